@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where core code reports each failure once. The GUI shows message boxes, the CLI prints to
+// stderr and answers questions from its flags, tests record the texts and script the answers.
+namespace tobrine::common {
+
+enum class MessageKind { Error, Warning, Information, Question };
+
+struct Message {
+    MessageKind kind;
+    std::string text;
+    std::string title;  // empty: the program's own title
+
+    bool operator==(const Message&) const = default;
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+
+    virtual void show(const Message& message) = 0;
+    // A yes/no question; true is "Yes".
+    virtual bool ask(std::string_view text, std::string_view title = {}) = 0;
+
+    void error(std::string_view text, std::string_view title = {}) {
+        show({MessageKind::Error, std::string(text), std::string(title)});
+    }
+    void warning(std::string_view text, std::string_view title = {}) {
+        show({MessageKind::Warning, std::string(text), std::string(title)});
+    }
+    void information(std::string_view text, std::string_view title = {}) {
+        show({MessageKind::Information, std::string(text), std::string(title)});
+    }
+};
+
+// Keeps every message and question in order; questions take scripted answers (default No).
+class RecordingSink final : public MessageSink {
+public:
+    void show(const Message& message) override { messages.push_back(message); }
+    bool ask(std::string_view text, std::string_view title = {}) override {
+        messages.push_back({MessageKind::Question, std::string(text), std::string(title)});
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> result;
+        for (const auto& m : messages) result.push_back(m.text);
+        return result;
+    }
+
+    std::vector<Message> messages;
+    std::deque<bool> answers;
+};
+
+// Drops messages and answers every question with a fixed answer.
+class SilentSink final : public MessageSink {
+public:
+    explicit SilentSink(bool answer = false) : answer_(answer) {}
+    void show(const Message&) override {}
+    bool ask(std::string_view, std::string_view = {}) override { return answer_; }
+
+private:
+    bool answer_;
+};
+
+}  // namespace tobrine::common
