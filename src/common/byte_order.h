@@ -65,7 +65,7 @@ inline std::uint32_t getLe32(const std::uint8_t* p) {
 // past the end returns nothing and leaves the reader failed, so a caller may read a whole
 // header and check ok() once.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t position() const { return position_; }
@@ -96,7 +96,7 @@ public:
         return p ? std::optional(std::span<const std::uint8_t>(p, count)) : std::nullopt;
     }
 
-private:
+  private:
     bool fail() {
         ok_ = false;
         return false;

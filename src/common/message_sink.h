@@ -20,7 +20,7 @@ struct Message {
 };
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
 
     virtual void show(const Message& message) = 0;
@@ -40,7 +40,7 @@ public:
 
 // Keeps every message and question in order; questions take scripted answers (default No).
 class RecordingSink final : public MessageSink {
-public:
+  public:
     void show(const Message& message) override { messages.push_back(message); }
     bool ask(std::string_view text, std::string_view title = {}) override {
         messages.push_back({MessageKind::Question, std::string(text), std::string(title)});
@@ -62,12 +62,12 @@ public:
 
 // Drops messages and answers every question with a fixed answer.
 class SilentSink final : public MessageSink {
-public:
+  public:
     explicit SilentSink(bool answer = false) : answer_(answer) {}
     void show(const Message&) override {}
     bool ask(std::string_view, std::string_view = {}) override { return answer_; }
 
-private:
+  private:
     bool answer_;
 };
 

@@ -4,6 +4,8 @@
 
 namespace tobrine::result {
 
-std::string errorText(Code code) { return common::format("Error=0x%08X", code); }
+std::string errorText(Code code) {
+    return common::format("Error=0x%08X", code);
+}
 
 }  // namespace tobrine::result

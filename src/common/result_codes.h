@@ -107,7 +107,9 @@ inline constexpr Code kConvertUnknownFamily = 0x10100008;
 inline constexpr Code kConvertBadBlockMarker = 0x10100009;
 inline constexpr Code kConvertTiRangeNotEnabled = 0x1010000A;
 
-inline constexpr bool succeeded(Code code) { return code == kSuccess; }
+inline constexpr bool succeeded(Code code) {
+    return code == kSuccess;
+}
 
 // "Error=0x%08X", the form every status text uses.
 std::string errorText(Code code);

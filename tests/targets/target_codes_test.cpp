@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "targets/target_block_header.h"
+#include "targets/target_codes.h"
+
+namespace tobrine::targets {
+namespace {
+
+std::vector<std::uint8_t> offered(std::uint8_t family) {
+    auto devices = devicesOffered(family);
+    return {devices.begin(), devices.end()};
+}
+
+TEST(TargetCodes, LabelsAndUnknownOutsideTheTables) {
+    EXPECT_EQ(familyLabel(3), "Microchip MCU/DSP");
+    EXPECT_EQ(familyListLabel(3), "MCPU/DSP");
+    EXPECT_EQ(familyShortLabel(8), "TI");
+    EXPECT_EQ(familyListLabel(8), "TI MCU");
+    EXPECT_EQ(familyLabel(0), "Unknown");
+    EXPECT_EQ(familyListLabel(9), "Unknown");
+    EXPECT_EQ(deviceLabel(18), "AT17F080(A)");
+    EXPECT_EQ(deviceListLabel(18), "AF17F080(A)");
+    EXPECT_EQ(deviceListLabel(22), "SBW");
+    EXPECT_EQ(deviceListLabel(4), "SPI1");
+    EXPECT_EQ(deviceLabel(4), "Unknown");
+    EXPECT_EQ(deviceLabel(23), "Unknown");
+    EXPECT_EQ(deviceListLabel(0), "Unknown");
+}
+
+TEST(TargetCodes, DevicesOfferedInSelectorOrder) {
+    EXPECT_EQ(offered(2), (std::vector<std::uint8_t>{3, 2}));
+    EXPECT_TRUE(offered(3).empty());
+    EXPECT_EQ(offered(4).size(), 16u);
+    EXPECT_EQ(offered(4).front(), 5);
+    EXPECT_EQ(offered(5), (std::vector<std::uint8_t>{1, 21}));
+    EXPECT_EQ(offered(8), (std::vector<std::uint8_t>{22}));
+    EXPECT_TRUE(offered(0).empty());
+    EXPECT_EQ(familiesInSelectorOrder().size(), 8u);
+}
+
+TEST(TargetBlockHeader, WritesLittleEndianHead) {
+    std::vector<std::uint8_t> block(40, 0xEE);
+    writeTargetBlockHeader(block, 3, 132, {2, 3});
+    writeTargetName(block, "a-very-long-name-of-more-than-19");
+    const std::vector<std::uint8_t> head{0x03, 0x00, 0x13, 0x90, 0x84, 0x00, 0x02, 0x03,
+                                         0,    0,    0,    0,    0,    0,    0,    0};
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + 16), head);
+    EXPECT_EQ(block[16 + 18], 'f');
+    EXPECT_EQ(block[16 + 19], 0);
+    EXPECT_EQ(block[36], 0xEE);
+}
+
+TEST(TargetBlockHeader, CheckReportsTheFirstFailureInOrder) {
+    std::vector<std::uint8_t> good(132);
+    writeTargetBlockHeader(good, 3, 132, {2, 3});
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        std::uint8_t value;
+        std::size_t size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"magic", 2, 0x00, 132, "Invalid Target Custom config file format (id)!"},
+        {"swapped codes", 6, 3, 132, "Invalid Target Custom config file format (target)!"},
+        {"device", 7, 2, 132, "Invalid Target Custom config file format (interface)!"},
+        {"one byte more", 0, 3, 133, "Invalid Target Custom config file format (size)!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = good;
+        block[c.offset] = c.value;
+        if (std::string(c.name) == "swapped codes") block[7] = 2;
+        block.resize(c.size);
+        common::RecordingSink sink;
+        EXPECT_FALSE(checkTargetBlockHeader(block, {2, 3}, sink));
+        EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
+    }
+    common::RecordingSink sink;
+    EXPECT_TRUE(checkTargetBlockHeader(good, {2, 3}, sink));
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+}  // namespace
+}  // namespace tobrine::targets
