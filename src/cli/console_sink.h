@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "common/message_sink.h"
+
+// Messages to stderr; questions answered by --yes, by the user at a terminal, or refused
+// with a clear message when nobody can answer.
+namespace tobrine::cli {
+
+class ConsoleSink final : public common::MessageSink {
+  public:
+    ConsoleSink(bool assumeYes, std::FILE* input = stdin, std::FILE* output = stderr);
+
+    void show(const common::Message& message) override;
+    bool ask(std::string_view text, std::string_view title = {}) override;
+
+    // True when a question was refused because nobody could answer it.
+    bool unanswered() const { return unanswered_; }
+
+  private:
+    bool assumeYes_;
+    std::FILE* input_;
+    std::FILE* output_;
+    bool unanswered_ = false;
+};
+
+}  // namespace tobrine::cli

@@ -1,0 +1,78 @@
+#include "cli/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/target_names.h"
+
+namespace tobrine::cli {
+namespace {
+
+TEST(Manifest, ReadsProjectsInOrderWithTheirLines) {
+    const auto result = parseManifest(R"(
+[[project]]
+description = "boot"
+family = "TI MCU"
+interface = "SBW"
+data = "a.a43"
+erase_main = true
+
+[[project]]
+description = "flash"
+family = 2
+interface = "SPI"
+data = "sub/b.bin"
+part = "M25P16"
+)",
+                                      "/x/m.toml");
+    ASSERT_TRUE(std::holds_alternative<Manifest>(result))
+        << std::get<ManifestError>(result).message;
+    const auto& manifest = std::get<Manifest>(result);
+    EXPECT_EQ(manifest.folder, "/x");
+    ASSERT_EQ(manifest.projects.size(), 2u);
+    EXPECT_EQ(manifest.projects[0].line, 2);
+    EXPECT_EQ(std::get<bool>(manifest.projects[0].find("erase_main")->value), true);
+    EXPECT_EQ(std::get<std::int64_t>(manifest.projects[1].find("family")->value), 2);
+    EXPECT_EQ(manifest.projects[1].find("part")->line, 14);
+}
+
+TEST(Manifest, ErrorsNameTheLineAndTheKey) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"[[project]]\ndescription = \"a\"\nfamily = 2\ndata = \"x\"\nverify = 1\n",
+         "m.toml:5: key 'verify': must be true or false"},
+        {"[[project]]\ndescription = \"a\"\nfamily = 2\ndata = \"x\"\ncolour = \"red\"\n",
+         "m.toml:5: key 'colour': unknown key"},
+        {"\n[[project]]\ndescription = \"a\"\ndata = \"x\"\n", "m.toml:2: key 'family': missing"},
+        {"title = \"x\"\n",
+         "m.toml:1: key 'title': unknown key (projects go in [[project]] tables)"},
+        {"", "m.toml:1: key 'project': no [[project]] table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = parseManifest(c.text, "m.toml");
+        ASSERT_TRUE(std::holds_alternative<ManifestError>(result));
+        EXPECT_EQ(std::get<ManifestError>(result).message, c.message);
+    }
+    const auto broken = parseManifest("[[project]\n", "m.toml");
+    ASSERT_TRUE(std::holds_alternative<ManifestError>(broken));
+    EXPECT_EQ(std::get<ManifestError>(broken).message.rfind("m.toml:1: ", 0), 0u);
+}
+
+TEST(TargetNames, TakeCodesAndLabelsInAnyCase) {
+    EXPECT_EQ(parseFamily("8"), 8);
+    EXPECT_EQ(parseFamily("0x05"), 5);
+    EXPECT_EQ(parseFamily("ti mcu"), 8);
+    EXPECT_EQ(parseFamily("FLASH/EEPROM"), 2);
+    EXPECT_EQ(parseFamily("MCPU/DSP"), 3);
+    EXPECT_FALSE(parseFamily("toaster").has_value());
+    EXPECT_FALSE(parseFamily("256").has_value());
+    EXPECT_EQ(parseInterface("SBW"), 22);
+    EXPECT_EQ(parseInterface("i2c: sda/sdc"), 3);
+    EXPECT_EQ(parseInterface("AT17F080(A)"), 18);
+    EXPECT_FALSE(parseInterface("").has_value());
+}
+
+}  // namespace
+}  // namespace tobrine::cli
