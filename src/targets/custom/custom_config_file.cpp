@@ -1,0 +1,117 @@
+#include "targets/custom/custom_config_file.h"
+
+#include "common/file_io.h"
+#include "common/format.h"
+#include "targets/custom/i2c_memory_block.h"
+#include "targets/custom/spi_flash_block.h"
+#include "targets/target_block_header.h"
+
+namespace tobrine::targets {
+
+namespace {
+
+constexpr std::size_t kTargetNameMaxLength = 29;
+
+bool writeConfig(const std::filesystem::path& path, std::vector<std::uint8_t> block,
+                 std::size_t expectedSize, std::string* error) {
+    if (block.size() != expectedSize) {
+        if (error) *error = common::format("a configuration block must be %zu bytes", expectedSize);
+        return false;
+    }
+    return common::writeFileAtomically(path, block, error);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> loadCustomTargetFile(TargetCodes expected,
+                                                              const std::filesystem::path& path,
+                                                              common::MessageSink& sink) {
+    if (path.empty()) {
+        sink.error("Please specify Target file name");
+        return std::nullopt;
+    }
+    auto bytes = common::readFile(path);
+    if (!bytes) {
+        sink.error(common::format("Failed to open file %s", path.c_str()));
+        return std::nullopt;
+    }
+    if (!checkTargetBlockHeader(*bytes, expected, sink)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expected,
+                                                             const std::filesystem::path& path,
+                                                             common::MessageSink& sink) {
+    auto file = loadCustomTargetFile(expected, path, sink);
+    if (!file) return std::nullopt;
+    // The header check made the length field equal to the file's size.
+    const std::size_t length = file->size();
+    auto refuseSize = [&](int version, std::size_t wanted, const char* kind) {
+        sink.error(common::format("Invalid %s Target Custom config file format v%d (size:%d:%d)!",
+                                  kind, version, static_cast<int>(length),
+                                  static_cast<int>(wanted)));
+        return std::nullopt;
+    };
+
+    std::vector<std::uint8_t> block;
+    switch (const std::uint16_t version = targetBlockVersion(*file)) {
+        case 1:
+        case 2: {
+            const std::size_t wanted = version == 1 ? kI2cV1Size : kI2cV2Size;
+            if (length != wanted) return refuseSize(version, wanted, "I2C");
+            block = convertI2cToV3(*file, version, expected);
+            break;
+        }
+        case 3:
+            if (length != kI2cBlockSize) return refuseSize(3, kI2cBlockSize, "Flash/EEPROM");
+            block = std::move(*file);
+            break;
+        default:
+            sink.error("Unsupported I2C configuration file version!");
+            return std::nullopt;
+    }
+    deriveI2cTimingCounts(std::span(block).subspan(kI2cParamOffset, kI2cParamSize));
+    return block;
+}
+
+std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expected,
+                                                             const std::filesystem::path& path,
+                                                             common::MessageSink& sink) {
+    auto file = loadCustomTargetFile(expected, path, sink);
+    if (!file) return std::nullopt;
+    if (targetBlockVersion(*file) != kSpiBlockVersion) {
+        sink.error("Unsupported SPI configuration file version!");
+        return std::nullopt;
+    }
+    if (file->size() != kSpiBlockSize) {
+        sink.error("Invalid SPI Target Custom config file format v1 (size)!");
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::string customTargetName(const std::filesystem::path& path) {
+    return path.filename().string().substr(0, kTargetNameMaxLength);
+}
+
+bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::uint8_t> block,
+                        std::string* error) {
+    std::vector<std::uint8_t> bytes(block.begin(), block.end());
+    if (bytes.size() == kI2cBlockSize) {
+        const TargetCodes codes{family::kFlashEeprom, device::kI2c};
+        writeTargetBlockHeader(bytes, kI2cBlockVersion, kI2cBlockSize, codes);
+        writeI2cParamHead(std::span(bytes).subspan(kI2cParamOffset, kI2cParamSize), codes);
+    }
+    return writeConfig(path, std::move(bytes), kI2cBlockSize, error);
+}
+
+bool writeSpiConfigFile(const std::filesystem::path& path, std::span<const std::uint8_t> block,
+                        std::string* error) {
+    std::vector<std::uint8_t> bytes(block.begin(), block.end());
+    if (bytes.size() == kSpiBlockSize)
+        writeTargetBlockHeader(bytes, kSpiBlockVersion, kSpiBlockSize,
+                               {family::kFlashEeprom, device::kSpi});
+    return writeConfig(path, std::move(bytes), kSpiBlockSize, error);
+}
+
+}  // namespace tobrine::targets
