@@ -1,0 +1,34 @@
+#include "projects/add/firmware_support.h"
+
+namespace tobrine::projects {
+
+bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVersion,
+                            bool simulate) {
+    if (simulate || (firmwareVersion >> 4) >= 2) return true;
+    // The device code is the one of the chosen family's own entry, not of another family's.
+    return codes.family == targets::family::kXilinx && codes.device == targets::device::kJtag;
+}
+
+bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
+                          common::MessageSink& sink) {
+    if (firmwareSupportsTarget(codes, firmwareVersion, simulate)) return true;
+    sink.error(
+        "Current Tobrine firmware doesn't support this Target Device!\nPlease contact TARVELON "
+        "Corp. for more information!");
+    return false;
+}
+
+std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex) {
+    const auto families = targets::familiesInSelectorOrder();
+    if (familyIndex < 0 || static_cast<std::size_t>(familyIndex) >= families.size())
+        return std::nullopt;
+    const std::uint8_t family = families[static_cast<std::size_t>(familyIndex)];
+    if (family == targets::family::kMicrochip) return targets::TargetCodes{family, 0};
+    if (family == targets::family::kExar) return targets::TargetCodes{family, targets::device::kI2c};
+    const auto devices = targets::devicesOffered(family);
+    if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices.size())
+        return std::nullopt;
+    return targets::TargetCodes{family, devices[static_cast<std::size_t>(deviceIndex)]};
+}
+
+}  // namespace tobrine::projects

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/message_sink.h"
+#include "targets/target_codes.h"
+
+namespace tobrine::projects {
+
+// Firmware before major version 2 only programs FPGAs and CPLDs over JTAG (family 1, device
+// 1). Simulation mode lets every target through.
+bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVersion,
+                            bool simulate);
+
+// The same, showing "Current Tobrine firmware doesn't support this Target Device!..." when the
+// target is refused. The dialog then puts its Interface selector (for FLASH also its target
+// selector) back on entry 0.
+bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
+                          common::MessageSink& sink);
+
+// The codes behind the two selector positions: family 3 offers no device and takes device code
+// 0; EXAR is always I2C. Nothing for a position outside the lists.
+std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex);
+
+}  // namespace tobrine::projects

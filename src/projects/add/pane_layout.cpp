@@ -1,0 +1,136 @@
+#include "projects/add/pane_layout.h"
+
+#include "targets/target_codes.h"
+
+namespace tobrine::projects {
+
+namespace {
+
+using C = ControlId;
+using K = ControlKind;
+
+constexpr ControlSpec kControls[] = {
+    {C::DataFile, K::Edit, "Data File:", 0, ""},
+    {C::DataFileBrowse, K::Button, "Browse", 0, ""},
+    {C::ConfigFile, K::Edit, "I2C Cfg File:", 0, ""},
+    {C::ConfigFileBrowse, K::Button, "Browse", 0, ""},
+    {C::Device, K::Combo, "Device:", 0, ""},
+    {C::ChipFamily, K::Combo, "Chip Family:", 0, ""},
+    {C::DeviceId, K::Combo, "Device ID:", 0, ""},
+    {C::Voltage, K::Combo, "Voltage:", 0, ""},
+    {C::DeviceSelect, K::Combo, "Device Select:", 0, ""},
+    {C::ChipEnable, K::Combo, "Chip Enable", 0, ""},
+    {C::SlaveAddress, K::Edit, "Slave Address", 2, "00"},
+    {C::ReadLock, K::Edit, "Read Lock Reg              (HEX)", 2, "FF"},
+    {C::WriteEraseLock, K::Edit, "Write/Erase Lock Reg    (HEX)", 2, "FF"},
+    {C::ClockInteger, K::Edit, "System clk, MHz    (Dec)", 2, "02"},
+    {C::ClockDecimal, K::Edit, ".", 1, "0"},
+    {C::Scale, K::Edit, "Scale    (Dec)", 1, "0"},
+    {C::EraseLabel, K::Label, "Erase:", 0, ""},
+    {C::MainMemory, K::CheckBox, "Main Memory", 0, ""},
+    {C::InfoMemory, K::CheckBox, "Info Memory", 0, ""},
+    {C::ProtectedMemory, K::CheckBox, "Protected Memory", 0, ""},
+    {C::BslMemory, K::CheckBox, "BSL Memory", 0, ""},
+    {C::BlankCheck, K::CheckBox, "Blank Check", 0, ""},
+    {C::BitSwapping, K::CheckBox, "Bit Swapping", 0, ""},
+    {C::VerifyData, K::CheckBox, "Verify Data", 0, ""},
+    {C::ProtectData, K::CheckBox, "Protect Data", 0, ""},
+    {C::LoadToNvm, K::CheckBox, "Load to NVM", 0, ""},
+};
+
+constexpr PaneEntry kDataFile[] = {{C::DataFile}, {C::DataFileBrowse}};
+
+constexpr PaneEntry kFlashSpi[] = {
+    {C::DataFile},
+    {C::DataFileBrowse},
+    {C::Device},
+    {C::VerifyData, true, true},
+    {C::ConfigFile, false, false, Visibility::WhileSpiCustomEntry, "SPI Cfg File:"},
+    {C::ConfigFileBrowse, false, false, Visibility::WhileSpiCustomEntry},
+};
+
+constexpr PaneEntry kFlashI2c[] = {
+    {C::DataFile},   {C::DataFileBrowse}, {C::ConfigFile, false, false, Visibility::Always, "I2C Cfg File:"},
+    {C::ConfigFileBrowse}, {C::VerifyData, true, true},
+};
+
+constexpr PaneEntry kMicrochip[] = {
+    {C::DataFile}, {C::DataFileBrowse}, {C::ChipFamily}, {C::DeviceId},
+    {C::Voltage, false, false, Visibility::WhileChipFamilyZero},
+};
+
+constexpr PaneEntry kEpcs[] = {{C::DataFile}, {C::DataFileBrowse}, {C::VerifyData, true, true}};
+
+constexpr PaneEntry kAt17[] = {
+    {C::DataFile},          {C::DataFileBrowse},      {C::DeviceSelect},
+    {C::BitSwapping, true}, {C::VerifyData, true},
+};
+
+constexpr PaneEntry kSiliconLabsC2[] = {
+    {C::ChipFamily},           {C::DeviceId},           {C::DataFile},
+    {C::DataFileBrowse},       {C::VerifyData, true, true}, {C::ProtectData, true},
+};
+
+constexpr PaneEntry kSiliconLabsJtag[] = {
+    {C::ChipFamily},     {C::DeviceId},     {C::DataFile},     {C::DataFileBrowse},
+    {C::VerifyData, true}, {C::BlankCheck, true}, {C::ReadLock}, {C::WriteEraseLock},
+    {C::ClockInteger},   {C::ClockDecimal}, {C::Scale},
+};
+
+constexpr PaneEntry kExar[] = {
+    {C::Device},         {C::SlaveAddress},         {C::ChipEnable},
+    {C::DataFile},       {C::DataFileBrowse},       {C::VerifyData, true, true},
+    {C::LoadToNvm, false, true},
+};
+
+constexpr PaneEntry kTi[] = {
+    {C::ChipFamily},      {C::DeviceId},         {C::DataFile},        {C::DataFileBrowse},
+    {C::EraseLabel},      {C::MainMemory, true}, {C::InfoMemory},      {C::ProtectedMemory},
+    {C::BslMemory},       {C::BlankCheck},       {C::VerifyData, true},
+};
+
+}  // namespace
+
+std::span<const ControlSpec> allControls() {
+    return kControls;
+}
+
+const ControlSpec& controlSpec(ControlId id) {
+    for (const ControlSpec& c : kControls)
+        if (c.id == id) return c;
+    return kControls[0];  // every ControlId has a row; this line is never reached
+}
+
+PaneLayout paneLayout(std::uint8_t family, std::uint8_t device) {
+    namespace f = targets::family;
+    namespace d = targets::device;
+    switch (family) {
+        case f::kXilinx:
+        case f::kAltera:
+            if (device == d::kJtag) return {kDataFile};
+            break;
+        case f::kFlashEeprom:
+            if (device == d::kSpi) return {kFlashSpi};
+            if (device == d::kI2c) return {kFlashI2c};
+            break;
+        case f::kMicrochip:
+            return {kMicrochip};
+        case f::kFpgaConfig:
+            if (device >= d::kEpcs1 && device <= d::kEpcs128) return {kEpcs};
+            if (device >= d::kAt17Lv65 && device <= d::kAt17F32) return {kAt17, false};
+            break;
+        case f::kSiliconLabs:
+            if (device == d::kC2) return {kSiliconLabsC2};
+            if (device == d::kJtag) return {kSiliconLabsJtag};
+            break;
+        case f::kExar:
+            if (device == d::kI2c) return {kExar};
+            break;
+        case f::kTi:
+            if (device == d::kSpyBiWire) return {kTi};
+            break;
+    }
+    return {};
+}
+
+}  // namespace tobrine::projects

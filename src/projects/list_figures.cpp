@@ -1,0 +1,49 @@
+#include "projects/list_figures.h"
+
+#include <algorithm>
+
+#include "common/format.h"
+#include "common/strings.h"
+
+namespace tobrine::projects {
+
+ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
+    const std::uint8_t family = record.codes.family;
+    const std::string device = targets::familyShowsDeviceName(family)
+                                   ? record.deviceName.text()
+                                   : std::string(targets::deviceListLabel(record.codes.device));
+    // The size column is always the sector-rounded size, so a project shows the same figure
+    // whether its line was just added or rewritten after a removal.
+    const auto kib = static_cast<int>(roundedSize(record.size, sectorMask) >> 10);
+    ListEntry entry;
+    entry.line = common::format("%3d      %10s    %5s      %4d     %s", record.number,
+                                std::string(targets::familyListLabel(family)).c_str(),
+                                device.c_str(), kib, record.fileListText.text().c_str());
+    if (!record.description.empty()) {
+        entry.childLine = common::format("%s", record.description.text().c_str());
+    }
+    return entry;
+}
+
+std::string_view listHeading(std::uint8_t chosenFamily) {
+    return common::text(chosenFamily == targets::family::kMicrochip
+                            ? common::StringId::ListHeadingDeviceName
+                            : common::StringId::ListHeadingInterface);
+}
+
+UsageFigures usageFigures(std::int64_t usedBytes, std::uint32_t flashSizeMinusOne) {
+    UsageFigures figures;
+    figures.usedBytes = usedBytes;
+    figures.totalLabel =
+        common::format("(total %ld MByte)", static_cast<long>(flashSizeMinusOne / 0xFFFFF));
+    figures.barMaximum = flashSizeMinusOne / 1023;
+    if (flashSizeMinusOne != 0) {
+        figures.percent = static_cast<int>(usedBytes * 100 / flashSizeMinusOne);
+        figures.barPosition = static_cast<std::uint32_t>(
+            std::min<std::int64_t>(usedBytes / 1023, figures.barMaximum));
+    }
+    figures.percentText = common::format("%d%%", figures.percent);
+    return figures;
+}
+
+}  // namespace tobrine::projects

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "projects/project_record.h"
+
+// The texts and numbers the project list shows: its lines, its heading and the memory figures.
+namespace tobrine::projects {
+
+// What the list needs to know of the connected device.
+struct AreaGeometry {
+    std::uint8_t firmwareVersion = 0x36;  // high nibble major, low nibble minor
+    std::uint32_t flashSizeMinusOne = 0;  // 0: no flash (simulation)
+    std::uint32_t sectorMask = 0xFFFF;    // erase-sector size - 1
+};
+
+// The two lines of one project; childLine is empty when the project has no description.
+struct ListEntry {
+    std::string line;
+    std::string childLine;
+
+    bool operator==(const ListEntry&) const = default;
+};
+
+ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask);
+
+// The column heading while the given family is chosen in the dialog.
+std::string_view listHeading(std::uint8_t chosenFamily);
+
+struct UsageFigures {
+    std::int64_t usedBytes = 0;
+    int percent = 0;
+    std::string percentText;  // "%d%%"
+    std::uint32_t barMaximum = 0;
+    std::uint32_t barPosition = 0;
+    std::string totalLabel;  // "(total %ld MByte)"
+
+    bool operator==(const UsageFigures&) const = default;
+};
+
+// Without flash (size 0) the figures read 0% and an empty bar instead of dividing by zero.
+UsageFigures usageFigures(std::int64_t usedBytes, std::uint32_t flashSizeMinusOne);
+
+}  // namespace tobrine::projects

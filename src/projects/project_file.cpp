@@ -1,0 +1,130 @@
+#include "projects/project_file.h"
+
+#include <array>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "common/byte_order.h"
+#include "common/file_io.h"
+
+namespace tobrine::projects {
+namespace {
+
+constexpr std::string_view kOpenFailed = "Failed to open Marrowpine project file";
+constexpr std::string_view kHeaderFailed = "Failed to read Marrowpine project header!";
+// The smallest file that can hold one project: the file header and a header area.
+constexpr std::uint64_t kSmallestFile = 275;
+
+bool readAt(std::istream& in, std::uint64_t position, std::uint8_t* into, std::size_t count) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(position));
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    return in && static_cast<std::size_t>(in.gcount()) == count;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> projectFileBytes(const ProjectList& list) {
+    std::size_t total = kProjectFileHeaderSize;
+    for (const auto& record : list.records()) total += record.size;
+    std::vector<std::uint8_t> bytes(kProjectFileHeaderSize, 0);
+    bytes.reserve(total);
+    common::putLe16(bytes.data(), kProjectFileMark);
+    common::putLe32(bytes.data() + 4, kProjectFileHeaderSize);
+    for (const auto& record : list.records()) {
+        const auto image = record.imageBuffer.begin();
+        bytes.insert(bytes.end(), image, image + record.size);
+    }
+    return bytes;
+}
+
+SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
+                           common::MessageSink& sink) {
+    if (list.empty()) {
+        sink.error(
+            "Marrowpine project list is empty!\nPlease create at least one project before using "
+            "Save command!");
+        return SaveResult::Declined;
+    }
+    if (std::ifstream(path, std::ios::binary).is_open() &&
+        !sink.ask(
+            "Marrowpine Project file is already exists.\nDo you want to overwrite the file?")) {
+        return SaveResult::Declined;
+    }
+    if (!list.layOut(sink)) {
+        sink.error("Failed to update flash!");
+        return SaveResult::Failed;
+    }
+    bool written = false;
+    try {
+        written = common::writeFileAtomically(path, projectFileBytes(list));
+    } catch (const std::bad_alloc&) {
+        written = false;
+    }
+    list.releaseImages();
+    if (!written) {
+        sink.error(kOpenFailed);
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
+                     common::MessageSink& sink) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        sink.error(kOpenFailed);
+        return false;
+    }
+    return readProjectFile(in, list, sink);
+}
+
+bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& sink) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0) {
+        sink.error(kOpenFailed);
+        return false;
+    }
+    const auto length = static_cast<std::uint64_t>(end);
+    // The file header's contents are not checked: only its length.
+    if (length <= kSmallestFile) {
+        sink.error("Invalid Marrowpine project file format!");
+        return false;
+    }
+
+    list.clear();
+    list.setUsedBytes(0, sink);
+    std::uint64_t position = kProjectFileHeaderSize;
+    // Counts the file header too, so reading stops once fewer than a header area's worth of
+    // bytes follow the last project.
+    std::uint64_t remaining = length;
+    std::array<std::uint8_t, kHeaderAreaSize> header{};
+    while (remaining > kHeaderAreaSize) {
+        if (!readAt(in, position, header.data(), header.size())) {
+            sink.error(kHeaderFailed);
+            return false;
+        }
+        const AcceptResult accepted = list.acceptHeader(header, sink);
+        if (accepted.status == AcceptStatus::NoProject) break;
+        if (accepted.status == AcceptStatus::Failed || accepted.size > length - position) {
+            list.abandonReadBack();
+            sink.error(kHeaderFailed);
+            return false;
+        }
+        // One byte more than the project, as the device read-back does; all of it from the file.
+        std::vector<std::uint8_t> image(std::size_t{accepted.size} + 1, 0xFF);
+        if (!readAt(in, position, image.data(), accepted.size) ||
+            !list.appendReadBack(std::move(image))) {
+            list.abandonReadBack();
+            sink.error(kHeaderFailed);
+            return false;
+        }
+        position += accepted.size;
+        remaining -= accepted.size;
+    }
+    return true;
+}
+
+}  // namespace tobrine::projects
