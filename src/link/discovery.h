@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/result_codes.h"
+
+// Finding the ports the device may sit on: USB serial bridges in sysfs and running virtual
+// devices that announced themselves.
+namespace tobrine::link {
+
+inline constexpr std::uint16_t kBridgeVendorId = 0x10C4;
+inline constexpr std::uint16_t kDeviceProductId = 0x8493;
+inline constexpr std::uint16_t kGenericBridgeProductId = 0xEA60;
+
+struct SSerInfo {
+    std::string devicePath;     // what is opened, e.g. /dev/ttyUSB0
+    std::string portName;       // what the user sees and names, e.g. ttyUSB0
+    std::string friendlyName;   // as a rule "<bridge name> (<port name>)"
+    std::uint32_t usbLink = 1;  // 1: USB worker; 0: parallel-port link
+    std::string description;
+
+    bool operator==(const SSerInfo&) const = default;
+};
+
+struct DiscoveryOptions {
+    std::filesystem::path sysfsRoot = "/sys";
+    std::filesystem::path devRoot = "/dev";
+    // Where running virtual devices leave their announce files; empty: none are looked for.
+    std::filesystem::path announceDir = defaultAnnounceDir();
+    bool testOpen = false;
+    bool acceptGenericBridge = false;  // product EA60 too ("Debug" bit 3)
+
+    static std::filesystem::path defaultAnnounceDir();
+};
+
+// Appends the ports found to list. 0x10040001 when the tty class can't be read, 0x10040002 /
+// 0x10040003 when a bridge's name / description attribute exists but can't be read; entries
+// found before the error stay in the list.
+result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& options = {});
+
+// The three parallel-port entries the "Debug" bit 2 adds (all four texts COM1, COM2, COM3).
+void appendParallelPortEntries(std::vector<SSerInfo>& list);
+
+// Fills empty names and descriptions and cuts a trailing " (...)" off a description taken from
+// the friendly name; with testOpen drops entries whose device can't be opened.
+void postProcessPorts(std::vector<SSerInfo>& list, bool testOpen);
+
+// The device path for what a user typed: a path stays as it is, a name goes under /dev.
+std::string portPathFor(const std::string& nameOrPath);
+
+// --- Announce files of running virtual devices -------------------------------------------
+
+struct Announcement {
+    std::string ptyPath;
+    std::string description;
+    long pid = 0;
+};
+
+// Writes <dir>/emu-<pid>.txt; returns the file written, empty on failure.
+std::filesystem::path writeAnnouncement(const std::filesystem::path& dir, const Announcement& a);
+// Announcements whose process still runs and whose pty still exists.
+std::vector<Announcement> readAnnouncements(const std::filesystem::path& dir);
+
+}  // namespace tobrine::link

@@ -1,0 +1,157 @@
+#include "link/discovery.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace tobrine::link {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fake sysfs: /class/tty/<name>/device -> devices/.../<usb dev>/<interface>/<name>.
+class FakeSysfs {
+  public:
+    FakeSysfs() {
+        root = fs::temp_directory_path() /
+               ("tobrine-sysfs-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "class" / "tty");
+    }
+    ~FakeSysfs() { fs::remove_all(root); }
+
+    void addUsbTty(const std::string& tty, const std::string& vid, const std::string& pid,
+                   const std::string& product, const std::string& interfaceName = {}) {
+        const fs::path usb = root / "devices" / "usb1" / ("1-" + tty);
+        const fs::path intf = usb / ("1-" + tty + ":1.0");
+        fs::create_directories(intf / tty);
+        write(usb / "idVendor", vid);
+        write(usb / "idProduct", pid);
+        if (!product.empty()) write(usb / "product", product);
+        write(intf / "bInterfaceNumber", "00");
+        if (!interfaceName.empty()) write(intf / "interface", interfaceName);
+        linkTty(tty, intf / tty);
+    }
+    void addPlainTty(const std::string& tty) {
+        const fs::path dev = root / "devices" / "platform" / "serial8250" / tty;
+        fs::create_directories(dev);
+        linkTty(tty, dev);
+    }
+
+    fs::path root;
+
+  private:
+    void linkTty(const std::string& tty, const fs::path& target) {
+        fs::create_directories(root / "class" / "tty" / tty);
+        fs::create_directory_symlink(target, root / "class" / "tty" / tty / "device");
+    }
+    static void write(const fs::path& file, const std::string& text) {
+        std::ofstream(file) << text << "\n";
+    }
+};
+
+DiscoveryOptions optionsFor(const FakeSysfs& sysfs, bool acceptEa60 = false) {
+    DiscoveryOptions o;
+    o.sysfsRoot = sysfs.root;
+    o.announceDir.clear();
+    o.acceptGenericBridge = acceptEa60;
+    return o;
+}
+
+TEST(Discovery, ListsOnlyTheDeviceBridgeUnlessTheGenericOneIsAskedFor) {
+    FakeSysfs sysfs;
+    sysfs.addUsbTty("ttyUSB0", "10c4", "8493", "Tobrine Bridge");
+    sysfs.addUsbTty("ttyUSB1", "10c4", "ea60", "CP2102 USB to UART Bridge Controller");
+    sysfs.addUsbTty("ttyUSB2", "0403", "8493", "Other vendor");
+    sysfs.addPlainTty("ttyS0");
+
+    std::vector<SSerInfo> list;
+    ASSERT_EQ(discoverPorts(list, optionsFor(sysfs)), result::kSuccess);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], (SSerInfo{"/dev/ttyUSB0", "ttyUSB0", "Tobrine Bridge (ttyUSB0)", 1,
+                                 "Tobrine Bridge"}));
+
+    list.clear();
+    ASSERT_EQ(discoverPorts(list, optionsFor(sysfs, true)), result::kSuccess);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].portName, "ttyUSB1");
+}
+
+TEST(Discovery, MissingClassDirectoryIsAnEnumerationFailure) {
+    DiscoveryOptions o;
+    o.sysfsRoot = "/nonexistent-sysfs";
+    std::vector<SSerInfo> list;
+    EXPECT_EQ(discoverPorts(list, o), result::kDiscoveryEnumerationFailed);
+}
+
+TEST(Discovery, InterfaceNameIsTheDescription) {
+    FakeSysfs sysfs;
+    sysfs.addUsbTty("ttyUSB3", "10C4", "8493", "", "Tobrine Programmer");
+    std::vector<SSerInfo> list;
+    ASSERT_EQ(discoverPorts(list, optionsFor(sysfs)), result::kSuccess);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].friendlyName, "ttyUSB3");  // no product name: the port name
+    EXPECT_EQ(list[0].description, "Tobrine Programmer");
+}
+
+TEST(Discovery, DescriptionPostProcessing) {
+    struct Case {
+        std::string friendly, description, expectedFriendly, expectedDescription;
+    } cases[] = {
+        {"Bridge (COM5)", "", "Bridge (COM5)", "Bridge"},
+        {"Bridge (COM5) extra", "", "Bridge (COM5) extra", "Bridge (COM5) extra"},
+        {"(COM5)", "", "(COM5)", "(COM5)"},                    // " (" must stand after position 0
+        {"A (b) (COM5)", "", "A (b) (COM5)", "A (b) (COM5)"},  // first ")" is not the last char
+        {"", "", "COM7", "COM7"},
+        {"Bridge (COM5)", "Given", "Bridge (COM5)", "Given"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SSerInfo> list{{"/dev/x", "COM7", c.friendly, 1, c.description}};
+        postProcessPorts(list, false);
+        EXPECT_EQ(list[0].friendlyName, c.expectedFriendly) << c.friendly;
+        EXPECT_EQ(list[0].description, c.expectedDescription) << c.friendly;
+    }
+}
+
+TEST(Discovery, TestOpenDropsPortsThatCannotBeOpened) {
+    std::vector<SSerInfo> list{{"/dev/null", "null", "", 1, ""},
+                               {"/dev/no-such-port", "gone", "", 1, ""}};
+    postProcessPorts(list, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].portName, "null");
+}
+
+TEST(Discovery, ParallelPortEntries) {
+    std::vector<SSerInfo> list;
+    appendParallelPortEntries(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2], (SSerInfo{"COM3", "COM3", "COM3", 0, "COM3"}));
+}
+
+TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
+    FakeSysfs sysfs;
+    const fs::path dir = sysfs.root / "announce";
+    // A live one (this process, an existing node) and one left behind by a dead process.
+    ASSERT_FALSE(
+        writeAnnouncement(dir, {"/dev/null", "Tobrine virtual device", ::getpid()}).empty());
+    ASSERT_FALSE(writeAnnouncement(dir, {"/dev/null", "stale", 0x7FFFFFF0}).empty());
+
+    DiscoveryOptions o = optionsFor(sysfs);
+    o.announceDir = dir;
+    std::vector<SSerInfo> list;
+    ASSERT_EQ(discoverPorts(list, o), result::kSuccess);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], (SSerInfo{"/dev/null", "null", "Tobrine virtual device (null)", 1,
+                                 "Tobrine virtual device"}));
+}
+
+TEST(Discovery, PortPathForNamesAndPaths) {
+    EXPECT_EQ(portPathFor("ttyUSB0"), "/dev/ttyUSB0");
+    EXPECT_EQ(portPathFor("pts/4"), "/dev/pts/4");
+    EXPECT_EQ(portPathFor("/dev/pts/4"), "/dev/pts/4");
+}
+
+}  // namespace
+}  // namespace tobrine::link
