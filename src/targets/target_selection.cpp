@@ -1,0 +1,145 @@
+#include "targets/target_selection.h"
+
+#include "common/byte_order.h"
+#include "targets/at17.h"
+#include "targets/i2c_parameter_block.h"
+#include "targets/spi_flash_block.h"
+#include "targets/spi_flash_builtin.h"
+
+namespace tobrine::targets {
+namespace {
+
+constexpr std::size_t kI2cMemoryBlockSize = 132;
+constexpr std::size_t kI2cParameterBlock = 36;
+constexpr std::size_t kCustomTargetNameMaxLength = 29;
+
+TargetSelection succeeded(BuiltTarget target) {
+    return {result::kSuccess, std::move(target)};
+}
+
+TargetSelection noBlockNeeded() {
+    return {result::kSuccess, {}};
+}
+
+TargetSelection failed() {
+    return {};
+}
+
+// A builder's result, or its family's failure message.
+TargetSelection fromBuilder(std::optional<BuiltTarget> built, std::string_view failure,
+                            common::MessageSink& sink) {
+    if (!built) {
+        sink.error(failure);
+        return failed();
+    }
+    return succeeded(std::move(*built));
+}
+
+std::optional<BuiltTarget> loadI2c(const TargetRequest& request, CustomTargetSource* custom,
+                                   common::MessageSink& sink) {
+    if (custom == nullptr) return std::nullopt;
+    auto loaded = custom->loadI2cFile(request.codes, request.configFile, sink);
+    if (!loaded || loaded->block.size() != kI2cMemoryBlockSize) return std::nullopt;
+    BuiltTarget built;
+    built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+    // The data size limit is the memory size the parameter block declares.
+    built.dataSizeLimit = static_cast<std::int32_t>(common::getLe32(
+        loaded->block.data() + kI2cParameterBlock + i2c_parameter_block::kMemorySize));
+    built.block = std::move(loaded->block);
+    return built;
+}
+
+std::optional<BuiltTarget> loadSpi(const TargetRequest& request, CustomTargetSource* custom,
+                                   common::MessageSink& sink) {
+    BuiltTarget built;
+    if (!request.configFile.empty()) {
+        if (custom == nullptr) return std::nullopt;
+        auto loaded = custom->loadSpiFile(request.codes, request.configFile, sink);
+        if (!loaded) return std::nullopt;
+        built.block = std::move(loaded->block);
+        built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+    } else if (request.spiFlashIndex == 0) {
+        return std::nullopt;
+    } else if (isBuiltInSpiFlashIndex(request.spiFlashIndex)) {
+        auto builtIn = buildBuiltInSpiFlashTarget(request.codes, request.spiFlashIndex, sink);
+        if (!builtIn) return std::nullopt;
+        built = std::move(*builtIn);
+        built.targetName = kBuiltInConfigName;
+    } else {
+        if (custom == nullptr) return std::nullopt;
+        auto stored = custom->loadStoredSpiTarget(request.codes, sink);
+        if (!stored) return std::nullopt;
+        built.block = std::move(*stored);
+        built.targetName = kBuiltInConfigName;
+    }
+    if (built.block.size() != spi_flash_block::kSize) return std::nullopt;
+    return built;
+}
+
+TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* custom,
+                            common::MessageSink& sink) {
+    switch (request.codes.device) {
+        case device::kI2c:
+            return fromBuilder(loadI2c(request, custom, sink),
+                               "Failed to create I2C custom config!", sink);
+        case device::kSpi:
+            return fromBuilder(loadSpi(request, custom, sink),
+                               "Failed to create SPI custom config!", sink);
+        default:
+            return failed();
+    }
+}
+
+bool isEpcs(std::uint8_t device) {
+    return device >= device::kEpcs1 && device <= device::kEpcs128;
+}
+
+bool isAt17(std::uint8_t device) {
+    return device >= device::kAt17Lv65 && device <= device::kAt17F32;
+}
+
+}  // namespace
+
+TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSource* custom,
+                                 common::MessageSink& sink) {
+    const TargetCodes codes = request.codes;
+    switch (codes.family) {
+        case family::kXilinx:
+        case family::kAltera:
+            return codes.device == device::kJtag ? noBlockNeeded() : failed();
+        case family::kFlashEeprom:
+            return flashEeprom(request, custom, sink);
+        case family::kMicrochip:
+            return fromBuilder(buildMicrochipTarget(codes, request.microchip, sink),
+                               "Failed to create Microchip custom config", sink);
+        case family::kFpgaConfig:
+            if (isEpcs(codes.device)) return noBlockNeeded();
+            if (!isAt17(codes.device)) return failed();
+            // The AT17 failure text is the device's own, kept as it stands.
+            return fromBuilder(buildAt17Target(codes, sink),
+                               "Failed to create Silicon Labs C8051Fxxx custom config", sink);
+        case family::kSiliconLabs:
+            if (codes.device == device::kJtag) {
+                return fromBuilder(buildSiliconLabsJtagTarget(codes, request.jtag, sink),
+                                   "Failed to create Silicon Labs C8051Fxxx JTAG custom config",
+                                   sink);
+            }
+            if (codes.device == device::kC2) {
+                return fromBuilder(buildSiliconLabsC2Target(codes, request.c2, sink),
+                                   "Failed to create Silicon Labs C8051Fxxx C2 custom config",
+                                   sink);
+            }
+            return failed();
+        case family::kExar:
+            if (codes.device != device::kI2c) return failed();
+            return fromBuilder(buildExarTarget(codes, request.exar, sink),
+                               "Failed to create Exar custom configuration!", sink);
+        case family::kTi:
+            return fromBuilder(buildTiTarget(codes, request.ti, sink),
+                               "Failed to create TI custom configuration!", sink);
+        default:
+            return failed();
+    }
+}
+
+}  // namespace tobrine::targets
