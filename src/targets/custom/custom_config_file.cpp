@@ -3,7 +3,8 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "targets/custom/i2c_memory_block.h"
-#include "targets/custom/spi_flash_block.h"
+#include "targets/i2c_parameter_block.h"
+#include "targets/spi_flash_block.h"
 #include "targets/target_block_header.h"
 
 namespace tobrine::targets {
@@ -70,7 +71,7 @@ std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expecte
             sink.error("Unsupported I2C configuration file version!");
             return std::nullopt;
     }
-    deriveI2cTimingCounts(std::span(block).subspan(kI2cParamOffset, kI2cParamSize));
+    deriveI2cTimingCounts(std::span(block).subspan(kI2cParamOffset, i2c_parameter_block::kSize));
     return block;
 }
 
@@ -79,11 +80,11 @@ std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expecte
                                                              common::MessageSink& sink) {
     auto file = loadCustomTargetFile(expected, path, sink);
     if (!file) return std::nullopt;
-    if (targetBlockVersion(*file) != kSpiBlockVersion) {
+    if (targetBlockVersion(*file) != spi_flash_block::kVersion) {
         sink.error("Unsupported SPI configuration file version!");
         return std::nullopt;
     }
-    if (file->size() != kSpiBlockSize) {
+    if (file->size() != spi_flash_block::kSize) {
         sink.error("Invalid SPI Target Custom config file format v1 (size)!");
         return std::nullopt;
     }
@@ -100,7 +101,8 @@ bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::
     if (bytes.size() == kI2cBlockSize) {
         const TargetCodes codes{family::kFlashEeprom, device::kI2c};
         writeTargetBlockHeader(bytes, kI2cBlockVersion, kI2cBlockSize, codes);
-        writeI2cParamHead(std::span(bytes).subspan(kI2cParamOffset, kI2cParamSize), codes);
+        writeTargetBlockHeader(std::span(bytes).subspan(kI2cParamOffset),
+                               i2c_parameter_block::kVersion, i2c_parameter_block::kSize, codes);
     }
     return writeConfig(path, std::move(bytes), kI2cBlockSize, error);
 }
@@ -108,10 +110,10 @@ bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::
 bool writeSpiConfigFile(const std::filesystem::path& path, std::span<const std::uint8_t> block,
                         std::string* error) {
     std::vector<std::uint8_t> bytes(block.begin(), block.end());
-    if (bytes.size() == kSpiBlockSize)
-        writeTargetBlockHeader(bytes, kSpiBlockVersion, kSpiBlockSize,
+    if (bytes.size() == spi_flash_block::kSize)
+        writeTargetBlockHeader(bytes, spi_flash_block::kVersion, spi_flash_block::kSize,
                                {family::kFlashEeprom, device::kSpi});
-    return writeConfig(path, std::move(bytes), kSpiBlockSize, error);
+    return writeConfig(path, std::move(bytes), spi_flash_block::kSize, error);
 }
 
 }  // namespace tobrine::targets

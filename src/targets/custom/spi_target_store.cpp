@@ -6,12 +6,14 @@
 #include "common/byte_order.h"
 #include "common/settings_store.h"
 #include "common/text_field.h"
-#include "targets/custom/spi_flash_block.h"
+#include "targets/spi_flash_block.h"
 #include "targets/target_block_header.h"
 
 namespace tobrine::targets {
 
 namespace {
+
+namespace b = spi_flash_block;
 
 enum class StoredType { Name, Number, Mask };
 
@@ -24,28 +26,28 @@ struct StoredValue {
 
 // Read in this order; the order also decides where created values land in the file.
 constexpr StoredValue kStoredValues[] = {
-    {"01_Name", StoredType::Name, spi_block::kName, kTargetNameSize},
-    {"02_FLASH_SIZE", StoredType::Number, spi_block::kFlashSize, 4},
-    {"03_ID", StoredType::Number, spi_block::kId, 4},
-    {"04_IDSIZE", StoredType::Number, spi_block::kIdSize, 1},
-    {"05_PP_SIZE", StoredType::Number, spi_block::kPpSize, 2},
-    {"06_SE_SIZE", StoredType::Number, spi_block::kSeSize, 4},
-    {"07_SPI_MODE", StoredType::Number, spi_block::kSpiMode, 1},
-    {"08_SPI_CLK_FREQ", StoredType::Number, spi_block::kClkFreq, 1},
-    {"09_WREN_CMD", StoredType::Number, spi_block::kWrenCmd, 1},
-    {"10_RDID_CMD", StoredType::Number, spi_block::kRdidCmd, 1},
-    {"11_RDSR_CMD", StoredType::Number, spi_block::kRdsrCmd, 1},
-    {"12_READY_BYTE", StoredType::Number, spi_block::kReadyByte, 1},
-    {"13_READ_CMD", StoredType::Number, spi_block::kReadCmd, 1},
-    {"14_PP_CMD", StoredType::Number, spi_block::kPpCmd, 1},
-    {"15_SE_CMD", StoredType::Number, spi_block::kSeCmd, 1},
-    {"16_BE_CMD", StoredType::Number, spi_block::kBeCmd, 1},
-    {"17_PP_timeout", StoredType::Number, spi_block::kPpTimeout, 1},
-    {"18_BE_timeout", StoredType::Number, spi_block::kBeTimeout, 1},
-    {"19_SE_timeout", StoredType::Number, spi_block::kSeTimeout, 1},
-    {"20_USE_BULK_ERASE", StoredType::Number, spi_block::kUseBulkErase, 1},
-    {"21_SE_NUM", StoredType::Number, spi_block::kSeNum, 1},
-    {"22_SE_BIT_MASK", StoredType::Mask, spi_block::kSeBitMask, spi_block::kSeBitMaskSize},
+    {"01_Name", StoredType::Name, b::kName, kTargetNameSize},
+    {"02_FLASH_SIZE", StoredType::Number, b::kFlashSize, 4},
+    {"03_ID", StoredType::Number, b::kId, 4},
+    {"04_IDSIZE", StoredType::Number, b::kIdSize, 1},
+    {"05_PP_SIZE", StoredType::Number, b::kPageProgramSize, 2},
+    {"06_SE_SIZE", StoredType::Number, b::kSectorEraseSize, 4},
+    {"07_SPI_MODE", StoredType::Number, b::kSpiMode, 1},
+    {"08_SPI_CLK_FREQ", StoredType::Number, b::kClockSelector, 1},
+    {"09_WREN_CMD", StoredType::Number, b::kWriteEnable, 1},
+    {"10_RDID_CMD", StoredType::Number, b::kReadId, 1},
+    {"11_RDSR_CMD", StoredType::Number, b::kReadStatus, 1},
+    {"12_READY_BYTE", StoredType::Number, b::kReadyMask, 1},
+    {"13_READ_CMD", StoredType::Number, b::kRead, 1},
+    {"14_PP_CMD", StoredType::Number, b::kPageProgram, 1},
+    {"15_SE_CMD", StoredType::Number, b::kSectorErase, 1},
+    {"16_BE_CMD", StoredType::Number, b::kBulkErase, 1},
+    {"17_PP_timeout", StoredType::Number, b::kPageProgramTimeout, 1},
+    {"18_BE_timeout", StoredType::Number, b::kBulkEraseTimeout, 1},
+    {"19_SE_timeout", StoredType::Number, b::kSectorEraseTimeout, 1},
+    {"20_USE_BULK_ERASE", StoredType::Number, b::kUseBulkErase, 1},
+    {"21_SE_NUM", StoredType::Number, b::kSectorCount, 1},
+    {"22_SE_BIT_MASK", StoredType::Mask, b::kSectorMask, b::kSectorMaskSize},
 };
 
 constexpr const char* kAccessWarning = "WARNING: Failed to access registry";
@@ -109,8 +111,8 @@ bool applyValue(const StoredValue& v, common::SettingsStore& store,
 
 std::optional<std::vector<std::uint8_t>> loadStoredSpiTarget(
     TargetCodes codes, const std::filesystem::path& settingsPath, common::MessageSink& sink) {
-    std::vector<std::uint8_t> block(kSpiBlockSize, 0);
-    writeTargetBlockHeader(block, kSpiBlockVersion, kSpiBlockSize, codes);
+    std::vector<std::uint8_t> block(spi_flash_block::kSize, 0);
+    writeTargetBlockHeader(block, spi_flash_block::kVersion, spi_flash_block::kSize, codes);
 
     common::SettingsStore store;
     if (settingsPath.empty() ||

@@ -2,13 +2,14 @@
 
 #include "common/byte_order.h"
 #include "targets/custom/i2c_memory_block.h"
+#include "targets/i2c_parameter_block.h"
 
 namespace tobrine::targets {
 namespace {
 
 using common::getLe32;
 using common::putLe32;
-namespace p = i2c_param;
+namespace p = i2c_parameter_block;
 
 struct Timing {
     std::uint32_t fsck, tHigh, tLow, tHdSta;
@@ -19,11 +20,11 @@ struct Counts {
 };
 
 Counts derive(Timing t, std::uint32_t startHoldBefore = 0xDEAD) {
-    std::vector<std::uint8_t> param(kI2cParamSize, 0);
+    std::vector<std::uint8_t> param(p::kSize, 0);
     putLe32(&param[p::kFsck], t.fsck);
-    putLe32(&param[p::kTHigh], t.tHigh);
-    putLe32(&param[p::kTLow], t.tLow);
-    putLe32(&param[p::kTHdSta], t.tHdSta);
+    putLe32(&param[p::kHigh], t.tHigh);
+    putLe32(&param[p::kLow], t.tLow);
+    putLe32(&param[p::kStartHold], t.tHdSta);
     putLe32(&param[p::kStartHoldCount], startHoldBefore);
     deriveI2cTimingCounts(param);
     return {getLe32(&param[p::kHighCount]), getLe32(&param[p::kLowCount]),

@@ -6,7 +6,7 @@
 #include "common/file_io.h"
 #include "common/settings_store.h"
 #include "common/text_field.h"
-#include "targets/custom/spi_flash_block.h"
+#include "targets/spi_flash_block.h"
 #include "temp_dir.h"
 
 namespace tobrine::targets {
@@ -86,13 +86,13 @@ TEST_F(SpiTargetStore, StoredValuesFillTheirFieldsTruncatedAndStayUntouched) {
     const auto block = loadStoredSpiTarget(kSpi, settings_, sink_);
     ASSERT_TRUE(block);
     EXPECT_EQ(common::getTextField(std::span(*block).subspan(16, 20)), "W25Q32");
-    EXPECT_EQ(common::getLe32(&(*block)[spi_block::kFlashSize]), 0x400000u);
-    EXPECT_EQ(common::getLe32(&(*block)[spi_block::kId]), 0xEF4016u);
-    EXPECT_EQ((*block)[spi_block::kIdSize], 0x34);
-    EXPECT_EQ(common::getLe16(&(*block)[spi_block::kPpSize]), 0x2345);
-    EXPECT_EQ((*block)[spi_block::kSeBitMask], 0x01);
-    EXPECT_EQ((*block)[spi_block::kSeBitMask + 1], 0x02);
-    EXPECT_EQ((*block)[spi_block::kSeBitMask + 2], 0x00);
+    EXPECT_EQ(common::getLe32(&(*block)[spi_flash_block::kFlashSize]), 0x400000u);
+    EXPECT_EQ(common::getLe32(&(*block)[spi_flash_block::kId]), 0xEF4016u);
+    EXPECT_EQ((*block)[spi_flash_block::kIdSize], 0x34);
+    EXPECT_EQ(common::getLe16(&(*block)[spi_flash_block::kPageProgramSize]), 0x2345);
+    EXPECT_EQ((*block)[spi_flash_block::kSectorMask], 0x01);
+    EXPECT_EQ((*block)[spi_flash_block::kSectorMask + 1], 0x02);
+    EXPECT_EQ((*block)[spi_flash_block::kSectorMask + 2], 0x00);
 
     // Present values keep their text; the missing ones were added behind them, and the
     // value of the wrong type was replaced by a number.
