@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emu/fault.h"
+
+// Who the virtual device pretends to be, and how it misbehaves.
+namespace tobrine::emu {
+
+struct DeviceOptions {
+    std::uint32_t flashSize = 4u << 20;  // 4, 8 or 16 MByte
+    std::uint8_t firmwareVersion = 0x36;
+    std::uint32_t build = 1000;
+    std::uint8_t secondVersion = 0x10;
+    std::uint16_t boardTargetId = 0x0001;
+    std::uint8_t boardVariant = 0;
+    // JEDEC id reported; empty: the one that matches flashSize.
+    std::optional<std::array<std::uint8_t, 3>> flashId;
+    unsigned baud = 0;  // 0: no pacing
+    std::chrono::milliseconds sectorEraseTime{5};
+    std::chrono::milliseconds eraseAllTime{50};
+    std::string stateFile;
+    std::string announceDir;  // empty: the user's runtime directory
+    std::vector<Fault> faults;
+
+    std::array<std::uint8_t, 3> reportedFlashId() const;
+    std::uint32_t sectorSize() const { return flashSize >= (16u << 20) ? 0x40000 : 0x10000; }
+};
+
+// The usage text of tobrine-emu.
+extern const char* const kUsage;
+
+// Parses tobrine-emu's arguments (argv[0] excluded). nullopt with error set on a bad argument.
+std::optional<DeviceOptions> parseCommandLine(const std::vector<std::string>& args,
+                                              std::string& error);
+
+}  // namespace tobrine::emu

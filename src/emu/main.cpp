@@ -1,0 +1,69 @@
+// tobrine-emu: a virtual device on a pseudo-terminal. Prints the pty path alone on the first
+// line of standard output, announces itself for port discovery and serves until SIGINT or
+// SIGTERM, which save the state file.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "emu/device_options.h"
+#include "emu/pty_server.h"
+#include "emu/virtual_device.h"
+#include "link/discovery.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void onSignal(int) {
+    gStop = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tobrine;
+    std::string error;
+    const auto options = emu::parseCommandLine({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    emu::VirtualDevice device(*options);
+    emu::PtyServer server(device);
+    if (!server.open(error)) {
+        std::fprintf(stderr, "tobrine-emu: %s\n", error.c_str());
+        return 1;
+    }
+    // Announced before the path is printed, so whoever waits for the path also finds it.
+    const auto announceFile = link::writeAnnouncement(
+        options->announceDir.empty() ? link::DiscoveryOptions::defaultAnnounceDir()
+                                     : std::filesystem::path(options->announceDir),
+        {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
+    std::printf("%s\n", server.path().c_str());
+    std::fflush(stdout);
+
+    server.serve(gStop);
+
+    int status = 0;
+    if (!device.saveState()) {
+        std::fprintf(stderr, "tobrine-emu: cannot save the state file %s\n",
+                     options->stateFile.c_str());
+        status = 1;
+    }
+    std::error_code ec;
+    if (!announceFile.empty()) std::filesystem::remove(announceFile, ec);
+    return status;
+}

@@ -1,0 +1,124 @@
+#include "emu/pty_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace tobrine::emu {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Nanos = std::chrono::nanoseconds;
+
+// One answer on its way out: its bytes leave one by one at the paced times from start.
+struct Outgoing {
+    Clock::time_point start;
+    std::vector<std::uint8_t> bytes;
+    std::size_t written = 0;
+};
+
+void makeRaw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) return;
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+}
+
+}  // namespace
+
+PtyServer::~PtyServer() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+}
+
+bool PtyServer::open(std::string& error) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+        error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(master_, name, sizeof name) != 0) {
+        error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    path_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) {
+        error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+        return false;
+    }
+    makeRaw(slave_);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
+    const unsigned baud = device_.options().baud;
+    const Nanos byteTime = baud == 0 ? Nanos(0) : Nanos(10'000'000'000LL / baud);
+    Clock::time_point receivedUntil = Clock::now();  // when the last input byte was on the wire
+    std::deque<Outgoing> outgoing;
+    std::vector<std::uint8_t> buffer(4096);
+
+    while (stop == 0 && !device_.disconnected()) {
+        const auto now = Clock::now();
+        // Send what is due.
+        while (!outgoing.empty()) {
+            Outgoing& o = outgoing.front();
+            std::size_t due = o.bytes.size();
+            if (byteTime.count() > 0)
+                due = now < o.start
+                          ? 0
+                          : std::min<std::size_t>(o.bytes.size(), (now - o.start) / byteTime + 1);
+            if (due > o.written) {
+                const ssize_t n = ::write(master_, o.bytes.data() + o.written, due - o.written);
+                if (n > 0) o.written += static_cast<std::size_t>(n);
+            }
+            if (o.written < o.bytes.size()) break;
+            outgoing.pop_front();
+        }
+
+        // Sleep until the next byte is due or input arrives.
+        int timeoutMs = 50;
+        timespec ts{0, 50'000'000};
+        if (!outgoing.empty()) {
+            const Outgoing& o = outgoing.front();
+            const auto next = o.start + byteTime * static_cast<long>(o.written);
+            const Nanos wait = std::max(Nanos(0), std::chrono::duration_cast<Nanos>(next - now));
+            ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
+            ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
+            timeoutMs = 0;
+        }
+        (void)timeoutMs;
+        pollfd p{master_, POLLIN, 0};
+        const int r = ::ppoll(&p, 1, &ts, nullptr);
+        if (r <= 0 || !(p.revents & POLLIN)) continue;
+
+        const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+        if (n <= 0) continue;
+        const auto arrived = Clock::now();
+        // The request is complete only once its last byte has crossed the wire.
+        receivedUntil = std::max(receivedUntil, arrived - byteTime * n) + byteTime * n;
+        for (DeviceOutput& out : device_.receive({buffer.data(), static_cast<std::size_t>(n)})) {
+            Clock::time_point start = receivedUntil + out.delay;
+            if (!outgoing.empty()) {
+                const Outgoing& last = outgoing.back();
+                start =
+                    std::max(start, last.start + byteTime * static_cast<long>(last.bytes.size()));
+            }
+            outgoing.push_back({start, std::move(out.bytes), 0});
+        }
+    }
+}
+
+}  // namespace tobrine::emu
