@@ -1,0 +1,144 @@
+#include "convert/converter.h"
+
+#include <new>
+#include <span>
+
+#include "common/file_io.h"
+#include "common/format.h"
+#include "convert/binary_reader.h"
+#include "convert/data_file.h"
+#include "convert/intel_hex_reader.h"
+#include "convert/jbc_loader.h"
+#include "convert/messages.h"
+#include "convert/microchip_normaliser.h"
+#include "convert/raw_loader.h"
+#include "convert/srecord_reader.h"
+#include "convert/tbin_reader.h"
+
+namespace tobrine::convert {
+
+namespace {
+
+// One pass of a block format's converter: sizing when out is empty, filling otherwise.
+std::size_t runPass(FileType type, const std::filesystem::path& path, std::span<std::uint8_t> out,
+                    common::MessageSink& sink) {
+    return runReaderPass(path, sink, [&](ByteStream& in) -> std::size_t {
+        ImageWriter writer(out);
+        switch (type) {
+            case FileType::IntelHex:
+            case FileType::A43:
+                return readIntelHexBlocks(in, writer, sink);
+            case FileType::SRecord:
+                return readSRecordBlocks(in, writer, sink);
+            case FileType::Binary:
+            case FileType::Rbf:
+                return readBinaryImage(in, writer, false);
+            case FileType::Rpd:
+                return readBinaryImage(in, writer, true);
+            case FileType::Tbin:
+                return readTbinImage(in, writer, sink, path.string());
+            case FileType::Unknown:
+            case FileType::Svf:
+            case FileType::Xsvf:
+            case FileType::Jbc:
+                return 0;
+        }
+        return 0;
+    });
+}
+
+ConversionResult failure(ConversionResult result, result::Code status) {
+    result.status = status;
+    result.data.clear();
+    result.data.shrink_to_fit();
+    result.fileName.clear();
+    return result;
+}
+
+}  // namespace
+
+ConversionResult convertDataFile(const ConversionRequest& request, common::MessageSink& sink) {
+    ConversionResult result;
+    result.type = fileTypeOf(request.dataFile);
+    result.check = request.check;
+    const std::optional<std::uint8_t> family =
+        request.target ? std::optional(request.target->family) : std::nullopt;
+    const auto& path = request.dataFile;
+
+    if (result.type == FileType::IntelHex && family == targets::family::kMicrochip) {
+        auto microchip = normaliseMicrochipHex(path, request.deviceGroup, request.verbosity, sink);
+        if (microchip.status != result::kSuccess) {
+            sink.error(common::format(text::kFailedToLoadData, microchip.status));
+            return failure(std::move(result), microchip.status);
+        }
+        result.data = std::move(microchip.text);
+        result.fileName = dataFileName(path);
+        return result;
+    }
+
+    switch (result.type) {
+        case FileType::Unknown:
+            return failure(std::move(result), result::kConvertUnknownFileType);
+        case FileType::Xsvf:
+        case FileType::Jbc: {
+            auto bytes =
+                result.type == FileType::Xsvf ? loadRawFile(path, sink) : loadJbcFile(path, sink);
+            // A JBC file that fails its check yields no data, and a project without data must
+            // not be added.
+            if (!bytes)
+                return failure(std::move(result), result.type == FileType::Xsvf
+                                                      ? result::kConvertSizeMismatch
+                                                      : result::kConvertNoData);
+            result.data = std::move(*bytes);
+            result.fileName = dataFileName(path);
+            return result;
+        }
+        case FileType::IntelHex:
+        case FileType::A43:
+            if (!family || (result.type == FileType::A43 && family == targets::family::kMicrochip))
+                return failure(std::move(result), result::kConvertNoData);
+            break;
+        case FileType::Svf: {
+            auto code = request.svf ? request.svf(path, sink) : std::nullopt;
+            if (!code || code->empty()) return failure(std::move(result), result::kConvertNoData);
+            result.data = std::move(*code);
+            break;
+        }
+        case FileType::SRecord:
+        case FileType::Binary:
+        case FileType::Rbf:
+        case FileType::Rpd:
+        case FileType::Tbin:
+            break;
+    }
+
+    if (result.type != FileType::Svf) {
+        // Sized once, filled once: the file is read twice, and a file that changes size in
+        // between is caught by comparing the two sizes. The filling pass never writes past the
+        // buffer it was given.
+        const std::size_t size = runPass(result.type, path, {}, sink);
+        if (size == 0) return failure(std::move(result), result::kConvertNoData);
+        try {
+            result.data.assign(size, 0);
+        } catch (const std::bad_alloc&) {
+            return failure(std::move(result), result::kConvertOutOfMemory);
+        }
+        if (request.betweenPasses) request.betweenPasses();
+        if (runPass(result.type, path, result.data, sink) != size)
+            return failure(std::move(result), result::kConvertSizeMismatch);
+
+        if (family) {
+            const auto status = checkImage(*family, result.check, result.data, sink);
+            if (status != result::kSuccess) return failure(std::move(result), status);
+        }
+    }
+
+    result.fileName = dataFileName(path);
+    if (request.debug & kDebugDumpImage) {
+        // A debugging aid only: a dump that cannot be written is not an error.
+        common::writeFileAtomically(path.string() + ".tbin", result.data);
+    }
+    return result;
+}
+
+}  // namespace tobrine::convert

@@ -1,0 +1,49 @@
+#include "convert/data_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "common/format.h"
+#include "convert/messages.h"
+
+namespace tobrine::convert {
+
+namespace {
+constexpr std::size_t kNameFieldCharacters = 29;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+}  // namespace
+
+std::string dataFileName(const std::filesystem::path& path) {
+    std::string name = path.filename().string();
+    if (name.size() > kNameFieldCharacters) name.resize(kNameFieldCharacters);
+    return name;
+}
+
+std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink& sink,
+                          const std::function<std::size_t(ByteStream&)>& reader) {
+    const std::string shown = path.string();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
+        return 0;
+    }
+    ByteStream stream(file.get());
+    if (stream.peek() == ByteStream::kEnd && !stream.failed()) {
+        sink.error(common::format(text::kDataFileEmpty, shown.c_str()));
+        return 0;
+    }
+    const std::size_t size = reader(stream);
+    if (stream.failed()) {
+        sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
+        return 0;
+    }
+    return size;
+}
+
+}  // namespace tobrine::convert

@@ -1,0 +1,112 @@
+#include "convert/file_types.h"
+
+#include <array>
+#include <string>
+
+namespace tobrine::convert {
+
+namespace {
+
+struct ExtensionRule {
+    std::string_view prefix;
+    FileType type;
+};
+// Order matters: only the leading characters are compared, so XSVF goes before SVF and SHEX
+// before HEX.
+constexpr std::array<ExtensionRule, 10> kExtensionRules = {{
+    {"XSVF", FileType::Xsvf},
+    {"SVF", FileType::Svf},
+    {"SHEX", FileType::SRecord},
+    {"HEX", FileType::IntelHex},
+    {"BIN", FileType::Binary},
+    {"RBF", FileType::Rbf},
+    {"RPD", FileType::Rpd},
+    {"JBC", FileType::Jbc},
+    {"A43", FileType::A43},
+    {"TBIN", FileType::Tbin},
+}};
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view upperPrefix) {
+    if (text.size() < upperPrefix.size()) return false;
+    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperPrefix[i]) return false;
+    }
+    return true;
+}
+
+constexpr FileDialogSpec offer(std::string_view filter, std::string_view extension) {
+    return {FileDialogSpec::Kind::Offer, filter, extension};
+}
+
+constexpr FileDialogSpec kHexOnly = offer("HEX Files (*.hex)|*.hex|", "hex");
+constexpr FileDialogSpec kNoDialog{FileDialogSpec::Kind::NoDialog, {}, {}};
+
+}  // namespace
+
+FileType fileTypeOf(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return FileType::Unknown;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    for (const auto& rule : kExtensionRules)
+        if (startsWithIgnoringCase(extension, rule.prefix)) return rule.type;
+    return FileType::Unknown;
+}
+
+FileDialogSpec dataFileDialog(targets::TargetCodes codes) {
+    namespace family = targets::family;
+    namespace device = targets::device;
+    switch (codes.family) {
+        case family::kXilinx:
+            return offer("XSVF Files (*.xsvf)|*.xsvf|SVF Files (*.svf)|*.svf|", "xsvf");
+        case family::kFlashEeprom:
+            return offer(
+                "HEX Files (*.hex)|*.hex|Motorola S-REC Files (*.shex)|*.shex|BIN Files "
+                "(*.bin)|*.bin|Tarvelon BIN Files (*.tbin)|*.tbin|",
+                "hex");
+        case family::kMicrochip:
+            return kHexOnly;
+        case family::kFpgaConfig:
+            if (codes.device >= device::kEpcs1 && codes.device <= device::kEpcs128)
+                return offer("Raw Programming Data Files (*.rpd)|*.rpd|", "rpd");
+            if (codes.device >= device::kAt17Lv65 && codes.device <= device::kAt17F32)
+                return offer("BIN Files (*.bin)|*.bin|HEX Files (*.hex)|*.hex|", "bin");
+            return kNoDialog;
+        case family::kSiliconLabs:
+            return codes.device == device::kJtag || codes.device == device::kC2 ? kHexOnly
+                                                                                : kNoDialog;
+        case family::kAltera:
+            return offer("SVF Files (*.svf)|*.svf|", "svf");
+        case family::kExar:
+            return kHexOnly;
+        case family::kTi:
+            return offer("Intel .a43 Files (*.a43)|*.a43|", "a43");
+        default:
+            return {FileDialogSpec::Kind::UnknownFamily, {}, {}};
+    }
+}
+
+FileDialogSpec configFileDialog(targets::TargetCodes codes) {
+    if (codes.family == targets::family::kFlashEeprom && codes.device == targets::device::kI2c)
+        return offer("I2C Files (*.pcfg)|*.pcfg|", "pcfg");
+    return offer({}, {});
+}
+
+std::vector<FilterEntry> splitFilter(std::string_view filter) {
+    std::vector<FilterEntry> entries;
+    while (!filter.empty()) {
+        const std::size_t bar = filter.find('|');
+        if (bar == std::string_view::npos) break;
+        const std::string_view description = filter.substr(0, bar);
+        filter.remove_prefix(bar + 1);
+        const std::size_t end = filter.find('|');
+        const std::string_view pattern = filter.substr(0, end);
+        filter.remove_prefix(end == std::string_view::npos ? filter.size() : end + 1);
+        entries.push_back({description, pattern});
+    }
+    return entries;
+}
+
+}  // namespace tobrine::convert

@@ -1,0 +1,257 @@
+#include "convert/microchip_hex_format.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "convert/hex_digits.h"
+
+namespace tobrine::convert {
+
+namespace {
+
+constexpr std::uint8_t kProgramRowCommand = 0x03;
+constexpr std::uint8_t kEepromRowCommand = 0x05;
+constexpr std::uint8_t kFirstConfigCommand = 0x07;
+
+enum RecordType : std::int64_t { kData = 0x00, kEndOfFile = 0x01, kExtendedLinear = 0x04 };
+
+// A fixed-width field by the Microchip parser's digit rule. Non-hex characters are not refused,
+// as they never were; they only make odd values, which the callers bound.
+std::int64_t fieldValue(std::string_view line, std::size_t position, std::size_t digits) {
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < digits; ++i)
+        value = value * 16 + microchipDigit(line[position + i]);
+    return value;
+}
+
+void appendWord(std::vector<std::uint8_t>& out, std::uint16_t word) {
+    out.push_back(static_cast<std::uint8_t>(word >> 8));
+    out.push_back(static_cast<std::uint8_t>(word));
+}
+
+void appendAddress24(std::vector<std::uint8_t>& out, std::uint32_t address) {
+    out.push_back(static_cast<std::uint8_t>(address));
+    out.push_back(static_cast<std::uint8_t>(address >> 8));
+    out.push_back(static_cast<std::uint8_t>(address >> 16));
+}
+
+}  // namespace
+
+CHexMicrochipFormat::CHexMicrochipFormat(std::uint32_t rowInstructions)
+    : rowInstructions_(rowInstructions) {
+    blocks_.reserve(kBlockCount);
+    for (std::size_t n = 0; n < kProgramRows; ++n) {
+        MicrochipBlock block;
+        block.kind = MicrochipBlockKind::Program;
+        block.start = static_cast<std::uint32_t>(n) * 2 * rowInstructions;
+        block.instructions = rowInstructions;
+        block.words.assign(2 * std::size_t{rowInstructions}, 0xFFFF);
+        blocks_.push_back(std::move(block));
+    }
+    for (std::size_t n = 0; n < kEepromRows; ++n) {
+        MicrochipBlock block;
+        block.kind = MicrochipBlockKind::DataEeprom;
+        block.start = kEepromStart + static_cast<std::uint32_t>(n) * 2 * kEepromRowInstructions;
+        block.instructions = kEepromRowInstructions;
+        block.words.assign(2 * kEepromRowInstructions, 0xFFFF);
+        blocks_.push_back(std::move(block));
+    }
+    for (std::size_t n = 0; n < kConfigWords; ++n) {
+        MicrochipBlock block;
+        block.kind = MicrochipBlockKind::Configuration;
+        block.start = kConfigStart + static_cast<std::uint32_t>(n) * 2;
+        block.words.assign(2, 0xFFFF);
+        blocks_.push_back(std::move(block));
+    }
+}
+
+std::optional<CHexMicrochipFormat> CHexMicrochipFormat::forDeviceGroup(int group) {
+    switch (group) {
+        case 0:
+            return CHexMicrochipFormat(kSmallRowInstructions);
+        case 1:
+        case 2:
+            return CHexMicrochipFormat(kLargeRowInstructions);
+        default:
+            return std::nullopt;
+    }
+}
+
+CHexMicrochipFormat CHexMicrochipFormat::forBoardVariant(std::uint8_t variant) {
+    return CHexMicrochipFormat(variant == 0 ? kSmallRowInstructions : kLargeRowInstructions);
+}
+
+std::optional<std::size_t> CHexMicrochipFormat::blockIndexFor(std::uint32_t wordAddress) const {
+    const std::uint64_t rowSpan = 2 * std::uint64_t{rowInstructions_};
+    if (wordAddress < kProgramRows * rowSpan)
+        return static_cast<std::size_t>(wordAddress / rowSpan);
+    const std::uint32_t eepromSpan = 2 * kEepromRowInstructions;
+    if (wordAddress >= kEepromStart && wordAddress < kEepromStart + kEepromRows * eepromSpan)
+        return kFirstEepromBlock + (wordAddress - kEepromStart) / eepromSpan;
+    if (wordAddress >= kConfigStart && wordAddress < kConfigStart + kConfigWords * 2)
+        return kFirstConfigBlock + (wordAddress - kConfigStart) / 2;
+    return std::nullopt;
+}
+
+result::Code CHexMicrochipFormat::parse(std::span<const std::uint8_t> hexText) {
+    const std::string_view text(reinterpret_cast<const char*>(hexText.data()), hexText.size());
+    std::uint32_t upper = 0;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::size_t end = text.find('\n', position);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        if (line[0] != ':' || line.size() < 9) return result::kFirmwareBadRecordType;
+
+        const std::int64_t count = fieldValue(line, 1, 2);
+        const auto address = static_cast<std::uint32_t>(fieldValue(line, 3, 4));
+        const std::int64_t type = fieldValue(line, 7, 2);
+        switch (type) {
+            case kData: {
+                if (count < 0 || count % 2 != 0 ||
+                    static_cast<std::size_t>(count) * 2 > line.size() - 9)
+                    return result::kFirmwareBadRecordType;
+                const std::uint32_t wordAddress = (upper + address) / 2;
+                for (std::int64_t k = 0; k < count / 2; ++k) {
+                    const auto value = static_cast<std::uint16_t>(
+                        fieldValue(line, 9 + static_cast<std::size_t>(k) * 4, 4));
+                    const std::uint32_t word = wordAddress + static_cast<std::uint32_t>(k);
+                    const auto index = blockIndexFor(word);
+                    if (!index) return result::kFirmwareBlockTableFailed;
+                    MicrochipBlock& block = blocks_[*index];
+                    const std::uint32_t offset = word - block.start;
+                    block.words[offset] = value;
+                    block.empty = false;
+                    if (block.kind == MicrochipBlockKind::Configuration)
+                        block.configWordsHeld = std::max(block.configWordsHeld, offset + 1);
+                }
+                break;
+            }
+            case kEndOfFile:
+                break;
+            case kExtendedLinear:
+                if (line.size() < 13) return result::kFirmwareBadRecordType;
+                upper = static_cast<std::uint32_t>(fieldValue(line, 9, 4)) << 16;
+                break;
+            default:
+                return result::kFirmwareBadRecordType;
+        }
+    }
+    return result::kSuccess;
+}
+
+std::vector<std::uint8_t> CHexMicrochipFormat::blockBytes(std::size_t index) const {
+    const MicrochipBlock& block = blocks_.at(index);
+    std::vector<std::uint8_t> bytes;
+    switch (block.kind) {
+        case MicrochipBlockKind::Program:
+            for (std::uint16_t word : block.words) appendWord(bytes, word);
+            break;
+        case MicrochipBlockKind::DataEeprom:
+            for (std::size_t i = 0; i < block.words.size(); i += 2)
+                appendWord(bytes, block.words[i]);
+            break;
+        case MicrochipBlockKind::Configuration:
+            for (std::uint32_t i = 0; i < block.configWordsHeld; ++i)
+                appendWord(bytes, block.words[i]);
+            break;
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> CHexMicrochipFormat::bootLoaderBytes(std::size_t index) const {
+    const MicrochipBlock& block = blocks_.at(index);
+    if (block.kind != MicrochipBlockKind::Configuration) return blockBytes(index);
+    std::vector<std::uint8_t> bytes;
+    appendWord(bytes, block.words[0]);
+    return bytes;
+}
+
+std::vector<std::vector<std::uint8_t>> CHexMicrochipFormat::bootLoaderRecords() const {
+    std::vector<std::vector<std::uint8_t>> records;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const MicrochipBlock& block = blocks_[i];
+        std::vector<std::uint8_t> record;
+        switch (block.kind) {
+            case MicrochipBlockKind::Program:
+            case MicrochipBlockKind::DataEeprom:
+                if (block.empty) continue;
+                record.push_back(block.kind == MicrochipBlockKind::Program ? kProgramRowCommand
+                                                                           : kEepromRowCommand);
+                appendAddress24(record, block.start);
+                break;
+            case MicrochipBlockKind::Configuration:
+                if (smallRows() && i == kFirstConfigBlock + kConfigWords - 1) continue;
+                if (i == kFirstConfigBlock) record.push_back(kFirstConfigCommand);
+                record.push_back(block.empty ? 1 : 0);
+                break;
+        }
+        const auto bytes = bootLoaderBytes(i);
+        record.insert(record.end(), bytes.begin(), bytes.end());
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+result::Code CHexMicrochipFormat::writeHex(std::string& out) const {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const MicrochipBlock& block = blocks_[i];
+        if (smallRows() && i == kFirstConfigBlock + kConfigWords - 1 && !block.empty)
+            return result::kHexConfigBlock7InGroup0;
+        if (block.empty && i != kFirstConfigBlock) continue;
+        writeHexLines(out, block.start, blockBytes(i));
+    }
+    out += ":00000001FF\n";
+    return result::kSuccess;
+}
+
+void writeHexLines(std::string& out, std::uint32_t wordAddress,
+                   std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kLineBytes = 16;
+    const std::uint64_t start = std::uint64_t{wordAddress} * 2;
+    std::optional<std::uint32_t> upperWritten;
+    std::string line;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto address = static_cast<std::uint32_t>(start + done);
+        const std::size_t toBoundary = 0x10000 - (address & 0xFFFF);
+        const std::size_t count = std::min({kLineBytes, bytes.size() - done, toBoundary});
+        const std::uint32_t upper = address >> 16;
+        if (address > 0xFFFF && upperWritten != upper) {
+            line = ":02000004";
+            appendHex16(line, static_cast<std::uint16_t>(upper));
+            line += "00";
+            repairHexChecksum(line, true);
+            out += line;
+            out += '\n';
+            upperWritten = upper;
+        }
+        line = ':';
+        appendHexByte(line, static_cast<std::uint8_t>(count));
+        appendHex16(line, static_cast<std::uint16_t>(address));
+        line += "00";
+        for (std::size_t i = 0; i < count; ++i) appendHexByte(line, bytes[done + i]);
+        line += "00";
+        repairHexChecksum(line, true);
+        out += line;
+        out += '\n';
+        done += count;
+    }
+}
+
+void repairHexChecksum(std::string& line, bool upperCase) {
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.size() < 3) return;
+    const std::size_t checksumAt = line.size() - 2;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i + 2 <= checksumAt; i += 2)
+        sum += static_cast<unsigned>(hexValue(line[i]) << 4 | hexValue(line[i + 1]));
+    const auto checksum = static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    line[checksumAt] = digits[checksum >> 4];
+    line[checksumAt + 1] = digits[checksum & 0x0F];
+}
+
+}  // namespace tobrine::convert

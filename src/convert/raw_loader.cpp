@@ -1,0 +1,58 @@
+#include "convert/raw_loader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "common/format.h"
+#include "convert/messages.h"
+
+namespace tobrine::convert {
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> loadRawFile(const std::filesystem::path& path,
+                                                     common::MessageSink& sink) {
+    return loadRawFile(path, sink, text::kFailedToOpenFile);
+}
+
+std::optional<std::vector<std::uint8_t>> loadRawFile(const std::filesystem::path& path,
+                                                     common::MessageSink& sink,
+                                                     const char* openFailedFormat) {
+    const std::string shown = path.string();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+        sink.error(common::format(openFailedFormat, shown.c_str()));
+        return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(info.st_size);
+    if (length == 0) {
+        sink.error(common::format(text::kDataFileEmpty, shown.c_str()));
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(length);
+    } catch (const std::bad_alloc&) {
+        sink.error(text::kCantAllocateFlashData);
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        sink.error(text::kCantAllocateFlashData);
+        return std::nullopt;
+    }
+    if (std::fread(bytes.data(), 1, length, file.get()) != length) {
+        sink.error(text::kCantCopyAllData);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace tobrine::convert
