@@ -6,6 +6,7 @@
 #include <string>
 
 #include "targets/microchip_tables.h"
+#include "targets/selector_lists.h"
 #include "targets/silabs_c2_tables.h"
 #include "targets/silabs_jtag_tables.h"
 #include "targets/ti_tables.h"
@@ -197,6 +198,19 @@ TEST(DeviceGroups, FindPartNeverLeavesTheTable) {
     EXPECT_EQ(findPart(groups, -1, 0), nullptr);
     EXPECT_EQ(findPart(groups, 0, -1), nullptr);
     EXPECT_EQ(findGroup(groups, 3), nullptr);
+}
+
+TEST(SelectorLists, EachTargetListsItsOwnTable) {
+    EXPECT_EQ(deviceGroupsFor({8, 22}).size(), 15u);
+    EXPECT_EQ(deviceGroupsFor({5, 21}).size(), 28u);
+    EXPECT_EQ(deviceGroupsFor({5, 1}).size(), 8u);
+    EXPECT_EQ(deviceGroupsFor({3, 0}).size(), 3u);
+    EXPECT_TRUE(deviceGroupsFor({5, 3}).empty());
+    EXPECT_TRUE(deviceGroupsFor({2, 2}).empty());
+    EXPECT_EQ(deviceSelectorFor({2, 2}).size(), 12u);
+    EXPECT_EQ(deviceSelectorFor({7, 3}).size(), 6u);
+    EXPECT_TRUE(deviceSelectorFor({2, 3}).empty());
+    EXPECT_TRUE(deviceSelectorFor({8, 22}).empty());
 }
 
 }  // namespace
