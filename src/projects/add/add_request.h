@@ -56,7 +56,8 @@ struct AddProjectRequest {
     PaneOptions options;
 };
 
-// The options a freshly built pane shows for a family/device pair (check boxes per pane).
+// The options a freshly built pane shows for a family/device pair; check boxes the pane does
+// not show are unticked.
 PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device);
 
 }  // namespace tobrine::projects

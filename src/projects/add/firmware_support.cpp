@@ -24,7 +24,8 @@ std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int dev
         return std::nullopt;
     const std::uint8_t family = families[static_cast<std::size_t>(familyIndex)];
     if (family == targets::family::kMicrochip) return targets::TargetCodes{family, 0};
-    if (family == targets::family::kExar) return targets::TargetCodes{family, targets::device::kI2c};
+    if (family == targets::family::kExar)
+        return targets::TargetCodes{family, targets::device::kI2c};
     const auto devices = targets::devicesOffered(family);
     if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices.size())
         return std::nullopt;

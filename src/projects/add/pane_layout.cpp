@@ -50,43 +50,57 @@ constexpr PaneEntry kFlashSpi[] = {
 };
 
 constexpr PaneEntry kFlashI2c[] = {
-    {C::DataFile},   {C::DataFileBrowse}, {C::ConfigFile, false, false, Visibility::Always, "I2C Cfg File:"},
-    {C::ConfigFileBrowse}, {C::VerifyData, true, true},
+    {C::DataFile},
+    {C::DataFileBrowse},
+    {C::ConfigFile, false, false, Visibility::Always, "I2C Cfg File:"},
+    {C::ConfigFileBrowse},
+    {C::VerifyData, true, true},
 };
 
 constexpr PaneEntry kMicrochip[] = {
-    {C::DataFile}, {C::DataFileBrowse}, {C::ChipFamily}, {C::DeviceId},
+    {C::DataFile},
+    {C::DataFileBrowse},
+    {C::ChipFamily},
+    {C::DeviceId},
     {C::Voltage, false, false, Visibility::WhileChipFamilyZero},
 };
 
 constexpr PaneEntry kEpcs[] = {{C::DataFile}, {C::DataFileBrowse}, {C::VerifyData, true, true}};
 
 constexpr PaneEntry kAt17[] = {
-    {C::DataFile},          {C::DataFileBrowse},      {C::DeviceSelect},
+    {C::DataFile},          {C::DataFileBrowse},   {C::DeviceSelect},
     {C::BitSwapping, true}, {C::VerifyData, true},
 };
 
 constexpr PaneEntry kSiliconLabsC2[] = {
-    {C::ChipFamily},           {C::DeviceId},           {C::DataFile},
-    {C::DataFileBrowse},       {C::VerifyData, true, true}, {C::ProtectData, true},
+    {C::ChipFamily},
+    {C::DeviceId},
+    {C::DataFile},
+    {C::DataFileBrowse},
+    {C::VerifyData, true, true},
+    {C::ProtectData, true},
 };
 
 constexpr PaneEntry kSiliconLabsJtag[] = {
-    {C::ChipFamily},     {C::DeviceId},     {C::DataFile},     {C::DataFileBrowse},
+    {C::ChipFamily},       {C::DeviceId},         {C::DataFile}, {C::DataFileBrowse},
     {C::VerifyData, true}, {C::BlankCheck, true}, {C::ReadLock}, {C::WriteEraseLock},
-    {C::ClockInteger},   {C::ClockDecimal}, {C::Scale},
+    {C::ClockInteger},     {C::ClockDecimal},     {C::Scale},
 };
 
 constexpr PaneEntry kExar[] = {
-    {C::Device},         {C::SlaveAddress},         {C::ChipEnable},
-    {C::DataFile},       {C::DataFileBrowse},       {C::VerifyData, true, true},
+    {C::Device},
+    {C::SlaveAddress},
+    {C::ChipEnable},
+    {C::DataFile},
+    {C::DataFileBrowse},
+    {C::VerifyData, true, true},
     {C::LoadToNvm, false, true},
 };
 
 constexpr PaneEntry kTi[] = {
-    {C::ChipFamily},      {C::DeviceId},         {C::DataFile},        {C::DataFileBrowse},
-    {C::EraseLabel},      {C::MainMemory, true}, {C::InfoMemory},      {C::ProtectedMemory},
-    {C::BslMemory},       {C::BlankCheck},       {C::VerifyData, true},
+    {C::ChipFamily}, {C::DeviceId},         {C::DataFile},         {C::DataFileBrowse},
+    {C::EraseLabel}, {C::MainMemory, true}, {C::InfoMemory},       {C::ProtectedMemory},
+    {C::BslMemory},  {C::BlankCheck},       {C::VerifyData, true},
 };
 
 }  // namespace

@@ -8,16 +8,26 @@ namespace {
 
 bool* checkBox(PaneOptions& options, ControlId id) {
     switch (id) {
-        case ControlId::MainMemory: return &options.mainMemory;
-        case ControlId::InfoMemory: return &options.infoMemory;
-        case ControlId::ProtectedMemory: return &options.protectedMemory;
-        case ControlId::BslMemory: return &options.bslMemory;
-        case ControlId::BlankCheck: return &options.blankCheck;
-        case ControlId::BitSwapping: return &options.bitSwapping;
-        case ControlId::VerifyData: return &options.verifyData;
-        case ControlId::ProtectData: return &options.protectData;
-        case ControlId::LoadToNvm: return &options.loadToNvm;
-        default: return nullptr;
+        case ControlId::MainMemory:
+            return &options.mainMemory;
+        case ControlId::InfoMemory:
+            return &options.infoMemory;
+        case ControlId::ProtectedMemory:
+            return &options.protectedMemory;
+        case ControlId::BslMemory:
+            return &options.bslMemory;
+        case ControlId::BlankCheck:
+            return &options.blankCheck;
+        case ControlId::BitSwapping:
+            return &options.bitSwapping;
+        case ControlId::VerifyData:
+            return &options.verifyData;
+        case ControlId::ProtectData:
+            return &options.protectData;
+        case ControlId::LoadToNvm:
+            return &options.loadToNvm;
+        default:
+            return nullptr;
     }
 }
 
@@ -25,6 +35,9 @@ bool* checkBox(PaneOptions& options, ControlId id) {
 
 PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device) {
     PaneOptions options;
+    // A box the pane does not show is not ticked.
+    for (const ControlSpec& control : allControls())
+        if (bool* box = checkBox(options, control.id)) *box = false;
     for (const PaneEntry& entry : paneLayout(family, device).entries)
         if (bool* box = checkBox(options, entry.id)) *box = entry.checked;
     return options;

@@ -42,18 +42,22 @@ TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
     };
     const Case cases[] = {
         {1, 1, {C::DataFile, C::DataFileBrowse}, options(false, false, false, false)},
-        {2, 3,
+        {2,
+         3,
          {C::DataFile, C::DataFileBrowse, C::ConfigFile, C::ConfigFileBrowse, C::VerifyData},
          options(true, false, false, false)},
-        {5, 21,
+        {5,
+         21,
          {C::ChipFamily, C::DeviceId, C::DataFile, C::DataFileBrowse, C::VerifyData,
           C::ProtectData},
          options(true, true, false, false)},
-        {5, 1,
+        {5,
+         1,
          {C::ChipFamily, C::DeviceId, C::DataFile, C::DataFileBrowse, C::VerifyData, C::BlankCheck,
           C::ReadLock, C::WriteEraseLock, C::ClockInteger, C::ClockDecimal, C::Scale},
          options(true, false, true, false)},
-        {7, 3,
+        {7,
+         3,
          {C::Device, C::SlaveAddress, C::ChipEnable, C::DataFile, C::DataFileBrowse, C::VerifyData,
           C::LoadToNvm},
          options(true, false, false, false)},
@@ -85,7 +89,10 @@ TEST(PaneLayout, RowsThatComeAndGo) {
 }
 
 TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
-    AddProjectRequest exar{.description = "d", .dataFile = "x.hex", .configFile = "c"};
+    AddProjectRequest exar;
+    exar.description = "d";
+    exar.dataFile = "x.hex";
+    exar.configFile = "c";
     exar.options.verifyData = false;
     exar.options.loadToNvm = true;
     exar.options.exarPart = 3;
@@ -95,13 +102,15 @@ TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
     EXPECT_FALSE(exar.options.loadToNvm);
     EXPECT_EQ(exar.options.exarPart, 3);
 
-    AddProjectRequest at17{.dataFile = "f.bin"};
+    AddProjectRequest at17;
+    at17.dataFile = "f.bin";
     at17.options.verifyData = false;
     resetAfterAdd(4, 12, at17);
     EXPECT_EQ(at17.dataFile, "f.bin");
     EXPECT_FALSE(at17.options.verifyData);  // the AT17 pane keeps its boxes
 
-    AddProjectRequest jtag{.dataFile = "f.hex"};
+    AddProjectRequest jtag;
+    jtag.dataFile = "f.hex";
     jtag.options.verifyData = false;
     resetAfterAdd(5, 1, jtag);
     EXPECT_TRUE(jtag.dataFile.empty());

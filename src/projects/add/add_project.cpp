@@ -1,0 +1,183 @@
+#include "projects/add/add_project.h"
+
+#include <string>
+
+#include "common/format.h"
+#include "projects/add/firmware_support.h"
+#include "projects/add/pane_reset.h"
+#include "projects/add/project_conversion.h"
+#include "targets/custom/file_custom_target_source.h"
+#include "targets/target_selection.h"
+
+namespace tobrine::projects {
+
+namespace {
+
+namespace family = targets::family;
+namespace device = targets::device;
+
+// The dialog reads file names into 200-byte buffers; a longer one never reaches Add there.
+constexpr std::size_t kFileNameBuffer = 200;
+constexpr std::size_t kFileListPart = 19;
+
+constexpr const char* kNvmQuestion =
+    "You are going to write into non-Volatile memory (one time write)!\nPlease confirm your "
+    "selection";
+
+AddProjectResult refused(AddStatus status, result::Code code = result::kSuccess) {
+    return {status, code, std::nullopt};
+}
+
+AddProjectResult validate(const AddProjectRequest& request, const AddProjectContext& context,
+                          targets::TargetCodes codes, const AddProjectEnvironment& environment,
+                          common::MessageSink& sink) {
+    if (context.nextProjectNumber <= 0) {
+        sink.error("Please specify project number");
+        return refused(AddStatus::Invalid);
+    }
+    if (request.dataFile.empty()) {
+        sink.error("Please specify project file name");
+        return refused(AddStatus::Invalid);
+    }
+    if (request.dataFile.size() >= kFileNameBuffer) {
+        sink.error("Data file name is too long!");
+        return refused(AddStatus::Invalid);
+    }
+    if (request.configFile.size() >= kFileNameBuffer) {
+        sink.error("Target config file name is too long!");
+        return refused(AddStatus::Invalid);
+    }
+    if (!checkFirmwareSupport(codes, context.geometry.firmwareVersion, environment.simulate, sink))
+        return refused(AddStatus::Unsupported);
+    if (codes.family == family::kExar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
+        return refused(AddStatus::Cancelled);
+    return {AddStatus::Added, result::kSuccess, std::nullopt};
+}
+
+targets::TargetRequest targetRequest(const AddProjectRequest& request, targets::TargetCodes codes) {
+    const PaneOptions& o = request.options;
+    targets::TargetRequest t;
+    t.codes = codes;
+    t.configFile = request.configFile;
+    t.spiFlashIndex = o.spiPart;
+    t.ti = {o.chipFamily,      o.deviceId,  o.mainMemory, o.infoMemory,
+            o.protectedMemory, o.bslMemory, o.blankCheck};
+    t.c2 = {o.chipFamily, o.deviceId};
+    t.jtag = {o.chipFamily,     o.deviceId,     o.blankCheck, o.readLock,
+              o.writeEraseLock, o.clockInteger, o.scale};
+    t.microchip = {o.chipFamily, o.deviceId, o.voltage};
+    t.exar = {o.exarPart, o.slaveAddress, o.loadToNvm, o.chipEnable};
+    return t;
+}
+
+// The data file name's first characters, the configuration's name when there is a block, then
+// the options; the 50-byte field keeps at most 49 characters of it.
+void finishOptions(const AddProjectRequest& request, const ProjectConversion& conversion,
+                   ProjectRecord& record) {
+    const PaneOptions& o = request.options;
+    std::string list = record.dataFileName.text().substr(0, kFileListPart);
+    if (record.targetBlockLength != 0)
+        list += "," + record.targetBlockName.text().substr(0, kFileListPart);
+
+    auto verify = [&] {
+        if (!o.verifyData) return;
+        record.verify = 1;
+        list += ",verify";
+    };
+    const auto [fam, dev] = record.codes;
+    if ((fam == family::kXilinx || fam == family::kAltera) && dev == device::kJtag) {
+        record.svf = conversion.isSvf ? 1 : 0;
+    } else if ((fam == family::kFlashEeprom && (dev == device::kSpi || dev == device::kI2c)) ||
+               fam == family::kFpgaConfig || fam == family::kTi) {
+        verify();
+    } else if (fam == family::kSiliconLabs && dev == device::kC2) {
+        verify();
+        if (o.protectData) {
+            record.protect = 1;
+            list += ",protect";
+        }
+    } else if (fam == family::kSiliconLabs && dev == device::kJtag) {
+        verify();
+        if (record.protect == 1) list += ",protect";  // set by the block builder from the locks
+    } else if (fam == family::kExar && dev == device::kI2c) {
+        verify();
+        if (o.loadToNvm) list += ",NVM";
+    }
+    record.fileListText.set(list);
+}
+
+}  // namespace
+
+AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
+                              const AddProjectEnvironment& environment, common::MessageSink& sink) {
+    const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
+    if (!codes) {
+        sink.error("Internal Error");
+        return refused(AddStatus::Invalid);
+    }
+    if (auto v = validate(request, context, *codes, environment, sink); !v.added()) return v;
+
+    ProjectRecord record;
+    record.number = static_cast<std::uint16_t>(context.nextProjectNumber);
+    record.inUse = 1;
+    record.codes = *codes;
+    record.reservedWord = 0;
+    record.last = 1;
+    record.dataSizeLimit = targets::kNoDataSizeLimit;
+
+    // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
+    // build from.
+    if (*codes == targets::TargetCodes{family::kFlashEeprom, device::kI2c} &&
+        request.configFile.empty()) {
+        sink.error("Please specify Target file name");
+        return refused(AddStatus::TargetFailed, result::kTargetNoBlock);
+    }
+    targets::FileCustomTargetSource customSource(environment.settingsPath);
+    targets::TargetSelection selection =
+        targets::buildTargetBlock(targetRequest(request, *codes), &customSource, sink);
+    if (!result::succeeded(selection.status)) {
+        sink.error(common::format("Failed to load target configuration (Error=0x%08X)!",
+                                  selection.status));
+        return refused(AddStatus::TargetFailed, selection.status);
+    }
+    targets::BuiltTarget& target = selection.target;
+    record.targetBlockName.set(target.targetName);
+    record.deviceName.set(target.deviceName);
+    record.dataSizeLimit = target.dataSizeLimit;
+    record.option1 = target.optionByte1;
+    record.protect = target.optionByte3;
+
+    record.description.set(request.description);
+
+    ProjectConversion conversion =
+        convertProjectData(request, record, target.block, environment, sink);
+    if (!result::succeeded(conversion.status)) {
+        sink.error(common::format("Failed to load data file (Error=0x%08X)!", conversion.status));
+        return refused(AddStatus::DataFailed, conversion.status);
+    }
+    record.dataFileName.set(conversion.dataFileName);
+    record.assignImages(std::move(conversion.image), std::move(target.block));
+    finishOptions(request, conversion, record);
+
+    const std::uint32_t rounded = roundedSize(record.size, context.geometry.sectorMask);
+    if (context.usedBytes + rounded > context.geometry.flashSizeMinusOne) {
+        sink.error(common::format("There are enough memory to store the new project (%ld:%ld:%ld)!",
+                                  static_cast<long>(context.usedBytes), static_cast<long>(rounded),
+                                  static_cast<long>(context.geometry.flashSizeMinusOne)));
+        return refused(AddStatus::NoRoom);
+    }
+    return {AddStatus::Added, result::kSuccess, std::move(record)};
+}
+
+AddProjectResult addProject(AddProjectRequest& request, ProjectList& list,
+                            const AddProjectEnvironment& environment, common::MessageSink& sink) {
+    const AddProjectContext context{list.nextProjectNumber(), list.usedBytes(), list.geometry()};
+    AddProjectResult result = buildProject(request, context, environment, sink);
+    if (!result.added()) return result;
+    list.append(*result.record);
+    const auto codes = result.record->codes;
+    resetAfterAdd(codes.family, codes.device, request);
+    return result;
+}
+
+}  // namespace tobrine::projects

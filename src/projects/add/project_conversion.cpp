@@ -1,0 +1,55 @@
+#include "projects/add/project_conversion.h"
+
+#include "convert/converter.h"
+#include "targets/ti_access_ranges.h"
+
+namespace tobrine::projects {
+
+namespace {
+
+// The TI pane's access flags live in the TI block: the check reads them from there and the
+// block keeps what the check leaves (on only for ranges that received data).
+void loadTiRanges(const std::vector<std::uint8_t>& block, convert::ImageCheckInputs& check) {
+    const auto ranges = targets::tiAccessRanges(block);
+    if (!ranges) return;
+    for (std::size_t i = 0; i < ranges->size(); ++i)
+        check.tiRanges[i] = {(*ranges)[i].start, (*ranges)[i].end, block[(*ranges)[i].flagOffset]};
+}
+
+void storeTiRanges(const convert::ImageCheckInputs& check, std::vector<std::uint8_t>& block) {
+    const auto ranges = targets::tiAccessRanges(block);
+    if (!ranges) return;
+    for (std::size_t i = 0; i < ranges->size(); ++i)
+        block[(*ranges)[i].flagOffset] = check.tiRanges[i].access;
+}
+
+}  // namespace
+
+ProjectConversion convertProjectData(const AddProjectRequest& request, const ProjectRecord& record,
+                                     std::vector<std::uint8_t>& targetBlock,
+                                     const AddProjectEnvironment& environment,
+                                     common::MessageSink& sink) {
+    convert::ConversionRequest conversion;
+    conversion.dataFile = request.dataFile;
+    conversion.target = record.codes;
+    conversion.deviceGroup = request.options.chipFamily;
+    // -1 (no limit) has the same bits as the check's "no limit".
+    conversion.check.maxDataSize = static_cast<std::uint32_t>(record.dataSizeLimit);
+    conversion.check.exarNonVolatile = request.options.loadToNvm;
+    if (record.codes.family == targets::family::kTi) loadTiRanges(targetBlock, conversion.check);
+    conversion.verbosity = environment.verbose;
+    conversion.debug = environment.debug;
+    conversion.svf = environment.svfTranslator;
+
+    convert::ConversionResult converted = convert::convertDataFile(conversion, sink);
+    ProjectConversion out;
+    out.status = converted.status;
+    if (!result::succeeded(converted.status)) return out;
+    if (record.codes.family == targets::family::kTi) storeTiRanges(converted.check, targetBlock);
+    out.image = std::move(converted.data);
+    out.dataFileName = std::move(converted.fileName);
+    out.isSvf = converted.type == convert::FileType::Svf;
+    return out;
+}
+
+}  // namespace tobrine::projects

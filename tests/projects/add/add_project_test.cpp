@@ -1,0 +1,411 @@
+#include "projects/add/add_project.h"
+
+#include "projects/add/pane_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/byte_order.h"
+#include "common/file_io.h"
+#include "common/settings_store.h"
+
+namespace tobrine::projects {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using targets::TargetCodes;
+
+const fs::path kFixtures = fs::path(TOBRINE_TEST_DATA_DIR) / "custom";
+const fs::path kMicrochipHex =
+    fs::path(TOBRINE_CORPUS_DIR) / "dspic_hex" / "xc16_dspic30f6012a_ds30loader.hex";
+
+// A device with firmware 3.6, 4 MB of flash in 64 KB sectors, and an empty list.
+AddProjectContext emptyDevice() {
+    return {1, 0, AreaGeometry{0x36, 0x3FFFFF, 0xFFFF}};
+}
+
+Bytes blockWithHead(std::uint16_t version, std::size_t size, TargetCodes codes) {
+    Bytes b(size, 0);
+    common::putLe16(&b[0], version);
+    common::putLe16(&b[2], 0x9013);
+    common::putLe16(&b[4], static_cast<std::uint16_t>(size));
+    b[6] = codes.family;
+    b[7] = codes.device;
+    return b;
+}
+
+AddProjectRequest makeRequest(int familyIndex, int deviceIndex, std::string dataFile,
+                              std::string configFile = {}) {
+    AddProjectRequest request;
+    request.familyIndex = familyIndex;
+    request.deviceIndex = deviceIndex;
+    request.dataFile = std::move(dataFile);
+    request.configFile = std::move(configFile);
+    return request;
+}
+
+class AddProject : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("tobrine_add_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        environment_.settingsPath = dir_ / "settings.conf";
+
+        Bytes bin(10);
+        for (std::size_t i = 0; i < bin.size(); ++i) bin[i] = static_cast<std::uint8_t>(i + 1);
+        write("data.bin", bin);
+        write("empty.bin", {});
+        write("data.xsvf", Bytes{0x07, 0x00, 0x13, 0x00, 0x14, 0x40, 0x00, 0x00, 0x00, 0x00});
+        Bytes rpd(100, 0x5A);
+        std::fill(rpd.begin() + 40, rpd.end(), 0xFF);  // a 60-byte 0xFF tail is cut to 48
+        write("data.rpd", rpd);
+
+        eeprom_ = blockWithHead(3, 132, {2, 3});
+        common::putLe16(&eeprom_[36], 3);
+        common::putLe16(&eeprom_[38], 0x9013);
+        common::putLe16(&eeprom_[40], 96);
+        eeprom_[42] = 2;
+        eeprom_[43] = 3;
+        common::putLe32(&eeprom_[52], 0x2000);  // memory size
+        write("eeprom.pcfg", eeprom_);
+        Bytes tiny = eeprom_;
+        common::putLe32(&tiny[52], 8);
+        write("tiny.pcfg", tiny);
+
+        flash_ = blockWithHead(1, 98, {2, 2});
+        flash_[16] = 'X';
+        flash_[40] = 3;
+        write("flash.pcfg", flash_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const Bytes& bytes) {
+        ASSERT_TRUE(common::writeFileAtomically(dir_ / name, bytes));
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    Bytes eeprom_, flash_;
+    AddProjectEnvironment environment_;
+};
+
+struct AddCase {
+    std::string name;
+    int familyIndex, deviceIndex;
+    std::string dataFile;  // a name in the test folder, or a full path
+    std::string configFile;
+    std::function<void(PaneOptions&)> choose;
+    TargetCodes codes;
+    std::size_t blockLength;
+    std::string fileList;
+    std::uint32_t dataLength;  // 0: not compared (converted text)
+    std::uint8_t verify = 1, protect = 0;
+};
+
+TEST_F(AddProject, EveryTargetAddsAProject) {
+    auto none = [](PaneOptions&) {};
+    const std::string hex = (kFixtures / "data.hex").string();
+    std::vector<AddCase> cases = {
+        {"XSVF over JTAG", 0, 0, "data.xsvf", "", none, {1, 1}, 0, "data.xsvf", 10, 0},
+        {"I2C from a file",
+         1,
+         0,
+         "data.bin",
+         "eeprom.pcfg",
+         none,
+         {2, 3},
+         132,
+         "data.bin,eeprom.pcfg,verify",
+         26},
+        {"SPI built-in part",
+         1,
+         1,
+         "data.bin",
+         "",
+         [](PaneOptions& o) { o.spiPart = 3; },
+         {2, 2},
+         98,
+         "data.bin,Built-in Config,verify",
+         26},
+        {"SPI from a file",
+         1,
+         1,
+         "data.bin",
+         "flash.pcfg",
+         [](PaneOptions& o) { o.spiPart = kSpiCustomEntry; },
+         {2, 2},
+         98,
+         "data.bin,flash.pcfg,verify",
+         26},
+        {"SPI from the store",
+         1,
+         1,
+         "data.bin",
+         "",
+         [](PaneOptions& o) { o.spiPart = kSpiCustomEntry; },
+         {2, 2},
+         98,
+         "data.bin,Built-in Config,verify",
+         26},
+        {"Microchip dsPIC30",
+         2,
+         0,
+         kMicrochipHex.string(),
+         "",
+         [](PaneOptions& o) { o.chipFamily = 0, o.deviceId = 22, o.voltage = 1; },
+         {3, 0},
+         41,
+         "xc16_dspic30f6012a_,",
+         0,
+         0},
+        {"Silicon Labs JTAG", 4, 0, hex, "", none, {5, 1}, 76, "data.hex,,verify", 32},
+        {"Silicon Labs JTAG locked",
+         4,
+         0,
+         hex,
+         "",
+         [](PaneOptions& o) { o.readLock = "7F"; },
+         {5, 1},
+         76,
+         "data.hex,,verify,protect",
+         32,
+         1,
+         1},
+        {"Silicon Labs C2", 4, 1, hex, "", none, {5, 21}, 93, "data.hex,,verify,protect", 32, 1, 1},
+        {"Altera over JTAG", 5, 0, "data.xsvf", "", none, {6, 1}, 0, "data.xsvf", 10, 0},
+        {"EXAR",
+         6,
+         0,
+         hex,
+         "",
+         [](PaneOptions& o) { o.exarPart = 1; },
+         {7, 3},
+         135,
+         "data.hex,Built-in Config,verify",
+         32},
+        {"EXAR into NVM",
+         6,
+         0,
+         (kFixtures / "exar_nvm.hex").string(),
+         "",
+         [](PaneOptions& o) { o.exarPart = 2, o.loadToNvm = true; },
+         {7, 3},
+         135,
+         "exar_nvm.hex,Built-in Config,verify,NVM",
+         32},
+        {"TI MSP430F2274",
+         7,
+         0,
+         (kFixtures / "msp430.a43").string(),
+         "",
+         [](PaneOptions& o) { o.chipFamily = 5, o.deviceId = 2; },
+         {8, 22},
+         98,
+         "msp430.a43,Built-in Config,verify",
+         32},
+    };
+    for (int i = 0; i < 16; ++i) {  // every configuration memory: EPCS1-128, then AT17
+        const bool epcs = i < 5;
+        cases.push_back({"configuration memory " + std::to_string(5 + i),
+                         3,
+                         i,
+                         epcs ? "data.rpd" : "data.bin",
+                         "",
+                         none,
+                         {4, static_cast<std::uint8_t>(5 + i)},
+                         epcs ? 0u : 101u,
+                         epcs ? "data.rpd,verify" : "data.bin,,verify",
+                         epcs ? 104u : 26u});
+    }
+
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddProjectRequest request;
+        request.familyIndex = c.familyIndex;
+        request.deviceIndex = c.deviceIndex;
+        request.description = "project " + c.name;
+        request.dataFile = fs::path(c.dataFile).is_absolute() ? c.dataFile : path(c.dataFile);
+        if (!c.configFile.empty()) request.configFile = path(c.configFile);
+        request.options = defaultPaneOptions(c.codes.family, c.codes.device);
+        c.choose(request.options);
+
+        common::RecordingSink sink;
+        sink.answers = {true};
+        const AddProjectResult result = buildProject(request, emptyDevice(), environment_, sink);
+        ASSERT_TRUE(result.added()) << ::testing::PrintToString(sink.texts());
+        const ProjectRecord& r = *result.record;
+        EXPECT_EQ(r.number, 1);
+        EXPECT_EQ(r.inUse, 1);
+        EXPECT_EQ(r.last, 1);
+        EXPECT_EQ(r.codes, c.codes);
+        EXPECT_EQ(r.description.text(), "project " + c.name);
+        EXPECT_EQ(r.fileListText.text(), c.fileList);
+        EXPECT_EQ(r.verify, c.verify);
+        EXPECT_EQ(r.protect, c.protect);
+        EXPECT_EQ(r.svf, 0);
+        if (c.dataLength != 0) {
+            EXPECT_EQ(r.dataLength, c.dataLength);
+        }
+        EXPECT_GT(r.dataLength, 0u);
+        EXPECT_EQ(r.dataImage.size(), r.dataLength);
+        EXPECT_EQ(r.dataOffset, 256);
+        EXPECT_EQ(r.dataEnd, 256 + static_cast<std::int32_t>(r.dataLength));
+        EXPECT_EQ(r.targetBlockOffset, 256 + r.dataLength);
+        EXPECT_EQ(r.targetBlockLength, c.blockLength);
+        EXPECT_EQ(r.targetBlock.size(), c.blockLength);
+        EXPECT_EQ(r.targetBlockEnd, r.targetBlockOffset + c.blockLength);
+        EXPECT_EQ(r.size, 256 + r.dataLength + c.blockLength);
+        if (c.blockLength != 0 && c.codes != TargetCodes{5, 1}) {  // the JTAG block has no head
+            EXPECT_EQ(common::getLe16(&r.targetBlock[2]), 0x9013);
+            EXPECT_EQ(common::getLe16(&r.targetBlock[4]), c.blockLength);
+            EXPECT_EQ(r.targetBlock[6], c.codes.family);
+            EXPECT_EQ(r.targetBlock[7], c.codes.device);
+        }
+    }
+}
+
+TEST_F(AddProject, CustomBlocksAndTheirLimits) {
+    common::RecordingSink sink;
+    AddProjectRequest i2c = makeRequest(1, 0, path("data.bin"), path("eeprom.pcfg"));
+    auto r = buildProject(i2c, emptyDevice(), environment_, sink).record;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->targetBlock, eeprom_);  // no times set: the derived counts stay zero
+    EXPECT_EQ(r->dataSizeLimit, 0x2000);
+    EXPECT_EQ(r->targetBlockName.text(), "eeprom.pcfg");
+
+    AddProjectRequest spi = makeRequest(1, 1, path("data.bin"), path("flash.pcfg"));
+    r = buildProject(spi, emptyDevice(), environment_, sink).record;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->targetBlock, flash_);
+
+    // The stored SPI target: its first use leaves the full set of values behind.
+    spi.configFile.clear();
+    spi.options.spiPart = -1;
+    r = buildProject(spi, emptyDevice(), environment_, sink).record;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(common::getTextField(std::span(r->targetBlock).subspan(16, 20)), "Unknown");
+    common::SettingsStore store;
+    ASSERT_EQ(store.load(environment_.settingsPath), common::SettingsStore::LoadResult::Loaded);
+    EXPECT_EQ(store.binary(common::kSpiTargetGroup, "22_SE_BIT_MASK"), Bytes(32, 0xFF));
+    EXPECT_TRUE(sink.messages.empty()) << ::testing::PrintToString(sink.texts());
+}
+
+TEST_F(AddProject, FailuresShowTheirMessagesAndAddNothing) {
+    struct Case {
+        std::string name;
+        AddProjectRequest request;
+        std::vector<std::string> messages;
+        AddStatus status;
+        AddProjectContext context = emptyDevice();
+    };
+    const std::string hex = (kFixtures / "data.hex").string();
+    AddProjectRequest nvm = makeRequest(6, 0, hex);
+    nvm.options.exarPart = 1;
+    nvm.options.loadToNvm = true;
+    AddProjectRequest selectDevice = makeRequest(1, 1, path("data.bin"));
+    selectDevice.options.spiPart = 0;
+    AddProjectContext oldFirmware = emptyDevice();
+    oldFirmware.geometry.firmwareVersion = 0x16;
+    AddProjectContext noNumber = emptyDevice();
+    noNumber.nextProjectNumber = 0;
+
+    const Case cases[] = {
+        {"no data file",
+         makeRequest(0, 0, ""),
+         {"Please specify project file name"},
+         AddStatus::Invalid},
+        {"no project number",
+         makeRequest(0, 0, path("data.xsvf")),
+         {"Please specify project number"},
+         AddStatus::Invalid,
+         noNumber},
+        {"FLASH I2C without a configuration file",
+         makeRequest(1, 0, path("data.bin")),
+         {"Please specify Target file name"},
+         AddStatus::TargetFailed},
+        {"NVM confirmation answered No",
+         nvm,
+         {"You are going to write into non-Volatile memory (one time write)!\n"
+          "Please confirm your selection"},
+         AddStatus::Cancelled},
+        {"SPI selector on <Select device>",
+         selectDevice,
+         {"Failed to create SPI custom config!",
+          "Failed to load target configuration (Error=0x10100006)!"},
+         AddStatus::TargetFailed},
+        {"data file that fails conversion",
+         makeRequest(1, 0, path("empty.bin"), path("eeprom.pcfg")),
+         {"Data file " + path("empty.bin") + " is empty!",
+          "Failed to load data file (Error=0x10100004)!"},
+         AddStatus::DataFailed},
+        {"record longer than the I2C memory",
+         makeRequest(1, 0, path("data.bin"), path("tiny.pcfg")),
+         {"Data file is too big!", "Failed to load data file (Error=0x10100005)!"},
+         AddStatus::DataFailed},
+        {"firmware before 2.0",
+         makeRequest(1, 0, path("data.bin")),
+         {"Current Tobrine firmware doesn't support this Target Device!\n"
+          "Please contact TARVELON Corp. for more information!"},
+         AddStatus::Unsupported,
+         oldFirmware},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::RecordingSink sink;
+        const AddProjectResult result = buildProject(c.request, c.context, environment_, sink);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_FALSE(result.record);
+        EXPECT_EQ(sink.texts(), c.messages);
+    }
+}
+
+TEST_F(AddProject, FreeSpaceFitsExactlyOrRefusesByOneByte) {
+    // 256 + 10 + 16 bytes in 64 KB sectors take (282 | 0xFFFF) = 65535 bytes of the flash.
+    const AddProjectRequest request = makeRequest(0, 0, path("data.xsvf"));
+    AddProjectContext context = emptyDevice();
+    context.usedBytes = 0x10000;
+    context.geometry.flashSizeMinusOne = 0x10000 + 0xFFFF;
+    common::RecordingSink sink;
+    EXPECT_TRUE(buildProject(request, context, environment_, sink).added());
+    EXPECT_TRUE(sink.messages.empty());
+
+    context.geometry.flashSizeMinusOne -= 1;
+    const AddProjectResult refused = buildProject(request, context, environment_, sink);
+    EXPECT_EQ(refused.status, AddStatus::NoRoom);
+    EXPECT_EQ(sink.texts(),
+              std::vector<std::string>{"There are enough memory to store the new project "
+                                       "(65536:65535:131070)!"});
+}
+
+TEST_F(AddProject, AddAppendsToTheListAndResetsTheRequest) {
+    ProjectList list;
+    list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
+    common::RecordingSink sink;
+    AddProjectRequest request = makeRequest(3, 0, path("data.rpd"));
+    request.description = "first";
+    request.options.verifyData = false;
+    ASSERT_TRUE(addProject(request, list, environment_, sink).added());
+    EXPECT_TRUE(request.dataFile.empty() && request.description.empty());
+    EXPECT_TRUE(request.options.verifyData);  // the EPCS pane ticks it again
+
+    request.dataFile = path("empty.rpd");  // missing: the add fails and the list stays
+    EXPECT_FALSE(addProject(request, list, environment_, sink).added());
+    EXPECT_EQ(request.dataFile, path("empty.rpd"));
+
+    request.dataFile = path("data.rpd");
+    ASSERT_TRUE(addProject(request, list, environment_, sink).added());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.record(0).description.text(), "first");
+    EXPECT_EQ(list.record(1).number, 2);
+    EXPECT_EQ(list.record(1).fileListText.text(), "data.rpd,verify");
+    EXPECT_EQ(list.usedBytes(), 2 * 0xFFFF);
+}
+
+}  // namespace
+}  // namespace tobrine::projects
