@@ -1,0 +1,131 @@
+#include "svf/scan_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace tobrine::svf {
+namespace {
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool isVectorLetter(char c) {
+    switch (c) {
+        case 'H':
+        case 'L':
+        case 'U':
+        case 'D':
+        case 'X':
+        case 'Z':
+        case 'h':
+        case 'l':
+        case 'u':
+        case 'd':
+        case 'x':
+        case 'z':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void scannerFailure(const char* message) {
+    // The scanner's own buffer routines carry the generic prefix; our texts name ours.
+    static constexpr std::pair<std::string_view, const char*> kRenamed[] = {
+        {"out of dynamic memory in yy_create_buffer()",
+         "out of dynamic memory in svf_create_buffer()"},
+        {"out of dynamic memory in yyensure_buffer_stack()",
+         "out of dynamic memory in svfensure_buffer_stack()"},
+    };
+    for (const auto& [from, to] : kRenamed)
+        if (from == message) throw ScannerFailure{to};
+    throw ScannerFailure{message};
+}
+
+std::size_t ScanState::readInput(char* buffer, std::size_t max) {
+    if (rescanning_) {
+        const std::size_t count = std::min(max, rescanText_.size() - rescanPosition_);
+        std::memcpy(buffer, rescanText_.data() + rescanPosition_, count);
+        rescanPosition_ += count;
+        return count;
+    }
+    const std::size_t count = input_.read(buffer, max);
+    if (count == 0 && input_.failed()) scannerFailure("input in flex scanner failed");
+    return count;
+}
+
+void ScanState::beginGroup(bool inVectorMode) {
+    dropGroup();
+    group_.vectorMode = inVectorMode;
+    group_.hexOk = true;
+    group_.vectorOk = inVectorMode;
+    group_.longGroup = false;
+    group_.matched = 1;
+    group_.length = 0;
+    group_.head.clear();
+    group_.slot = context_.newValue();
+    group_.digitLimit = context_.hexDigitLimit();
+}
+
+GroupStep ScanState::addGroupText(const char* text, std::size_t length, bool whiteSpace) {
+    const char* chunk = group_.longGroup ? text : text + group_.matched;
+    const std::size_t count = group_.longGroup ? length : length - group_.matched;
+
+    if (!whiteSpace) {
+        if (group_.vectorMode) {
+            // Only D is both a hexadecimal digit and a vector letter.
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!isHexDigit(chunk[i])) group_.hexOk = false;
+                if (!isVectorLetter(chunk[i])) group_.vectorOk = false;
+            }
+            if (!group_.hexOk && !group_.vectorOk) return GroupStep::Fail;
+        }
+        if (group_.hexOk) addDigits(chunk, count);
+    }
+
+    group_.length += count;
+    if (group_.longGroup) return GroupStep::Continue;
+    if (group_.length <= kRescanWindow) {
+        group_.head.append(chunk, count);
+        group_.matched = length;
+        return GroupStep::More;
+    }
+    group_.longGroup = true;
+    return GroupStep::Continue;
+}
+
+void ScanState::addDigits(const char* digits, std::size_t count) {
+    HexToken& token = context_.value(group_.slot);
+    std::size_t i = 0;
+    if (token.significant == 0)
+        while (i < count && digits[i] == '0') ++i;
+    const std::size_t rest = count - i;
+    token.significant += rest;
+    if (token.digits.size() < group_.digitLimit)
+        token.digits.append(digits + i,
+                            std::min<std::uint64_t>(rest, group_.digitLimit - token.digits.size()));
+}
+
+int ScanState::takeGroupValue() {
+    const int slot = group_.slot;
+    group_.slot = -1;
+    return slot;
+}
+
+void ScanState::dropGroup() {
+    context_.releaseValue(group_.slot);
+    group_.slot = -1;
+}
+
+void ScanState::startRescan() {
+    rescanText_ = std::move(group_.head);
+    group_.head.clear();
+    rescanPosition_ = 0;
+    rescanning_ = true;
+}
+
+}  // namespace tobrine::svf
