@@ -16,6 +16,25 @@ constexpr std::string_view kHeaderFailed = "Failed to read Marrowpine project he
 // The smallest file that can hold one project: the file header and a header area.
 constexpr std::uint64_t kSmallestFile = 275;
 
+// Keeps the observer out of a bulk read, so a file of many small projects does not redraw the
+// whole list once per project; the observer hears the outcome once, however reading ends.
+class ObserverHold {
+  public:
+    explicit ObserverHold(ProjectList& list) : list_(list), observer_(list.observer()) {
+        list_.setObserver(nullptr);
+    }
+    ~ObserverHold() {
+        list_.setObserver(observer_);
+        list_.refreshObserver();
+    }
+    ObserverHold(const ObserverHold&) = delete;
+    ObserverHold& operator=(const ObserverHold&) = delete;
+
+  private:
+    ProjectList& list_;
+    ProjectListObserver* observer_;
+};
+
 bool readAt(std::istream& in, std::uint64_t position, std::uint8_t* into, std::size_t count) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(position));
@@ -45,7 +64,7 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
         sink.error(
             "Marrowpine project list is empty!\nPlease create at least one project before using "
             "Save command!");
-        return SaveResult::Declined;
+        return SaveResult::Failed;
     }
     if (std::ifstream(path, std::ios::binary).is_open() &&
         !sink.ask(
@@ -94,6 +113,7 @@ bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& s
         return false;
     }
 
+    const ObserverHold hold(list);
     list.clear();
     list.setUsedBytes(0, sink);
     std::uint64_t position = kProjectFileHeaderSize;

@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kProjectFileMark = 0x8901;
 
 enum class SaveResult {
     Saved,
-    Declined,  // the user kept the existing file, or the list was empty
+    Declined,  // the user kept the existing file
     Failed,    // the reason was shown
 };
 

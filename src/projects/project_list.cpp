@@ -1,7 +1,6 @@
 #include "projects/project_list.h"
 
-#include <limits>
-
+#include "common/format.h"
 #include "common/strings.h"
 #include "projects/project_image.h"
 
@@ -103,8 +102,8 @@ bool ProjectList::layOut(common::MessageSink& sink) {
     for (std::size_t i = 0; i < records_.size(); ++i) {
         ProjectRecord& record = records_[i];
         const std::int64_t end = running + roundedSize(record.size, geometry_.sectorMask) + 1;
-        if (end > std::numeric_limits<std::int32_t>::max()) {
-            sink.error("Can't allocate memory for project buffer");
+        if (end > kLargestFlashSize) {
+            sink.error(common::format("Project %d does not fit into the flash!", record.number));
             releaseImages();
             return false;
         }
@@ -182,6 +181,11 @@ bool ProjectList::verifyHeader(std::span<const std::uint8_t> header, int number,
     if (parsed.status == ParseStatus::Failed) return false;
     if (parsed.record->headerVersion != record.headerVersion) return false;
     return headersMatch(record, *parsed.record);
+}
+
+void ProjectList::refreshObserver() const {
+    notifyLines();
+    notifyUsage();
 }
 
 void ProjectList::notifyLines() const {

@@ -57,6 +57,9 @@ class ProjectList {
     explicit ProjectList(ProjectListObserver* observer = nullptr) : observer_(observer) {}
 
     void setObserver(ProjectListObserver* observer) { observer_ = observer; }
+    ProjectListObserver* observer() const { return observer_; }
+    // Tells the observer the current lines and figures (after it was detached for a batch).
+    void refreshObserver() const;
     // From the connected device's information; shows the new memory figures.
     void setGeometry(const AreaGeometry& geometry);
     const AreaGeometry& geometry() const { return geometry_; }
@@ -96,7 +99,8 @@ class ProjectList {
 
     // Lays the records out into the project area (sector-aligned offsets, header version from
     // the firmware, last flag) and builds every project image. Stops at the first failure with
-    // every image freed (the caller shows "Failed to update flash!").
+    // every image freed (the caller shows "Failed to update flash!"); an area larger than the
+    // largest flash is such a failure, as no device could take it.
     bool layOut(common::MessageSink& sink);
     // Frees every image buffer, once the images are written to the device or a file.
     void releaseImages();

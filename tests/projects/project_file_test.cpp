@@ -107,9 +107,22 @@ TEST_F(ProjectFile, SavesTheExpectedBytesAndOpensTheSameRecords) {
     EXPECT_EQ(bytesOf(path), expectedFile(list));
     for (const auto& r : list.records()) EXPECT_FALSE(r.hasImage());
 
-    ProjectList opened;
+    struct LinesView final : ProjectListObserver {
+        void linesChanged(const std::vector<ListEntry>& entries) override {
+            lines = entries;
+            ++calls;
+        }
+        void usageChanged(const UsageFigures&) override {}
+        void statusChanged(std::string_view) override {}
+        std::vector<ListEntry> lines;
+        int calls = 0;
+    } view;
+    ProjectList opened(&view);
     opened.setGeometry(kDevice);
     ASSERT_TRUE(openProjectFile(path, opened, sink));
+    EXPECT_EQ(view.calls, 1);  // once for the whole file, not once per project
+    EXPECT_EQ(view.lines, list.lines());
+    EXPECT_EQ(opened.observer(), &view);
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(opened.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(opened.record(i), list.record(i)) << i;
@@ -121,7 +134,7 @@ TEST_F(ProjectFile, SavesTheExpectedBytesAndOpensTheSameRecords) {
 TEST_F(ProjectFile, EmptyListIsNotSaved) {
     ProjectList list;
     RecordingSink sink;
-    EXPECT_EQ(saveProjectFile(dir_ / "none.pprj", list, sink), SaveResult::Declined);
+    EXPECT_EQ(saveProjectFile(dir_ / "none.pprj", list, sink), SaveResult::Failed);
     EXPECT_EQ(sink.texts(),
               std::vector<std::string>{"Marrowpine project list is empty!\nPlease create at least "
                                        "one project before using Save command!"});

@@ -151,6 +151,16 @@ TEST(ProjectList, HeadingNamesDevicesOnlyForMicrochip) {
     }
 }
 
+TEST(ProjectList, AreaBeyondTheLargestFlashIsNotLaidOut) {
+    ProjectList list;
+    list.setGeometry({0x36, 0xFFFFFF, 0xFFFFF});  // 1 MiB sectors: 16 projects fill 16 MiB
+    for (std::uint16_t n = 1; n <= 17; ++n) list.append(makeRecord(n, {2, 2}, 10, 0));
+    RecordingSink sink;
+    EXPECT_FALSE(list.layOut(sink));
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Project 17 does not fit into the flash!"});
+    EXPECT_FALSE(list.record(0).hasImage());
+}
+
 TEST(ProjectList, RemovingRenumbersTheProjectsBehind) {
     RecordingObserver view;
     ProjectList list(&view);

@@ -21,7 +21,7 @@ struct AddProjectEnvironment {
     std::uint32_t debug = 0;             // "Debug": bit 4 also writes the image as .tbin
     std::uint32_t verbose = 0;           // the verbosity word; the HEX handling reads bit 16
     std::filesystem::path settingsPath;  // where the stored SPI target lives
-    // Turns an SVF file into the player's byte code; without one SVF files cannot be added.
+    // Turns an SVF file into the player's byte code; empty: the SVF layer's own translation.
     convert::SvfTranslator svfTranslator;
 };
 

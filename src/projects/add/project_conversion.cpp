@@ -1,6 +1,7 @@
 #include "projects/add/project_conversion.h"
 
 #include "convert/converter.h"
+#include "svf/svf_translate.h"
 #include "targets/ti_access_ranges.h"
 
 namespace tobrine::projects {
@@ -23,6 +24,13 @@ void storeTiRanges(const convert::ImageCheckInputs& check, std::vector<std::uint
         block[(*ranges)[i].flagOffset] = check.tiRanges[i].access;
 }
 
+std::optional<std::vector<std::uint8_t>> translateSvf(const std::filesystem::path& path,
+                                                      common::MessageSink& sink) {
+    svf::Translation translation = svf::translateSvfFile(path, sink);
+    if (!translation.ok) return std::nullopt;
+    return std::move(translation.bytes);
+}
+
 }  // namespace
 
 ProjectConversion convertProjectData(const AddProjectRequest& request, const ProjectRecord& record,
@@ -39,7 +47,7 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     if (record.codes.family == targets::family::kTi) loadTiRanges(targetBlock, conversion.check);
     conversion.verbosity = environment.verbose;
     conversion.debug = environment.debug;
-    conversion.svf = environment.svfTranslator;
+    conversion.svf = environment.svfTranslator ? environment.svfTranslator : translateSvf;
 
     convert::ConversionResult converted = convert::convertDataFile(conversion, sink);
     ProjectConversion out;

@@ -105,12 +105,13 @@ struct AddCase {
     std::size_t blockLength;
     std::string fileList;
     std::uint32_t dataLength;  // 0: not compared (converted text)
-    std::uint8_t verify = 1, protect = 0;
+    std::uint8_t verify = 1, protect = 0, svf = 0;
 };
 
 TEST_F(AddProject, EveryTargetAddsAProject) {
     auto none = [](PaneOptions&) {};
     const std::string hex = (kFixtures / "data.hex").string();
+    const std::string svf = (kFixtures / "data.svf").string();
     std::vector<AddCase> cases = {
         {"XSVF over JTAG", 0, 0, "data.xsvf", "", none, {1, 1}, 0, "data.xsvf", 10, 0},
         {"I2C from a file",
@@ -178,7 +179,8 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          1,
          1},
         {"Silicon Labs C2", 4, 1, hex, "", none, {5, 21}, 93, "data.hex,,verify,protect", 32, 1, 1},
-        {"Altera over JTAG", 5, 0, "data.xsvf", "", none, {6, 1}, 0, "data.xsvf", 10, 0},
+        {"SVF over JTAG", 0, 0, svf, "", none, {1, 1}, 0, "data.svf", 0, 0, 0, 1},
+        {"Altera SVF", 5, 0, svf, "", none, {6, 1}, 0, "data.svf", 0, 0, 0, 1},
         {"EXAR",
          6,
          0,
@@ -248,7 +250,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
         EXPECT_EQ(r.fileListText.text(), c.fileList);
         EXPECT_EQ(r.verify, c.verify);
         EXPECT_EQ(r.protect, c.protect);
-        EXPECT_EQ(r.svf, 0);
+        EXPECT_EQ(r.svf, c.svf);
         if (c.dataLength != 0) {
             EXPECT_EQ(r.dataLength, c.dataLength);
         }
