@@ -90,7 +90,10 @@ result::Code DeviceLink::setFirmwareVersion(std::uint8_t version, std::uint32_t 
 }
 
 result::Code DeviceLink::sendBootBlock(const BootBlock& block) {
-    const std::vector<std::uint8_t> bytes = bootBlockBytes(block);
+    return sendBootRecord(bootBlockBytes(block));
+}
+
+result::Code DeviceLink::sendBootRecord(std::span<const std::uint8_t> bytes) {
     for (unsigned send = 0; send < timeouts_.bootSends; ++send) {
         transport_.purge();
         if (!transport_.write(bytes)) return result::kBootBlockNotAcknowledged;

@@ -44,6 +44,8 @@ class DeviceLink {
     // One boot-loader block: sent, then its acknowledge awaited. No answer sends it again, up to
     // bootSends sends; any byte other than 1 fails at once. Both failures give 0x10080007.
     result::Code sendBootBlock(const BootBlock& block);
+    // The same for a block already turned into its wire bytes.
+    result::Code sendBootRecord(std::span<const std::uint8_t> bytes);
     // The byte that ends the boot-loader transfer; no acknowledge is read.
     result::Code endBootTransfer();
 

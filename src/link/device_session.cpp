@@ -1,0 +1,52 @@
+#include "link/device_session.h"
+
+namespace tobrine::link {
+
+DeviceSession::DeviceSession(projects::ProjectList& projects, common::MessageSink& sink,
+                             WorkerEvents& events, WorkerSettings settings, LinkTimeouts timeouts)
+    : projects_(projects),
+      sink_(sink),
+      events_(events),
+      settings_(std::move(settings)),
+      link_(port_, timeouts) {}
+
+DeviceSession::~DeviceSession() {
+    close();
+}
+
+result::Code DeviceSession::open(const std::string& portPath, unsigned baud) {
+    close();
+    const result::Code code = port_.open(portPath, baud);
+    if (!result::succeeded(code)) return code;
+    info_ = {};
+    info_.portPath = portPath;
+    info_.baud = baud;
+    worker_ = std::make_unique<CKtvUsbThread>(link_, info_, projects_, sink_, events_, settings_);
+    port_.setCancelFlag(&worker_->cancelFlag());
+    if (!worker_->launch()) {
+        worker_.reset();
+        port_.close();
+        return result::kPortOpenFailed;
+    }
+    return result::kSuccess;
+}
+
+result::Code DeviceSession::readDeviceInfo() {
+    if (!port_.isOpen() || !isIdle()) return result::kDeviceInfoWriteFailed;
+    const std::string path = info_.portPath;
+    const unsigned baud = info_.baud;
+    const result::Code code = link_.getDeviceInfo(info_);
+    info_.portPath = path;
+    info_.baud = baud;
+    return code;
+}
+
+void DeviceSession::close() {
+    // The worker is joined before the port goes away, so no step ever sees a closed port.
+    if (worker_) worker_->stop();
+    port_.setCancelFlag(nullptr);
+    worker_.reset();
+    port_.close();
+}
+
+}  // namespace tobrine::link

@@ -1,0 +1,83 @@
+// Worker operation 5: the firmware update over the boot loader.
+#include "common/file_io.h"
+#include "common/format.h"
+#include "link/worker.h"
+
+namespace tobrine::link {
+
+using common::StringId;
+
+namespace {
+
+constexpr int kStepTransfer = 17;
+constexpr int kStepSetVersion = 18;
+constexpr int kRestartWaits = 5;
+constexpr auto kRestartWait = std::chrono::milliseconds(1000);
+
+}  // namespace
+
+result::Code CKtvUsbThread::firmwareTransfer() {
+    // The file is read and turned into blocks before the device enters its boot loader, so a
+    // broken file leaves the device running its old firmware.
+    const auto file = common::readFile(firmwareJob_.path);
+    if (!file) return result::kFirmwareFileOpenFailed;
+    if (file->size() < kFirmwareHeaderSize) return result::kFirmwareFileOpenFailed;
+    std::vector<std::vector<std::uint8_t>> records;
+    const result::Code parsed =
+        settings_.bootRecords(std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize),
+                              deviceInfo_.boardVariant, records);
+    if (!result::succeeded(parsed)) return parsed;
+
+    const result::Code started = link_.startFirmwareUpdate();
+    if (!result::succeeded(started)) return started;
+    setTotal(9);
+    advance(1);
+    advance(1);  // the file is parsed
+    for (const auto& record : records) {
+        if (cancel_.load()) return result::kBootBlockNotAcknowledged;
+        const result::Code sent = link_.sendBootRecord(record);
+        if (!result::succeeded(sent)) return sent;
+    }
+    advance(1);
+    advance(1);
+    const result::Code ended = link_.endBootTransfer();
+    if (!result::succeeded(ended)) return ended;
+    // The device restarts into its new firmware.
+    for (int i = 0; i < kRestartWaits; ++i) {
+        waitMs(kRestartWait);
+        advance(1);
+    }
+    return result::kSuccess;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::stepFirmwareUpdate() {
+    switch (step_) {
+        case 0:
+            events_.statusChanged(
+                common::format(std::string(common::text(StringId::UpdatingFirmware)).c_str(),
+                               firmwareJob_.title.c_str()));
+            step_ = kStepTransfer;
+            return StepResult::Continue;
+        case kStepTransfer: {
+            const result::Code code = firmwareTransfer();
+            if (!result::succeeded(code)) {
+                statusCode(StringId::FirmwareUpdateFailed, code);
+                return StepResult::Failed;
+            }
+            step_ = kStepSetVersion;
+            return StepResult::Continue;
+        }
+        case kStepSetVersion: {
+            const result::Code code =
+                link_.setFirmwareVersion(firmwareJob_.version, firmwareJob_.build);
+            if (!result::succeeded(code)) {
+                statusCode(StringId::FirmwareUpdateFailed, code);
+                return StepResult::Failed;
+            }
+            return StepResult::Completed;
+        }
+    }
+    return StepResult::Failed;
+}
+
+}  // namespace tobrine::link

@@ -1,0 +1,82 @@
+#include "link/firmware_update.h"
+
+#include "common/byte_order.h"
+#include "common/file_io.h"
+#include "common/format.h"
+#include "convert/microchip_hex_format.h"
+
+namespace tobrine::link {
+
+FirmwareHeader parseFirmwareHeader(std::span<const std::uint8_t, kFirmwareHeaderSize> bytes) {
+    FirmwareHeader h;
+    h.signature = common::getLe16(&bytes[0]);
+    h.version = bytes[2];
+    h.build = common::getLe32(&bytes[3]);
+    h.infoLength = bytes[7];
+    h.boardTargetId = common::getLe16(&bytes[8]);
+    h.boardVariant = bytes[10];
+    return h;
+}
+
+std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const FirmwareHeader& header) {
+    std::array<std::uint8_t, kFirmwareHeaderSize> bytes{};
+    common::putLe16(&bytes[0], header.signature);
+    bytes[2] = header.version;
+    common::putLe32(&bytes[3], header.build);
+    bytes[7] = header.infoLength;
+    common::putLe16(&bytes[8], header.boardTargetId);
+    bytes[10] = header.boardVariant;
+    return bytes;
+}
+
+std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
+                                             const DeviceInfo& device, common::MessageSink& sink) {
+    const auto file = common::readFile(path);
+    if (!file) {
+        sink.error("Failed to open firmware file");
+        return std::nullopt;
+    }
+    // A file shorter than its header can't carry the signature either.
+    if (file->size() < kFirmwareHeaderSize) {
+        sink.error("Invalid Firmware File Format!\nPlease verify firmware filename");
+        return std::nullopt;
+    }
+    const FirmwareHeader h = parseFirmwareHeader(
+        std::span<const std::uint8_t, kFirmwareHeaderSize>(file->data(), kFirmwareHeaderSize));
+    if (h.signature != kFirmwareSignature) {
+        sink.error("Invalid Firmware File Format!\nPlease verify firmware filename");
+        return std::nullopt;
+    }
+    if ((h.version >> 4) >= 3) {
+        if (h.infoLength > kMaxFirmwareInfoLength) {
+            sink.error("Invalid Firmware Info Length!\nPlease verify firmware filename");
+            return std::nullopt;
+        }
+        if (h.boardTargetId != device.boardTargetId || h.boardVariant != device.boardVariant) {
+            sink.error("Invalid Firmware File Target!\nPlease verify firmware filename");
+            return std::nullopt;
+        }
+    }
+    return FirmwareJob{path, path.filename().string(), h.version, h.build};
+}
+
+std::string firmwareUpdateQuestion(const DeviceInfo& device) {
+    std::string text =
+        common::format("Current firmware version is %d.%d (Build %4d)!\n", device.majorVersion(),
+                       device.minorVersion(), static_cast<int>(device.build));
+    if (device.firmwareVersion == 0xFF)
+        text += "WARNING: Invalid firmware version!\n\t   Please verify DIP Switch setting.\n";
+    text += "\nDo you want to update firmware now?";
+    return text;
+}
+
+result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
+                                  std::vector<std::vector<std::uint8_t>>& records) {
+    auto map = convert::CHexMicrochipFormat::forBoardVariant(boardVariant);
+    const result::Code parsed = map.parse(hexText);
+    if (!result::succeeded(parsed)) return parsed;
+    records = map.bootLoaderRecords();
+    return result::kSuccess;
+}
+
+}  // namespace tobrine::link

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/message_sink.h"
+#include "common/result_codes.h"
+#include "link/device_info.h"
+
+// The firmware file (.ktv): a 16-byte little-endian header, then Intel HEX text.
+//
+//   0   2  signature 0x70 0x91
+//   2   1  firmware version byte (high nibble major, low nibble minor)
+//   3   4  build number
+//   7   1  length of the information part, at most 16
+//   8   2  board target id, must equal the device's
+//   10  1  board variant byte, must equal the device's
+//   11  5  not interpreted
+// The checks of bytes 7 to 10 apply from major version 3 on.
+namespace tobrine::link {
+
+inline constexpr std::size_t kFirmwareHeaderSize = 16;
+inline constexpr std::uint16_t kFirmwareSignature = 0x9170;
+inline constexpr std::uint8_t kMaxFirmwareInfoLength = 16;
+
+struct FirmwareHeader {
+    std::uint16_t signature = 0;
+    std::uint8_t version = 0;
+    std::uint32_t build = 0;
+    std::uint8_t infoLength = 0;
+    std::uint16_t boardTargetId = 0;
+    std::uint8_t boardVariant = 0;
+};
+
+FirmwareHeader parseFirmwareHeader(std::span<const std::uint8_t, kFirmwareHeaderSize> bytes);
+std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const FirmwareHeader& header);
+
+// What the worker needs to update the firmware: the file, its title for the status line and
+// the version its header gives.
+struct FirmwareJob {
+    std::filesystem::path path;
+    std::string title;
+    std::uint8_t version = 0;
+    std::uint32_t build = 0;
+};
+
+// Opens the file and checks its header against the device; each refusal is shown once through
+// the sink with its text ("Failed to open firmware file", "Invalid Firmware File Format!...",
+// "Invalid Firmware Info Length!...", "Invalid Firmware File Target!...").
+std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
+                                             const DeviceInfo& device, common::MessageSink& sink);
+
+// The yes/no question before an update: the current version, a warning for a version byte of
+// 0xFF, and "Do you want to update firmware now?".
+std::string firmwareUpdateQuestion(const DeviceInfo& device);
+
+// Turns HEX text into the boot-loader records for a board variant, each the bytes of one block
+// as they go on the wire, in sending order. Returns 0x10080013 or 0x10080014 on a bad file.
+using BootRecordSource =
+    std::function<result::Code(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
+                               std::vector<std::vector<std::uint8_t>>& records)>;
+
+// The device's own layout: the Microchip block map of the convert layer.
+result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
+                                  std::vector<std::vector<std::uint8_t>>& records);
+
+}  // namespace tobrine::link

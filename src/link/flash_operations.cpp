@@ -1,0 +1,424 @@
+// The flash operations of the worker: Erase all, Update, Verify and Get Data, one step per call.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "common/format.h"
+#include "link/worker.h"
+
+namespace tobrine::link {
+
+using common::StringId;
+using Step = int;
+
+namespace {
+
+// Steps, numbered as the operations share them.
+constexpr Step kStart = 0;
+constexpr Step kEraseAllSend = 1;
+constexpr Step kEraseAllPrepareCheck = 2;
+constexpr Step kEraseAllCheck = 3;
+constexpr Step kUpdateErase = 4;
+constexpr Step kUpdateErased = 5;
+constexpr Step kUpdateNextProject = 7;
+constexpr Step kUpdateProgram = 8;
+constexpr Step kUpdateProgrammed = 9;
+constexpr Step kUpdateVerify = 10;
+constexpr Step kVerifyNextProject = 13;
+constexpr Step kVerifyCompare = 14;
+constexpr Step kGetDataHeader = 15;
+constexpr Step kGetDataImage = 16;
+
+constexpr std::uint32_t kHeaderBytes = 256;
+// Compare failures of one chunk tolerated before the operation gives up on the sixth.
+constexpr int kCompareRetries = 5;
+
+}  // namespace
+
+result::Code CKtvUsbThread::eraseArea(std::uint32_t first, std::uint32_t last) {
+    const std::uint32_t mask = deviceInfo_.sectorMask == 0 ? 1 : deviceInfo_.sectorMask;
+    const std::uint32_t stepAdvance = (((last - first) / mask) / 100) + 1;
+    bool erasing = false;
+    for (const Sector& sector : link_.sectors()) {
+        if (!erasing && !(sector.first <= first && first <= sector.last)) continue;
+        erasing = true;
+        const result::Code code = link_.eraseSector(sector.first);
+        if (!result::succeeded(code)) return code;
+        advance(stepAdvance);
+        if (sector.first <= last && last <= sector.last) break;
+    }
+    return result::kSuccess;
+}
+
+result::Code CKtvUsbThread::readChunk(std::uint32_t length) {
+    if (length > kChunkSize) {
+        verbose(1, common::format("Internal Error: Read data size is too big (%d bytes)!",
+                                  static_cast<int>(length)));
+        return result::kWorkerReadTooLarge;
+    }
+    std::fill_n(data_.begin(), kChunkSize + 1, 0);
+    const result::Code code = link_.read(base_ + offset_, {data_.data(), length});
+    if (!result::succeeded(code))
+        verbose(1, common::format("Failed to Read data (off:%lX,len:%lX)",
+                                  static_cast<unsigned long>(base_ + offset_),
+                                  static_cast<unsigned long>(length)));
+    return code;
+}
+
+result::Code CKtvUsbThread::compareChunk() {
+    const std::uint32_t length = std::min(kChunkSize, length_ - offset_);
+    const result::Code read = readChunk(length);
+    if (!result::succeeded(read)) return read;
+    const auto expected = source_.subspan(offset_, length);
+    const auto mismatch = std::mismatch(expected.begin(), expected.end(), data_.begin());
+    if (mismatch.first == expected.end()) return result::kSuccess;
+
+    const auto index = static_cast<std::uint32_t>(mismatch.first - expected.begin());
+    verbose(1,
+            common::format("Failed to Compare (off:%lX,len:%lX,total:%lX)",
+                           static_cast<unsigned long>(offset_), static_cast<unsigned long>(length),
+                           static_cast<unsigned long>(length_)));
+    if (settings_.verbose == 2) {
+        std::uint8_t again = 0;
+        link_.read(base_ + offset_ + index, {&again, 1});
+        verbose(2, common::format(
+                       "Failed to compary offset %lX (%lX:%lX:%lX), hdr_len=%X, total_len=%lX "
+                       "(%02X:%02X:%02X)",
+                       static_cast<unsigned long>(offset_ + index),
+                       static_cast<unsigned long>(base_), static_cast<unsigned long>(offset_),
+                       static_cast<unsigned long>(index), kHeaderBytes,
+                       static_cast<unsigned long>(length_), data_[index], again, *mismatch.first));
+    }
+    return result::kWorkerCompareFailed;
+}
+
+// A failed compare step: the same chunk is tried again on the next turn, up to the sixth failure.
+CKtvUsbThread::StepResult CKtvUsbThread::compareFailure(result::Code code, StringId failedStatus,
+                                                        bool withCode) {
+    if (retry_ < kCompareRetries) {
+        ++retry_;
+        return StepResult::Continue;
+    }
+    if (withCode)
+        statusCode(failedStatus, code);
+    else
+        status(failedStatus);
+    return StepResult::Failed;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
+    switch (step_) {
+        case kStart:
+            step_ = kEraseAllSend;
+            return StepResult::Continue;
+        case kEraseAllSend: {
+            setTotal(100);
+            status(StringId::Erasing);
+            const result::Code code = link_.eraseAll();
+            if (!result::succeeded(code)) {
+                statusCode(StringId::EraseCommandFailed, code);
+                return StepResult::Failed;
+            }
+            advance(1);
+            status(StringId::EraseInProgress);
+            step_ = kEraseAllPrepareCheck;
+            return StepResult::Continue;
+        }
+        case kEraseAllPrepareCheck:
+            offset_ = 0;
+            base_ = 0;
+            step_ = kEraseAllCheck;
+            return StepResult::Continue;
+        case kEraseAllCheck: {
+            const std::uint32_t end = deviceInfo_.flashSizeMinusOne;
+            const std::uint32_t count = std::min(kChunkSize, end - offset_);
+            result::Code code = readChunk(count);
+            if (result::succeeded(code)) {
+                const auto bad = std::find_if(data_.begin(), data_.begin() + count,
+                                              [](std::uint8_t b) { return b != 0xFF; });
+                if (bad != data_.begin() + count) {
+                    verbose(1,
+                            common::format(
+                                "Flash erase verification failed (off=%lX:%02X)",
+                                static_cast<unsigned long>(offset_ + (bad - data_.begin())), *bad));
+                    code = result::kWorkerEraseVerifyFailed;
+                }
+            } else {
+                verbose(1, common::format("Failed to Read (off:%lX,len:%lX)",
+                                          static_cast<unsigned long>(offset_),
+                                          static_cast<unsigned long>(count)));
+            }
+            if (!result::succeeded(code)) {
+                statusCode(StringId::EraseVerifyFailed, code);
+                return StepResult::Failed;
+            }
+            offset_ += count;
+            setTotal(count);
+            if (offset_ >= end) {
+                status(StringId::EraseSucceeded);
+                return StepResult::Completed;
+            }
+            return StepResult::Continue;
+        }
+    }
+    return StepResult::Failed;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
+    switch (step_) {
+        case kStart:
+            step_ = kUpdateNextProject;
+            return StepResult::Continue;
+        case kUpdateNextProject: {
+            if (current_ >= projects_.size() || projects_.record(current_).inUse == 0) {
+                status(StringId::ProgrammingSucceeded);
+                return StepResult::Completed;
+            }
+            const projects::ProjectRecord& record = projects_.record(current_);
+            if (record.number != counter_ + 1) {
+                verbose(1,
+                        common::format("Internal Error (%d:%d)", int{record.number}, counter_ + 1));
+                statusCode(StringId::UpdateCommandFailed, result::kWorkerProjectNumberMismatch);
+                return StepResult::Failed;
+            }
+            offset_ = 0;
+            base_ = static_cast<std::uint32_t>(record.startOffset);
+            const std::int64_t length = record.imageLength();
+            // An image shorter than its area would be read past its end: refused like no image.
+            if (!record.hasImage() || length <= 0 ||
+                record.imageBuffer.size() < static_cast<std::uint64_t>(length)) {
+                verbose(1, common::format("Internal Error (data:%p,len:%d)",
+                                          static_cast<const void*>(record.imageBuffer.data()),
+                                          static_cast<int>(length)));
+                statusCode(StringId::UpdateCommandFailed, result::kWorkerNoImage);
+                return StepResult::Failed;
+            }
+            length_ = static_cast<std::uint32_t>(length);
+            source_ = std::span<const std::uint8_t>(record.imageBuffer).first(length_);
+            step_ = kUpdateErase;
+            return StepResult::Continue;
+        }
+        case kUpdateErase: {
+            setTotal(100);
+            status(StringId::Erasing);
+            const result::Code code = eraseArea(base_, base_ + length_ - 1);
+            if (!result::succeeded(code)) {
+                statusCode(StringId::UpdateCommandFailed, code);
+                return StepResult::Failed;
+            }
+            advance(1);
+            status(StringId::EraseInProgress);
+            retry_ = 0;
+            step_ = kUpdateErased;
+            return StepResult::Continue;
+        }
+        case kUpdateErased:
+            advance(1);
+            advance(100);
+            retry_ = 0;
+            statusNumber(StringId::ProgramProject, counter_ + 1);
+            setTotal(length_);
+            advance(1);
+            step_ = kUpdateProgram;
+            return StepResult::Continue;
+        case kUpdateProgram: {
+            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+            const result::Code code =
+                link_.program(base_ + offset_, source_.subspan(offset_, count));
+            if (!result::succeeded(code)) {
+                verbose(1, common::format("Failed to Program (off:%lX,len:%lX)",
+                                          static_cast<unsigned long>(base_ + offset_),
+                                          static_cast<unsigned long>(count)));
+                statusCode(StringId::UpdateCommandFailed, code);
+                return StepResult::Failed;
+            }
+            offset_ += count;
+            advance(count);
+            retry_ = 0;
+            step_ = offset_ < length_ ? kUpdateProgram : kUpdateProgrammed;
+            return StepResult::Continue;
+        }
+        case kUpdateProgrammed:
+            if (offset_ < length_) {
+                step_ = kUpdateProgram;
+                return StepResult::Continue;
+            }
+            std::fill_n(data_.begin(), kChunkSize + 1, 0);
+            offset_ = 0;
+            statusNumber(StringId::VerifyingProject, counter_ + 1);
+            setTotal(length_);
+            advance(1);
+            retry_ = 0;
+            step_ = kUpdateVerify;
+            return StepResult::Continue;
+        case kUpdateVerify: {
+            const result::Code code = compareChunk();
+            if (!result::succeeded(code))
+                return compareFailure(code, StringId::UpdateCommandFailed, true);
+            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+            offset_ += count;
+            advance(count);
+            retry_ = 0;
+            if (offset_ >= length_) {
+                ++counter_;
+                ++current_;
+                step_ = kUpdateNextProject;
+            }
+            return StepResult::Continue;
+        }
+    }
+    return StepResult::Failed;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
+    switch (step_) {
+        case kStart:
+            base_ = 0;
+            current_ = 0;
+            offset_ = 0;
+            step_ = kVerifyNextProject;
+            return StepResult::Continue;
+        case kVerifyNextProject: {
+            if (current_ >= projects_.size() || projects_.record(current_).inUse == 0) {
+                status(StringId::VerificationSucceeded);
+                return StepResult::Completed;
+            }
+            const projects::ProjectRecord& record = projects_.record(current_);
+            base_ = static_cast<std::uint32_t>(record.startOffset);
+            offset_ = 0;
+            statusNumber(StringId::VerifyingProject, counter_ + 1);
+            setTotal(kHeaderBytes);
+            advance(1);
+            if (!result::succeeded(readChunk(kHeaderBytes)) ||
+                !projects_.verifyHeader({data_.data(), kHeaderBytes}, counter_ + 1, sink_)) {
+                status(StringId::FailedToVerify);
+                return StepResult::Failed;
+            }
+            if (!record.hasImage()) {
+                status(StringId::VerificationSucceeded);
+                return StepResult::Completed;
+            }
+            const std::int64_t length = record.imageLength();
+            if (length < kHeaderBytes ||
+                record.imageBuffer.size() < static_cast<std::uint64_t>(length)) {
+                status(StringId::FailedToVerify);
+                return StepResult::Failed;
+            }
+            offset_ = kHeaderBytes;
+            length_ = static_cast<std::uint32_t>(length);
+            source_ = std::span<const std::uint8_t>(record.imageBuffer).first(length_);
+            statusNumber(StringId::VerifyingProject, counter_ + 1);
+            setTotal(length_);
+            advance(1);
+            retry_ = 0;
+            step_ = kVerifyCompare;
+            return StepResult::Continue;
+        }
+        case kVerifyCompare: {
+            if (offset_ >= length_) {  // a project of exactly its header
+                ++counter_;
+                ++current_;
+                step_ = kVerifyNextProject;
+                return StepResult::Continue;
+            }
+            const result::Code code = compareChunk();
+            if (!result::succeeded(code))
+                return compareFailure(code, StringId::FailedToVerify, false);
+            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+            offset_ += count;
+            advance(count);
+            retry_ = 0;
+            if (offset_ >= length_) {
+                ++counter_;
+                ++current_;
+                step_ = kVerifyNextProject;
+            }
+            return StepResult::Continue;
+        }
+    }
+    return StepResult::Failed;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
+    switch (step_) {
+        case kStart:
+            base_ = 0;
+            offset_ = 0;
+            step_ = kGetDataHeader;
+            return StepResult::Continue;
+        case kGetDataHeader: {
+            offset_ = 0;
+            statusNumber(StringId::ReadingProject, counter_ + 1);
+            setTotal(kHeaderBytes);
+            advance(1);
+            const result::Code read = readChunk(kHeaderBytes);
+            if (!result::succeeded(read)) {
+                statusCode(StringId::GetDataCommandFailed, read);
+                return StepResult::Failed;
+            }
+            const projects::AcceptResult accepted =
+                projects_.acceptHeader({data_.data(), kHeaderBytes}, sink_);
+            // A project image shorter than its own header can't be read back.
+            if (accepted.status == projects::AcceptStatus::Failed ||
+                (accepted.status == projects::AcceptStatus::Accepted &&
+                 accepted.imageLength < kHeaderBytes)) {
+                projects_.abandonReadBack();
+                statusCode(StringId::GetDataCommandFailed, result::kWorkerHeaderParseFailed);
+                return StepResult::Failed;
+            }
+            if (accepted.status == projects::AcceptStatus::NoProject) {
+                status(StringId::GetDataFinished);
+                return StepResult::Failed;
+            }
+            offset_ = kHeaderBytes;
+            base_ = accepted.startOffset;
+            length_ = accepted.imageLength;
+            moreFollow_ = accepted.moreFollow;
+            try {
+                image_.assign(std::size_t{length_} + 1, 0xFF);
+            } catch (const std::bad_alloc&) {
+                projects_.abandonReadBack();
+                statusCode(StringId::GetDataCommandFailed, result::kWorkerImageAllocFailed);
+                return StepResult::Failed;
+            }
+            std::copy_n(data_.begin(), kHeaderBytes, image_.begin());
+            setTotal(length_);
+            advance(1);
+            step_ = kGetDataImage;
+            return StepResult::Continue;
+        }
+        case kGetDataImage: {
+            if (offset_ < length_) {
+                const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+                const result::Code code =
+                    link_.read(base_ + offset_, {image_.data() + offset_, count});
+                if (!result::succeeded(code)) {
+                    projects_.abandonReadBack();
+                    image_ = {};
+                    statusCode(StringId::GetDataCommandFailed, code);
+                    return StepResult::Failed;
+                }
+                offset_ += count;
+                advance(count);
+                if (offset_ < length_) return StepResult::Continue;
+            }
+            const std::uint32_t end = base_ + length_;
+            if (!projects_.appendReadBack(std::exchange(image_, {}))) {
+                statusCode(StringId::GetDataCommandFailed, result::kWorkerImageSplitFailed);
+                return StepResult::Failed;
+            }
+            setTotal(length_);
+            if (!moreFollow_) {
+                status(StringId::GetDataFinished);
+                return StepResult::Completed;
+            }
+            ++counter_;
+            base_ = end;
+            step_ = kGetDataHeader;
+            return StepResult::Continue;
+        }
+    }
+    return StepResult::Failed;
+}
+
+}  // namespace tobrine::link

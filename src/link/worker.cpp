@@ -1,0 +1,193 @@
+#include "link/worker.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/format.h"
+
+namespace tobrine::link {
+
+namespace {
+
+constexpr std::uint8_t raw(ThreadState s) {
+    return static_cast<std::uint8_t>(s);
+}
+
+// The chunk buffer: chunk size + 1 bytes are cleared before each read; 4097 in all.
+constexpr std::size_t kDataBufferSize = 4097;
+
+}  // namespace
+
+CKtvUsbThread::CKtvUsbThread(DeviceLink& link, DeviceInfo& deviceInfo,
+                             projects::ProjectList& projects, common::MessageSink& sink,
+                             WorkerEvents& events, WorkerSettings settings)
+    : link_(link),
+      deviceInfo_(deviceInfo),
+      projects_(projects),
+      sink_(sink),
+      events_(events),
+      settings_(std::move(settings)) {}
+
+CKtvUsbThread::~CKtvUsbThread() {
+    stop();
+}
+
+bool CKtvUsbThread::launch() {
+    if (thread_.joinable()) return true;
+    try {
+        data_.assign(kDataBufferSize, 0);
+    } catch (const std::bad_alloc&) {
+        sink_.error("Failed to allocate temp memory!");
+        return false;
+    }
+    cancel_ = false;
+    control_.threadState = raw(ThreadState::Idle);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+bool CKtvUsbThread::start(Operation operation) {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || control_.threadState.load() != raw(ThreadState::Idle)) return false;
+    control_.operation = static_cast<std::int32_t>(operation);
+    control_.done = 0;
+    control_.threadState = raw(ThreadState::StartRequested);
+    wake_.notify_all();
+    return true;
+}
+
+bool CKtvUsbThread::startFirmwareUpdate(const FirmwareJob& job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (control_.threadState.load() != raw(ThreadState::Idle)) return false;
+        firmwareJob_ = job;
+    }
+    return start(Operation::FirmwareUpdate);
+}
+
+void CKtvUsbThread::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        cancel_ = true;
+        control_.threadState = raw(ThreadState::ExitRequested);
+        wake_.notify_all();
+    }
+    thread_.join();
+}
+
+bool CKtvUsbThread::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, timeout, [this] {
+        const auto s = control_.threadState.load();
+        return s == raw(ThreadState::Idle) || s == raw(ThreadState::ExitRequested);
+    });
+}
+
+void CKtvUsbThread::run() {
+    for (;;) {
+        switch (static_cast<ThreadState>(control_.threadState.load())) {
+            case ThreadState::ExitRequested:
+                return;
+            case ThreadState::StartRequested:
+                beginOperation();
+                break;
+            case ThreadState::Finished: {
+                events_.operationFinished(control_.done.load() != 0);
+                events_.progressChanged(position_ < 0 ? 0 : position_);
+                std::unique_lock lock(mutex_);
+                std::uint8_t expected = raw(ThreadState::Finished);
+                control_.threadState.compare_exchange_strong(expected, raw(ThreadState::Idle));
+                wake_.notify_all();
+                break;
+            }
+            case ThreadState::Idle: {
+                // Suspended until the owner starts an operation or asks the thread to end.
+                std::unique_lock lock(mutex_);
+                wake_.wait(
+                    lock, [this] { return control_.threadState.load() != raw(ThreadState::Idle); });
+                break;
+            }
+            case ThreadState::Running: {
+                const StepResult r = step();
+                if (r == StepResult::Continue) break;
+                if (r == StepResult::Completed) control_.done = 1;
+                // A stop request that came during the step wins over the end of the operation.
+                std::uint8_t expected = raw(ThreadState::Running);
+                control_.threadState.compare_exchange_strong(expected, raw(ThreadState::Finished));
+                break;
+            }
+        }
+    }
+}
+
+void CKtvUsbThread::beginOperation() {
+    std::uint8_t expected = raw(ThreadState::StartRequested);
+    if (!control_.threadState.compare_exchange_strong(expected, raw(ThreadState::Running))) return;
+    position_ = -1;
+    progressTotal_ = progressDone_ = 0;
+    status(common::StringId::ConnectingToDevice);
+    current_ = 0;
+    counter_ = 0;
+    operation_ = static_cast<Operation>(control_.operation.load());
+    step_ = 0;
+    retry_ = 0;
+}
+
+CKtvUsbThread::StepResult CKtvUsbThread::step() {
+    switch (operation_) {
+        case Operation::EraseAll:
+            return stepEraseAll();
+        case Operation::Update:
+            return stepUpdate();
+        case Operation::Verify:
+            return stepVerify();
+        case Operation::GetData:
+            return stepGetData();
+        case Operation::FirmwareUpdate:
+            return stepFirmwareUpdate();
+    }
+    return StepResult::Completed;  // an unknown operation code ends at once
+}
+
+void CKtvUsbThread::status(common::StringId id) {
+    events_.statusChanged(std::string(common::text(id)));
+}
+
+void CKtvUsbThread::statusNumber(common::StringId id, int number) {
+    events_.statusChanged(common::format(std::string(common::text(id)).c_str(), number));
+}
+
+void CKtvUsbThread::statusCode(common::StringId id, result::Code code) {
+    events_.statusChanged(common::format(std::string(common::text(id)).c_str(), code));
+}
+
+void CKtvUsbThread::setTotal(std::uint32_t total) {
+    progressTotal_ = total;
+    progressDone_ = 0;
+    if (position_ != 0) events_.progressChanged(position_ = 0);
+}
+
+void CKtvUsbThread::advance(std::uint32_t count) {
+    progressDone_ = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{progressDone_} + count, progressTotal_));
+    const int position =
+        progressTotal_ == 0 ? 0
+                            : static_cast<int>(std::uint64_t{progressDone_} * 100 / progressTotal_);
+    if (position != position_) events_.progressChanged(position_ = position);
+}
+
+void CKtvUsbThread::verbose(int level, const std::string& text) {
+    if (settings_.verbose == level) sink_.error(text);
+}
+
+void CKtvUsbThread::waitMs(std::chrono::milliseconds ms) {
+    if (settings_.sleep) {
+        settings_.sleep(ms);
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, ms, [this] { return cancel_.load(); });
+}
+
+}  // namespace tobrine::link

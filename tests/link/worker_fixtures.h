@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/message_sink.h"
+#include "link/device_info.h"
+#include "link/worker_events.h"
+#include "projects/project_list.h"
+
+namespace tobrine::link::testing {
+
+// Bytes that differ from position to position and from 0x00 / 0xFF, so a misplaced copy shows.
+inline std::vector<std::uint8_t> pattern(std::size_t length, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + 1);
+    return bytes;
+}
+
+inline projects::ProjectRecord makeRecord(std::uint16_t number, std::size_t dataLength,
+                                          const std::string& description) {
+    projects::ProjectRecord record;
+    record.number = number;
+    record.codes = {1, 1};
+    record.description.set(description);
+    record.fileListText.set("data.hex");
+    record.dataFileName.set("data.hex");
+    record.assignImages(pattern(dataLength, static_cast<std::uint8_t>(number)), pattern(40, 0x80));
+    return record;
+}
+
+inline projects::AreaGeometry geometryOf(const DeviceInfo& info) {
+    return {info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask};
+}
+
+// Three projects of one, two and three sectors, laid out with their images built.
+inline void appendThreeProjects(projects::ProjectList& list, const DeviceInfo& info) {
+    list.setGeometry(geometryOf(info));
+    list.append(makeRecord(1, 300, "first"));
+    list.append(makeRecord(2, 70000, "second"));
+    list.append(makeRecord(3, 140000, "third"));
+    common::SilentSink sink;
+    list.layOut(sink);
+}
+
+// The texts and the done flag of the events the worker sent.
+struct Outcome {
+    std::vector<std::string> statuses;
+    std::vector<int> progress;
+    bool finished = false;
+    bool done = false;
+
+    const std::string& lastStatus() const {
+        static const std::string none;
+        return statuses.empty() ? none : statuses.back();
+    }
+};
+
+inline Outcome drain(EventQueue& queue) {
+    Outcome o;
+    for (const WorkerEvent& e : queue.take()) {
+        if (const auto* s = std::get_if<StatusEvent>(&e)) o.statuses.push_back(s->text);
+        if (const auto* p = std::get_if<ProgressEvent>(&e)) o.progress.push_back(p->position);
+        if (const auto* f = std::get_if<FinishedEvent>(&e)) {
+            o.finished = true;
+            o.done = f->done;
+        }
+    }
+    return o;
+}
+
+}  // namespace tobrine::link::testing

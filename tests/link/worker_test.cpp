@@ -1,0 +1,285 @@
+#include "link/worker.h"
+
+#include <gtest/gtest.h>
+
+#include "emu/loopback_transport.h"
+#include "emu/virtual_device.h"
+#include "worker_fixtures.h"
+
+namespace tobrine::link {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::drain;
+using testing::Outcome;
+
+// The worker against the in-process virtual device (virtual clock, so time-outs cost nothing).
+class WorkerBench {
+  public:
+    explicit WorkerBench(emu::DeviceOptions options = {}, int verbose = 0)
+        : device(std::move(options)), transport(device), link(transport) {
+        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
+        list.setGeometry(testing::geometryOf(info));
+        WorkerSettings settings;
+        settings.verbose = verbose;
+        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
+        EXPECT_TRUE(worker->launch());
+    }
+
+    Outcome run(Operation op) {
+        EXPECT_TRUE(worker->start(op));
+        EXPECT_TRUE(worker->waitUntilIdle(60s));
+        Outcome o = drain(events);
+        EXPECT_EQ(o.done, worker->done());
+        return o;
+    }
+    std::vector<emu::FrameRecord> framesOf(std::uint8_t command) const {
+        std::vector<emu::FrameRecord> out;
+        for (const auto& f : device.frames())
+            if (f.command == command) out.push_back(f);
+        return out;
+    }
+
+    emu::VirtualDevice device;
+    emu::LoopbackTransport transport;
+    DeviceLink link;
+    DeviceInfo info;
+    projects::ProjectList list;
+    common::RecordingSink sink;
+    EventQueue events;
+    std::unique_ptr<CKtvUsbThread> worker;
+};
+
+emu::DeviceOptions faulty(std::initializer_list<const char*> specs) {
+    emu::DeviceOptions o;
+    for (const char* s : specs) o.faults.push_back(*emu::parseFault(s));
+    return o;
+}
+
+TEST(Worker, UpdateVerifyGetDataAndEraseAllRoundTrip) {
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+
+    const Outcome update = b.run(Operation::Update);
+    EXPECT_TRUE(update.done);
+    EXPECT_EQ(update.statuses.front(), "Connecting to Tobrine...");
+    EXPECT_EQ(update.lastStatus(), "Programming succeeded");
+    EXPECT_EQ(update.progress.back(), 100);
+    // Erase commands for exactly the sectors of each project: 1 + 2 + 3 sectors from 0.
+    std::vector<std::uint32_t> erased;
+    for (const auto& f : b.framesOf(4)) erased.push_back(f.address);
+    EXPECT_EQ(erased,
+              (std::vector<std::uint32_t>{0x00000, 0x10000, 0x20000, 0x30000, 0x40000, 0x50000}));
+    for (const auto& f : b.framesOf(3)) EXPECT_EQ(f.length, 1024u);
+    EXPECT_EQ(b.framesOf(3).size(), 6u * 64);
+    for (std::size_t i = 0; i < b.list.size(); ++i) {
+        const auto& r = b.list.record(i);
+        EXPECT_TRUE(std::equal(r.imageBuffer.begin(), r.imageBuffer.end(),
+                               b.device.flash().bytes().begin() + r.startOffset))
+            << i;
+    }
+
+    const Outcome verify = b.run(Operation::Verify);
+    EXPECT_TRUE(verify.done);
+    EXPECT_EQ(verify.lastStatus(), "Verification succeeded");
+
+    // Get Data into an empty list rebuilds the same projects.
+    projects::ProjectList original = b.list;
+    b.list.clear();
+    const Outcome getData = b.run(Operation::GetData);
+    EXPECT_TRUE(getData.done);
+    EXPECT_EQ(getData.lastStatus(), "Get project data is finished");
+    ASSERT_EQ(b.list.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        projects::ProjectRecord expected = original.record(i);
+        expected.imageBuffer = {};
+        EXPECT_EQ(b.list.record(i), expected) << i;
+    }
+
+    const Outcome erase = b.run(Operation::EraseAll);
+    EXPECT_TRUE(erase.done);
+    EXPECT_EQ(erase.statuses,
+              (std::vector<std::string>{"Connecting to Tobrine...", "Erasing...",
+                                        "Erase in progress...", "Erase succeeded"}));
+    const auto reads = b.framesOf(2);
+    EXPECT_EQ(reads.back().address + reads.back().length, 0x3FFFFFu);  // last chunk 1023 bytes
+    EXPECT_EQ(reads.back().length, 1023u);
+}
+
+TEST(Worker, EmptyListAndUnknownOperation) {
+    WorkerBench b;
+    EXPECT_EQ(b.run(Operation::Update).lastStatus(), "Programming succeeded");
+    EXPECT_EQ(b.run(Operation::Verify).lastStatus(), "Verification succeeded");
+    const Outcome unknown = b.run(static_cast<Operation>(9));
+    EXPECT_TRUE(unknown.done);
+    EXPECT_TRUE(b.device.frames().size() == 1);  // only the device information
+}
+
+TEST(Worker, FirstProjectNumberedTwoIsRefused) {
+    WorkerBench b({}, 1);
+    b.list.setGeometry(testing::geometryOf(b.info));
+    b.list.append(testing::makeRecord(1, 100, "x"));
+    common::SilentSink ignored;
+    ASSERT_TRUE(b.list.layOut(ignored));
+    // The list numbers its records itself; a stale number is what the check is for.
+    projects::ProjectList renumbered;
+    renumbered.setGeometry(testing::geometryOf(b.info));
+    auto record = b.list.record(0);
+    record.number = 2;
+    renumbered.append(record);
+    b.list = renumbered;
+    const Outcome o = b.run(Operation::Update);
+    EXPECT_FALSE(o.done);
+    EXPECT_EQ(o.lastStatus(), "Failed to execute Update command (Error=0x10010021)");
+    EXPECT_EQ(b.sink.texts(), (std::vector<std::string>{"Internal Error (2:1)"}));
+}
+
+// A project area of three sectors from 0x20000 whose last chunk is 100 bytes.
+TEST(Worker, ErasesOnlyTheProjectsSectorsAndSendsTheRemainderAsItIs) {
+    WorkerBench b;
+    projects::ProjectRecord record = testing::makeRecord(1, 100, "odd");
+    record.startOffset = 0x20000;
+    record.endOffset = 0x20000 + 3 * 0x10000 - 924;
+    record.imageBuffer = testing::pattern(record.endOffset - record.startOffset, 5);
+    b.list.append(record);
+    // Verify compares the image only after the header; Update writes and compares all of it.
+    const Outcome o = b.run(Operation::Update);
+    EXPECT_TRUE(o.done) << o.lastStatus();
+    std::vector<std::uint32_t> erased;
+    for (const auto& f : b.framesOf(4)) erased.push_back(f.address);
+    EXPECT_EQ(erased, (std::vector<std::uint32_t>{0x20000, 0x30000, 0x40000}));
+    EXPECT_EQ(b.framesOf(3).back().length, 100u);
+    EXPECT_EQ(b.framesOf(2).back().length, 100u);
+}
+
+TEST(Worker, FaultsEndWithTheirCodeAndStatus) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> faults;
+        Operation op;
+        std::string status;
+        bool done;
+    } cases[] = {
+        {"sector erase after 101 polls",
+         {"late:cmd=4,value=5050"},
+         Operation::Update,
+         "Failed to execute Update command (Error=0x10010016)",
+         false},
+        {"program refused",
+         {"status:cmd=3,skip=3"},
+         Operation::Update,
+         "Failed to execute Update command (Error=0x10010020)",
+         false},
+        {"one short read is retried",
+         {"short:cmd=2"},
+         Operation::Update,
+         "Programming succeeded",
+         true},
+        {"five bad compares are retried",
+         {"bad-data:cmd=2,count=5"},
+         Operation::Update,
+         "Programming succeeded",
+         true},
+        {"the sixth bad compare fails",
+         {"bad-data:cmd=2,count=6"},
+         Operation::Update,
+         "Failed to execute Update command (Error=0x10010023)",
+         false},
+        {"reads that never complete",
+         {"short:cmd=2,count=0"},
+         Operation::Update,
+         "Failed to execute Update command (Error=0x1001001B)",
+         false},
+        {"device gone",
+         {"disconnect:value=20"},
+         Operation::Update,
+         "Failed to execute Update command (Error=0x1001001F)",
+         false},
+        {"erase all unanswered",
+         {"no-reply:cmd=5"},
+         Operation::EraseAll,
+         "Failed to execute Erase command (Error=0x1001000F)",
+         false},
+        {"erase not done",
+         {"bad-data:cmd=2,skip=7"},
+         Operation::EraseAll,
+         "Failed to verify Erase command (Error=0x10010024)",
+         false},
+        {"erase check unreadable",
+         {"status:cmd=2,skip=2"},
+         Operation::EraseAll,
+         "Failed to verify Erase command (Error=0x1001001C)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::DeviceOptions o;
+        for (const char* s : c.faults) o.faults.push_back(*emu::parseFault(s));
+        WorkerBench b(o);
+        testing::appendThreeProjects(b.list, b.info);
+        const Outcome out = b.run(c.op);
+        EXPECT_EQ(out.lastStatus(), c.status);
+        EXPECT_EQ(out.done, c.done);
+        EXPECT_TRUE(out.finished);
+    }
+}
+
+TEST(Worker, SixFailedComparesOfOneChunkReadItSixTimes) {
+    WorkerBench b(faulty({"bad-data:cmd=2,count=0"}));
+    testing::appendThreeProjects(b.list, b.info);
+    b.run(Operation::Update);
+    const auto reads = b.framesOf(2);
+    ASSERT_EQ(reads.size(), 6u);
+    for (const auto& r : reads) EXPECT_EQ(r.address, 0u);
+}
+
+TEST(Worker, VerifyReportsAMismatchedDevice) {
+    WorkerBench b(faulty({"bad-data:cmd=2,skip=1,count=0"}), 1);
+    testing::appendThreeProjects(b.list, b.info);
+    b.device.flash().eraseAll();
+    // Header readable and matching, data wrong.
+    const auto& first = b.list.record(0);
+    ASSERT_TRUE(b.device.flash().program(0, first.imageBuffer));
+    const Outcome o = b.run(Operation::Verify);
+    EXPECT_EQ(o.lastStatus(), "Failed to verify");
+    EXPECT_FALSE(o.done);
+    EXPECT_EQ(b.sink.texts().back(), "Failed to Compare (off:100,len:400,total:10000)");
+
+    WorkerBench erased;
+    testing::appendThreeProjects(erased.list, erased.info);
+    EXPECT_EQ(erased.run(Operation::Verify).lastStatus(), "Failed to verify");
+}
+
+TEST(Worker, GetDataOnAnErasedDeviceFailsWithTheHeaderCode) {
+    WorkerBench b;
+    const Outcome o = b.run(Operation::GetData);
+    EXPECT_EQ(o.lastStatus(), "Failed to execute Get Data command (Error=0x10010026)");
+    EXPECT_EQ(b.sink.texts(),
+              (std::vector<std::string>{"Unsupported project header version (0xFF)!"}));
+    EXPECT_TRUE(b.list.empty());
+}
+
+TEST(Worker, GetDataReadFailureLeavesTheListWithoutTheBrokenProject) {
+    // Update's verify takes 6 x 64 reads; the fault hits inside the second project's image.
+    WorkerBench b(faulty({"status:cmd=2,skip=460"}));
+    testing::appendThreeProjects(b.list, b.info);
+    ASSERT_TRUE(b.run(Operation::Update).done);
+    b.list.clear();
+    const Outcome o = b.run(Operation::GetData);
+    EXPECT_EQ(o.lastStatus(), "Failed to execute Get Data command (Error=0x1001001C)");
+    ASSERT_EQ(b.list.size(), 1u);
+    EXPECT_EQ(b.list.record(0).description.text(), "first");
+}
+
+TEST(Worker, StartIsRefusedWhileRunningAndStopIsIdempotent) {
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+    ASSERT_TRUE(b.worker->start(Operation::Update));
+    EXPECT_FALSE(b.worker->start(Operation::Verify));  // still starting or running
+    b.worker->stop();
+    b.worker->stop();
+    EXPECT_FALSE(b.worker->start(Operation::Verify));
+}
+
+}  // namespace
+}  // namespace tobrine::link
