@@ -23,7 +23,7 @@ void ProjectRecord::assignImages(std::vector<std::uint8_t> data, std::vector<std
     targetBlock = std::move(block);
     dataLength = static_cast<std::uint32_t>(dataImage.size());
     dataOffset = static_cast<std::int32_t>(kHeaderAreaSize);
-    dataEnd = dataOffset + static_cast<std::int32_t>(dataLength);
+    dataEnd = static_cast<std::int32_t>(std::int64_t{dataOffset} + dataLength);
     targetBlockLength = static_cast<std::uint32_t>(targetBlock.size());
     targetBlockOffset = static_cast<std::uint32_t>(kHeaderAreaSize) + dataLength;
     targetBlockEnd = targetBlockOffset + targetBlockLength;
@@ -52,7 +52,7 @@ bool buildProjectImage(ProjectRecord& record, common::MessageSink& sink) {
                 common::format("Invalid firmware header version %d\n", record.headerVersion));
             return false;
     }
-    record.dataEnd = record.dataOffset + static_cast<std::int32_t>(record.dataLength);
+    record.dataEnd = static_cast<std::int32_t>(std::int64_t{record.dataOffset} + record.dataLength);
 
     const std::int64_t length = record.imageLength();
     if (length <= 0 || length > kLargestFlashSize) {
@@ -131,16 +131,16 @@ ParsedHeader parseProjectHeader(std::span<const std::uint8_t> header, std::uint1
 }
 
 bool headersMatch(const ProjectRecord& listed, const ProjectRecord& readBack) {
-    const bool common = listed.number == readBack.number && listed.codes == readBack.codes &&
+    const bool shared = listed.number == readBack.number && listed.codes == readBack.codes &&
                         listed.reservedWord == readBack.reservedWord &&
                         listed.endOffset == readBack.endOffset && listed.size == readBack.size;
     if (listed.headerVersion == 0) {
         // Version 0 is written with one layout and read with another; only the fields both
         // carry at the same place (up to offset 18) can be compared.
-        return common && listed.inUse == readBack.inUse;
+        return shared && listed.inUse == readBack.inUse;
     }
     // Description and file list text are not compared: they do not affect the target.
-    return common && readBack.inUse != 0 && listed.last == readBack.last &&
+    return shared && readBack.inUse != 0 && listed.last == readBack.last &&
            listed.startOffset == readBack.startOffset && listed.dataOffset == readBack.dataOffset &&
            listed.dataEnd == readBack.dataEnd && listed.dataLength == readBack.dataLength &&
            listed.dataFileName == readBack.dataFileName &&
