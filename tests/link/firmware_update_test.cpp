@@ -1,0 +1,249 @@
+#include "link/firmware_update.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/format.h"
+#include "emu/loopback_transport.h"
+#include "emu/virtual_device.h"
+#include "link/worker.h"
+#include "worker_fixtures.h"
+
+namespace tobrine::link {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+// Intel HEX text written here, independently of the reader under test.
+class HexText {
+  public:
+    void data(std::uint32_t byteAddress, const Bytes& bytes) {
+        for (std::size_t at = 0; at < bytes.size(); at += 16) {
+            const std::uint32_t address = byteAddress + static_cast<std::uint32_t>(at);
+            if ((address >> 16) != upper_) {
+                upper_ = address >> 16;
+                record(4, 0,
+                       {static_cast<std::uint8_t>(upper_ >> 8), static_cast<std::uint8_t>(upper_)});
+            }
+            const std::size_t n = std::min<std::size_t>(16, bytes.size() - at);
+            record(0, address & 0xFFFF, Bytes(bytes.begin() + at, bytes.begin() + at + n));
+        }
+    }
+    void record(std::uint8_t type, std::uint32_t address, const Bytes& bytes) {
+        std::uint8_t sum =
+            static_cast<std::uint8_t>(bytes.size() + (address >> 8) + address + type);
+        text += common::format(":%02X%04X%02X", static_cast<unsigned>(bytes.size()), address, type);
+        for (std::uint8_t b : bytes) {
+            text += common::format("%02X", b);
+            sum = static_cast<std::uint8_t>(sum + b);
+        }
+        text += common::format("%02X\r\n", static_cast<std::uint8_t>(-sum));
+    }
+    std::string finish() { return text + ":00000001FF\r\n"; }
+
+    std::string text;
+
+  private:
+    std::uint32_t upper_ = 0;
+};
+
+fs::path writeKtv(const std::string& name, const FirmwareHeader& header, const std::string& hex) {
+    const fs::path path =
+        fs::temp_directory_path() / ("tobrine-fw-" + std::to_string(::getpid()) + "-" + name);
+    std::ofstream out(path, std::ios::binary);
+    const auto head = buildFirmwareHeader(header);
+    out.write(reinterpret_cast<const char*>(head.data()), head.size());
+    out << hex;
+    return path;
+}
+
+FirmwareHeader headerFor(std::uint8_t version, std::uint16_t target, std::uint8_t variant,
+                         std::uint8_t infoLength = 16) {
+    return {kFirmwareSignature, version, 321, infoLength, target, variant};
+}
+
+TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
+    DeviceInfo device;
+    device.boardTargetId = 0x0102;
+    device.boardVariant = 1;
+    struct Case {
+        const char* name;
+        FirmwareHeader header;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"v3 matching", headerFor(0x37, 0x0102, 1), nullptr},
+        {"v2 any target", headerFor(0x25, 0x9999, 7, 200), nullptr},
+        {"bad signature",
+         {0x9171, 0x37, 1, 16, 0x0102, 1},
+         "Invalid Firmware File Format!\nPlease verify firmware filename"},
+        {"info length 17", headerFor(0x30, 0x0102, 1, 17),
+         "Invalid Firmware Info Length!\nPlease verify firmware filename"},
+        {"other target", headerFor(0x37, 0x0103, 1),
+         "Invalid Firmware File Target!\nPlease verify firmware filename"},
+        {"other variant", headerFor(0x37, 0x0102, 0),
+         "Invalid Firmware File Target!\nPlease verify firmware filename"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeKtv("check.ktv", c.header, ":00000001FF\r\n");
+        common::RecordingSink sink;
+        const auto job = checkFirmwareFile(path, device, sink);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(job);
+            EXPECT_EQ(job->version, c.header.version);
+            EXPECT_EQ(job->build, 321u);
+            EXPECT_EQ(job->title, "tobrine-fw-" + std::to_string(::getpid()) + "-check.ktv");
+            EXPECT_TRUE(sink.messages.empty());
+        } else {
+            EXPECT_FALSE(job);
+            EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
+        }
+        fs::remove(path);
+    }
+    common::RecordingSink sink;
+    EXPECT_FALSE(checkFirmwareFile("/nonexistent/fw.ktv", device, sink));
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open firmware file"});
+}
+
+TEST(FirmwareFile, UpdateQuestion) {
+    DeviceInfo device;
+    device.firmwareVersion = 0x36;
+    device.build = 42;
+    EXPECT_EQ(
+        firmwareUpdateQuestion(device),
+        "Current firmware version is 3.6 (Build   42)!\n\nDo you want to update firmware now?");
+    device.firmwareVersion = 0xFF;
+    EXPECT_EQ(firmwareUpdateQuestion(device),
+              "Current firmware version is 15.15 (Build   42)!\nWARNING: Invalid firmware "
+              "version!\n\t   Please verify DIP Switch setting.\n\nDo you want to update firmware "
+              "now?");
+}
+
+class FirmwareBench {
+  public:
+    explicit FirmwareBench(emu::DeviceOptions options)
+        : device(std::move(options)), transport(device), link(transport) {
+        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
+        WorkerSettings settings;
+        settings.sleep = [this](std::chrono::milliseconds ms) { sleeps.push_back(ms); };
+        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
+        EXPECT_TRUE(worker->launch());
+    }
+    testing::Outcome run(const fs::path& file) {
+        const auto job = checkFirmwareFile(file, info, sink);
+        EXPECT_TRUE(job);
+        EXPECT_TRUE(worker->startFirmwareUpdate(*job));
+        EXPECT_TRUE(worker->waitUntilIdle(60s));
+        return testing::drain(events);
+    }
+
+    emu::VirtualDevice device;
+    emu::LoopbackTransport transport;
+    DeviceLink link;
+    DeviceInfo info;
+    projects::ProjectList list;
+    common::RecordingSink sink;
+    EventQueue events;
+    std::vector<std::chrono::milliseconds> sleeps;
+    std::unique_ptr<CKtvUsbThread> worker;
+};
+
+// A firmware image: program rows 0 and 2, EEPROM row 1, configuration words 0, 2 and 7.
+struct FirmwareImage {
+    HexText hex;
+    std::vector<BootBlock> expected;
+
+    explicit FirmwareImage(std::uint8_t variant) {
+        const unsigned r = rowInstructions(variant);
+        for (unsigned row : {0u, 2u}) {
+            const Bytes bytes = testing::pattern(4 * r, static_cast<std::uint8_t>(row + 1));
+            hex.data(row * 2 * r * 2, bytes);
+            expected.push_back({BootBlockKind::ProgramRow, row * 2 * r, bytes, false});
+        }
+        const Bytes eeprom = testing::pattern(64, 0x40);
+        hex.data((kEepromBase + 32) * 2, eeprom);
+        Bytes eepromSent;
+        for (std::size_t i = 0; i < eeprom.size(); i += 4)
+            eepromSent.insert(eepromSent.end(), {eeprom[i], eeprom[i + 1]});
+        expected.push_back({BootBlockKind::EepromRow, kEepromBase + 32, eepromSent, false});
+        for (unsigned word = 0; word < configWordsSent(variant); ++word) {
+            const bool filled = word == 0 || word == 2;
+            const Bytes group = {static_cast<std::uint8_t>(0xC0 + word), 0x12, 0x00, 0x00};
+            if (filled) hex.data((kConfigBase + 2 * word) * 2, group);
+            expected.push_back({BootBlockKind::ConfigWord, kConfigBase + 2 * word,
+                                filled ? Bytes{group[0], group[1]} : Bytes{0xFF, 0xFF}, !filled});
+        }
+        // The 8th word is in the file either way; variant 0 must not send it.
+        hex.data((kConfigBase + 14) * 2, {0xC7, 0x34, 0, 0});
+        if (variant != 0)
+            expected.back() = {BootBlockKind::ConfigWord, kConfigBase + 14, {0xC7, 0x34}, false};
+    }
+};
+
+TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariant) {
+    for (std::uint8_t variant : {0, 1}) {
+        SCOPED_TRACE(int(variant));
+        emu::DeviceOptions o;
+        o.boardVariant = variant;
+        o.boardTargetId = 0x0102;
+        o.faults.push_back(*emu::parseFault("boot-silence:skip=1,count=2"));  // resent, then ok
+        FirmwareBench b(o);
+        FirmwareImage image(variant);
+        const fs::path file =
+            writeKtv("fw.ktv", headerFor(0x41, 0x0102, variant), image.hex.finish());
+        const testing::Outcome out = b.run(file);
+        EXPECT_TRUE(out.done) << out.lastStatus();
+        EXPECT_EQ(out.statuses[1],
+                  "Updating firmware " + file.filename().string() + "... Please wait");
+        EXPECT_EQ(b.device.bootBlocks(), image.expected);
+        EXPECT_TRUE(b.device.bootEnded());
+        EXPECT_EQ(b.device.firmwareVersion(), 0x41);
+        EXPECT_EQ(b.device.build(), 321u);
+        EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
+        EXPECT_EQ(out.progress.back(), 100);
+        fs::remove(file);
+    }
+}
+
+TEST(FirmwareUpdate, TransferFailures) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        std::string hexTail;
+        std::string status;
+        unsigned sends;
+        bool enteredBootLoader;
+    } cases[] = {
+        {"nak fails at once", "nak", "", "Failed to update firmware (Error=0x10080007)", 1, true},
+        {"silence sends five times", "boot-silence:count=0", "",
+         "Failed to update firmware (Error=0x10080007)", 5, true},
+        {"record type 2 before anything is sent", "nak", ":020000020000FC\r\n",
+         "Failed to update firmware (Error=0x10080014)", 0, false},
+        {"start answered with a bad status", "status:cmd=1", "",
+         "Failed to update firmware (Error=0x1001000D)", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::DeviceOptions o;
+        o.faults.push_back(*emu::parseFault(c.fault));
+        FirmwareBench b(o);
+        FirmwareImage image(0);
+        const fs::path file = writeKtv("bad.ktv", headerFor(0x37, o.boardTargetId, 0),
+                                       c.hexTail + image.hex.finish());
+        const testing::Outcome out = b.run(file);
+        EXPECT_FALSE(out.done);
+        EXPECT_EQ(out.lastStatus(), c.status);
+        EXPECT_EQ(b.device.bootBlockSends(), c.sends);
+        EXPECT_EQ(b.device.inBootLoader(), c.enteredBootLoader);
+        EXPECT_TRUE(b.sleeps.empty());
+        fs::remove(file);
+    }
+}
+
+}  // namespace
+}  // namespace tobrine::link
