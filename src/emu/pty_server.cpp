@@ -75,10 +75,10 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         // Send what is due.
         while (!outgoing.empty()) {
             Outgoing& o = outgoing.front();
-            std::size_t due = o.bytes.size();
-            if (byteTime.count() > 0)
-                due = now < o.start
-                          ? 0
+            std::size_t due = 0;
+            if (now >= o.start)
+                due = byteTime.count() == 0
+                          ? o.bytes.size()
                           : std::min<std::size_t>(o.bytes.size(), (now - o.start) / byteTime + 1);
             if (due > o.written) {
                 const ssize_t n = ::write(master_, o.bytes.data() + o.written, due - o.written);
@@ -89,7 +89,6 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         }
 
         // Sleep until the next byte is due or input arrives.
-        int timeoutMs = 50;
         timespec ts{0, 50'000'000};
         if (!outgoing.empty()) {
             const Outgoing& o = outgoing.front();
@@ -97,9 +96,7 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
             const Nanos wait = std::max(Nanos(0), std::chrono::duration_cast<Nanos>(next - now));
             ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
             ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
-            timeoutMs = 0;
         }
-        (void)timeoutMs;
         pollfd p{master_, POLLIN, 0};
         const int r = ::ppoll(&p, 1, &ts, nullptr);
         if (r <= 0 || !(p.revents & POLLIN)) continue;
