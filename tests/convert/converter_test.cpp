@@ -1,0 +1,142 @@
+#include "convert/converter.h"
+
+#include <gtest/gtest.h>
+
+#include "convert_test_support.h"
+
+namespace tobrine::convert {
+namespace {
+
+using testing::TempDir;
+using testing::writeFile;
+
+constexpr targets::TargetCodes kFlashSpi{targets::family::kFlashEeprom, targets::device::kSpi};
+
+class Converter : public ::testing::Test {
+  protected:
+    ConversionRequest request(std::string_view name) {
+        ConversionRequest r;
+        r.dataFile = dir_ / name;
+        r.target = kFlashSpi;
+        return r;
+    }
+    TempDir dir_;
+    common::RecordingSink sink_;
+};
+
+TEST_F(Converter, TypesThatProduceNothing) {
+    writeFile(dir_ / "d.hex", ":0100000001FE\n");
+    writeFile(dir_ / "d.a43", ":0100000001FE\n");
+    writeFile(dir_ / "d.txt", "x");
+    struct Case {
+        const char* file;
+        std::optional<targets::TargetCodes> target;
+        result::Code expected;
+    };
+    const Case cases[] = {
+        {"d.txt", kFlashSpi, result::kConvertUnknownFileType},
+        {"d.hex", std::nullopt, result::kConvertNoData},
+        {"d.a43", std::nullopt, result::kConvertNoData},
+        {"d.a43", targets::TargetCodes{targets::family::kMicrochip, 0}, result::kConvertNoData},
+        {"d.svf", kFlashSpi, result::kConvertNoData},  // no SVF translation supplied
+    };
+    for (const auto& c : cases) {
+        auto r = request(c.file);
+        r.target = c.target;
+        const auto result = convertDataFile(r, sink_);
+        EXPECT_EQ(result.status, c.expected) << c.file;
+        EXPECT_TRUE(result.data.empty());
+        EXPECT_TRUE(result.fileName.empty());
+    }
+    // Without a device record the block formats convert and nothing is checked.
+    auto r = request("d.bin");
+    writeFile(r.dataFile, "abc");
+    r.target.reset();
+    EXPECT_EQ(convertDataFile(r, sink_).status, result::kSuccess);
+}
+
+TEST_F(Converter, AFileThatChangesBetweenThePassesIsRefused) {
+    struct Case {
+        const char* file;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"s.hex", ":0400000001020304F2\n:00000001FF\n", ":0100000001FE\n"},
+        {"g.hex", ":0100000001FE\n", ":0400000001020304F2\n:00000001FF\n"},
+        {"s.bin", "0123456789", "01234"},
+        {"g.rpd", "0123", "0123456789"},
+        {"s.shex", "S1050000AABB94\nS1050002CCDDEA\n", "S1050000AABB94\n"},
+        {"e.bin", "0123", ""},
+    };
+    for (const auto& c : cases) {
+        auto r = request(c.file);
+        writeFile(r.dataFile, c.first);
+        r.betweenPasses = [&] { writeFile(r.dataFile, c.second); };
+        const auto result = convertDataFile(r, sink_);
+        EXPECT_EQ(result.status, result::kConvertSizeMismatch) << c.file;
+        EXPECT_TRUE(result.data.empty());
+    }
+}
+
+TEST_F(Converter, AFailedCheckGivesNoBuffer) {
+    auto r = request("big.bin");
+    writeFile(r.dataFile, std::string(11, 'x'));
+    r.check.maxDataSize = 10;
+    const auto result = convertDataFile(r, sink_);
+    EXPECT_EQ(result.status, result::kConvertImageCheckFailed);
+    EXPECT_TRUE(result.data.empty());
+    EXPECT_EQ(sink_.texts(), std::vector<std::string>{"Data file is too big!"});
+}
+
+TEST_F(Converter, TiFlagsComeBackUpdated) {
+    auto r = request("p.a43");
+    r.target = targets::TargetCodes{targets::family::kTi, targets::device::kSpyBiWire};
+    writeFile(r.dataFile, ":02C00000AABBC9\n:00000001FF\n");
+    r.check.ti(TiRange::Flash) = {0xC000, 0xFFFF, 1};
+    r.check.ti(TiRange::InfoA) = {0x10C0, 0x10FF, 1};
+    const auto result = convertDataFile(r, sink_);
+    ASSERT_EQ(result.status, result::kSuccess);
+    EXPECT_EQ(result.check.ti(TiRange::Flash).access, 1);
+    EXPECT_EQ(result.check.ti(TiRange::InfoA).access, 0);
+}
+
+TEST_F(Converter, DebugBit4DumpsTheImageAndTheDumpLoadsBack) {
+    auto r = request("d.shex");
+    writeFile(r.dataFile, "S1050000AABB94\n");
+    ASSERT_EQ(convertDataFile(r, sink_).status, result::kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "d.shex.tbin"));
+
+    r.debug = kDebugDumpImage;
+    const auto result = convertDataFile(r, sink_);
+    ASSERT_EQ(result.status, result::kSuccess);
+    EXPECT_EQ(testing::readBytes(dir_ / "d.shex.tbin"), result.data);
+
+    auto reload = request("d.shex.tbin");
+    const auto loaded = convertDataFile(reload, sink_);
+    EXPECT_EQ(loaded.status, result::kSuccess);
+    EXPECT_EQ(loaded.data, result.data);
+}
+
+TEST_F(Converter, SvfGoesThroughTheSuppliedTranslation) {
+    auto r = request("j.svf");
+    writeFile(r.dataFile, "RUNTEST 1 TCK;\n");
+    r.check.maxDataSize = 1;  // SVF byte code is not an image: no check
+    r.svf = [](const std::filesystem::path&, common::MessageSink&) {
+        return std::optional<std::vector<std::uint8_t>>({1, 2, 3, 0, 0});
+    };
+    const auto result = convertDataFile(r, sink_);
+    EXPECT_EQ(result.status, result::kSuccess);
+    EXPECT_EQ(result.data, (std::vector<std::uint8_t>{1, 2, 3, 0, 0}));
+    EXPECT_EQ(result.type, FileType::Svf);
+}
+
+TEST_F(Converter, TheNameFieldKeepsAtMost29Characters) {
+    const std::string name = std::string(40, 'n') + ".bin";
+    auto r = request(name);
+    writeFile(r.dataFile, "x");
+    EXPECT_EQ(convertDataFile(r, sink_).fileName, std::string(29, 'n'));
+}
+
+}  // namespace
+}  // namespace tobrine::convert
