@@ -22,31 +22,47 @@ bool writeConfig(const std::filesystem::path& path, std::vector<std::uint8_t> bl
     return common::writeFileAtomically(path, block, error);
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> loadCustomTargetFile(TargetCodes expected,
-                                                              const std::filesystem::path& path,
+std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesystem::path& path,
                                                               common::MessageSink& sink) {
     if (path.empty()) {
         sink.error("Please specify Target file name");
         return std::nullopt;
     }
     auto bytes = common::readFile(path);
-    if (!bytes) {
-        sink.error(common::format("Failed to open file %s", path.c_str()));
-        return std::nullopt;
-    }
-    if (!checkTargetBlockHeader(*bytes, expected, sink)) return std::nullopt;
+    if (!bytes) sink.error(common::format("Failed to open file %s", path.c_str()));
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> loadCustomTargetFile(TargetCodes expected,
+                                                              const std::filesystem::path& path,
+                                                              common::MessageSink& sink) {
+    auto bytes = readCustomTargetFile(path, sink);
+    if (!bytes || !checkTargetBlockHeader(*bytes, expected, sink)) return std::nullopt;
     return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expected,
                                                              const std::filesystem::path& path,
                                                              common::MessageSink& sink) {
-    auto file = loadCustomTargetFile(expected, path, sink);
-    if (!file) return std::nullopt;
+    auto file = readCustomTargetFile(path, sink);
+    return file ? i2cCustomTargetFromBytes(expected, std::move(*file), sink) : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expected,
+                                                             const std::filesystem::path& path,
+                                                             common::MessageSink& sink) {
+    auto file = readCustomTargetFile(path, sink);
+    return file ? spiCustomTargetFromBytes(expected, std::move(*file), sink) : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> i2cCustomTargetFromBytes(TargetCodes expected,
+                                                                  std::vector<std::uint8_t> bytes,
+                                                                  common::MessageSink& sink) {
+    if (!checkTargetBlockHeader(bytes, expected, sink)) return std::nullopt;
     // The header check made the length field equal to the file's size.
-    const std::size_t length = file->size();
+    const std::size_t length = bytes.size();
     auto refuseSize = [&](int version, std::size_t wanted, const char* kind) {
         sink.error(common::format("Invalid %s Target Custom config file format v%d (size:%d:%d)!",
                                   kind, version, static_cast<int>(length),
@@ -55,17 +71,17 @@ std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expecte
     };
 
     std::vector<std::uint8_t> block;
-    switch (const std::uint16_t version = targetBlockVersion(*file)) {
+    switch (const std::uint16_t version = targetBlockVersion(bytes)) {
         case 1:
         case 2: {
             const std::size_t wanted = version == 1 ? kI2cV1Size : kI2cV2Size;
             if (length != wanted) return refuseSize(version, wanted, "I2C");
-            block = convertI2cToV3(*file, version, expected);
+            block = convertI2cToV3(bytes, version, expected);
             break;
         }
         case 3:
             if (length != kI2cBlockSize) return refuseSize(3, kI2cBlockSize, "Flash/EEPROM");
-            block = std::move(*file);
+            block = std::move(bytes);
             break;
         default:
             sink.error("Unsupported I2C configuration file version!");
@@ -75,20 +91,19 @@ std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expecte
     return block;
 }
 
-std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expected,
-                                                             const std::filesystem::path& path,
-                                                             common::MessageSink& sink) {
-    auto file = loadCustomTargetFile(expected, path, sink);
-    if (!file) return std::nullopt;
-    if (targetBlockVersion(*file) != spi_flash_block::kVersion) {
+std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes expected,
+                                                                  std::vector<std::uint8_t> bytes,
+                                                                  common::MessageSink& sink) {
+    if (!checkTargetBlockHeader(bytes, expected, sink)) return std::nullopt;
+    if (targetBlockVersion(bytes) != spi_flash_block::kVersion) {
         sink.error("Unsupported SPI configuration file version!");
         return std::nullopt;
     }
-    if (file->size() != spi_flash_block::kSize) {
+    if (bytes.size() != spi_flash_block::kSize) {
         sink.error("Invalid SPI Target Custom config file format v1 (size)!");
         return std::nullopt;
     }
-    return file;
+    return bytes;
 }
 
 std::string customTargetName(const std::filesystem::path& path) {

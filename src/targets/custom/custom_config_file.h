@@ -32,6 +32,14 @@ std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expecte
                                                              const std::filesystem::path& path,
                                                              common::MessageSink& sink);
 
+// The same checks and results for a file's bytes already read.
+std::optional<std::vector<std::uint8_t>> i2cCustomTargetFromBytes(TargetCodes expected,
+                                                                  std::vector<std::uint8_t> file,
+                                                                  common::MessageSink& sink);
+std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes expected,
+                                                                  std::vector<std::uint8_t> file,
+                                                                  common::MessageSink& sink);
+
 // The target block name a loaded file gives its project: the file name without its folder,
 // at most 29 characters.
 std::string customTargetName(const std::filesystem::path& path);
