@@ -34,7 +34,7 @@ constexpr std::array<KeySpec, 24> kKeys{{
     {"blank_check", Kind::Boolean, false},
     {"read_lock", Kind::Integer, false},
     {"write_lock", Kind::Integer, false},
-    {"system_clock", Kind::Integer, false},
+    {"system_clock", Kind::TextOrInteger, false},
     {"scale", Kind::TextOrInteger, false},
     {"slave_address", Kind::Integer, false},
     {"chip_enable", Kind::Integer, false},

@@ -1,0 +1,131 @@
+#include "cli/device_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/device_connection.h"
+#include "cli/exit_codes.h"
+#include "common/format.h"
+#include "link/firmware_update.h"
+#include "projects/project_file.h"
+
+namespace tobrine::cli {
+namespace {
+
+int finish(const DeviceOptions& options, bool ok, std::string_view what) {
+    if (options.json) {
+        std::printf(
+            "%s\n",
+            nlohmann::json{{"event", "result"}, {"ok", ok}, {"operation", what}}.dump().c_str());
+    }
+    return ok ? kExitSuccess : kExitFailed;
+}
+
+// Opens the project file into the connected device's list and builds the images.
+bool loadForDevice(DeviceConnection& device, const std::filesystem::path& projectFile) {
+    if (!projects::openProjectFile(projectFile, device.list(), device.sink())) return false;
+    if (device.list().empty()) {
+        device.sink().error("Project list is empty!");
+        return false;
+    }
+    if (!device.list().layOut(device.sink())) {
+        device.sink().error("Failed to update flash!");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runInfo(const DeviceOptions& options) {
+    DeviceConnection device(options);
+    if (!device.connect(false)) return kExitFailed;
+    const auto& info = device.info();
+    const std::uint32_t sectorSize = info.sectorMask + 1;
+    if (options.json) {
+        nlohmann::json out{
+            {"port", info.portPath},
+            {"baud", info.baud},
+            {"firmware_version", common::format("%d.%d", info.majorVersion(), info.minorVersion())},
+            {"firmware_version_byte", info.firmwareVersion},
+            {"build", info.build},
+            {"second_version_byte", info.secondVersion},
+            {"flash_id",
+             common::format("%02X %02X %02X", info.flashId[0], info.flashId[1], info.flashId[2])},
+            {"flash_size", std::uint64_t{info.flashSizeMinusOne} + 1},
+            {"sector_size", sectorSize},
+            {"board_target_id", common::format("0x%04X", info.boardTargetId)},
+            {"board_variant", info.boardVariant},
+        };
+        std::printf("%s\n", out.dump().c_str());
+    } else {
+        std::printf("port:            %s at %u baud\n", info.portPath.c_str(), info.baud);
+        std::printf("firmware:        %d.%d (Build %4u - %d.%d)\n", info.majorVersion(),
+                    info.minorVersion(), info.build, info.secondVersion >> 4,
+                    info.secondVersion & 0x0F);
+        std::printf("storage flash:   %02X %02X %02X, %u MByte, sectors of %u KByte\n",
+                    info.flashId[0], info.flashId[1], info.flashId[2],
+                    (info.flashSizeMinusOne + 1) >> 20, sectorSize >> 10);
+        std::printf("board:           target id 0x%04X, variant %u\n", info.boardTargetId,
+                    info.boardVariant);
+    }
+    return kExitSuccess;
+}
+
+int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile) {
+    DeviceConnection device(options);
+    if (!device.connect() || !loadForDevice(device, projectFile))
+        return finish(options, false, "write");
+    const bool ok = device.run(link::Operation::Update);
+    device.list().releaseImages();
+    return finish(options, ok, "write");
+}
+
+int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile) {
+    DeviceConnection device(options);
+    if (!device.connect() || !loadForDevice(device, projectFile))
+        return finish(options, false, "verify");
+    const bool ok = device.run(link::Operation::Verify);
+    device.list().releaseImages();
+    return finish(options, ok, "verify");
+}
+
+int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
+    DeviceConnection device(options);
+    if (!device.connect()) return finish(options, false, "read");
+    device.list().clear();
+    if (!device.run(link::Operation::GetData)) return finish(options, false, "read");
+    if (device.list().empty()) {
+        // Nothing stored: say so rather than leave no file behind without a word.
+        device.sink().information("The device holds no projects; nothing to save.");
+        return finish(options, true, "read");
+    }
+    const auto saved = projects::saveProjectFile(output, device.list(), device.sink());
+    return finish(options, saved == projects::SaveResult::Saved, "read");
+}
+
+int runErase(const DeviceOptions& options) {
+    DeviceConnection device(options);
+    if (!device.connect()) return finish(options, false, "erase");
+    return finish(options, device.run(link::Operation::EraseAll), "erase");
+}
+
+int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
+    DeviceConnection device(options);
+    // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
+    if (!device.connect(false)) return finish(options, false, "firmware");
+    const auto job = link::checkFirmwareFile(firmwareFile, device.info(), device.sink());
+    if (!job) return finish(options, false, "firmware");
+    if (!device.sink().ask(link::firmwareUpdateQuestion(device.info()))) {
+        return finish(options, false, "firmware");
+    }
+    if (!device.runFirmwareUpdate(*job)) {
+        device.sink().error("Failed to update firmware!");
+        return finish(options, false, "firmware");
+    }
+    device.sink().information(common::format("Updated to firmware version %d.%d (Build %4d)!",
+                                             job->version >> 4, job->version & 0x0F,
+                                             static_cast<int>(job->build)));
+    return finish(options, true, "firmware");
+}
+
+}  // namespace tobrine::cli

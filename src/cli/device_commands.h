@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+
+// The commands that talk to a device: info, write, verify, read, erase, firmware.
+namespace tobrine::cli {
+
+struct DeviceOptions {
+    std::string port;
+    unsigned baud = 0;  // 0: the "Baud" setting
+    bool json = false;
+    bool yes = false;
+    app::Settings settings;
+};
+
+int runInfo(const DeviceOptions& options);
+int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile);
+int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile);
+int runRead(const DeviceOptions& options, const std::filesystem::path& output);
+int runErase(const DeviceOptions& options);
+int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile);
+
+}  // namespace tobrine::cli

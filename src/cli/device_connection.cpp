@@ -1,0 +1,97 @@
+#include "cli/device_connection.h"
+
+#include "common/format.h"
+#include "common/result_codes.h"
+#include "common/strings.h"
+#include "link/discovery.h"
+
+namespace tobrine::cli {
+
+namespace {
+
+link::WorkerSettings workerSettings(const app::Settings& settings) {
+    link::WorkerSettings worker;
+    worker.verbose = static_cast<int>(settings.verbose);
+    return worker;
+}
+
+}  // namespace
+
+DeviceConnection::DeviceConnection(const DeviceOptions& options)
+    : options_(options),
+      sink_(options.yes),
+      view_(progressStyleFor(options.json)),
+      session_(list_, sink_, events_, workerSettings(options.settings)) {}
+
+bool DeviceConnection::connect(bool confirmFirmware) {
+    const unsigned baud = options_.baud ? options_.baud : options_.settings.baud;
+    auto refuse = [&](result::Code code) {
+        sink_.error(common::format(common::text(common::StringId::FailedToConnect).data(), code));
+        session_.close();
+        return false;
+    };
+    result::Code code = session_.open(link::portPathFor(options_.port), baud);
+    if (!result::succeeded(code)) return refuse(code);
+    code = session_.readDeviceInfo();
+    if (!result::succeeded(code)) return refuse(code);
+
+    const auto& info = session_.deviceInfo();
+    if (confirmFirmware && info.firmwareVersion != 0x36) {
+        const std::string question = common::format(
+            "Marrowpine Update application may not be compatible with current firmware version "
+            "(%d.%d.x)!\nPlease update the firmware to version %d.%d.x\n\nIf you want to "
+            "continue, press YES. Otherwise, NO - for exit.",
+            info.majorVersion(), info.minorVersion(), 3, 6);
+        if (!sink_.ask(question, "Warning")) {
+            session_.close();
+            return false;
+        }
+    }
+    list_.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
+    list_.setVerbose(static_cast<int>(options_.settings.verbose));
+    return true;
+}
+
+bool DeviceConnection::waitForEnd() {
+    bool finished = false;
+    bool done = false;
+    while (!finished) {
+        session_.waitUntilIdle(std::chrono::milliseconds(100));
+        for (const auto& event : events_.take()) {
+            view_.show(event);
+            if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {
+                finished = true;
+                done = end->done;
+            }
+        }
+        if (!finished && session_.isIdle()) {
+            // Idle without an end event: the worker stopped; take what it said last.
+            for (const auto& event : events_.take()) view_.show(event);
+            finished = true;
+            done = session_.done();
+        }
+    }
+    view_.finish();
+    if (!done && !options_.json) {
+        std::fprintf(stderr, "error: %s\n", view_.lastStatus().c_str());
+    }
+    return done;
+}
+
+bool DeviceConnection::run(link::Operation operation) {
+    if (!session_.start(operation)) {
+        sink_.error("the device is busy");
+        return false;
+    }
+    return waitForEnd();
+}
+
+bool DeviceConnection::runFirmwareUpdate(const link::FirmwareJob& job) {
+    if (!session_.startFirmwareUpdate(job)) {
+        sink_.error("the device is busy");
+        return false;
+    }
+    return waitForEnd();
+}
+
+}  // namespace tobrine::cli

@@ -1,0 +1,239 @@
+#include "cli/file_commands.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "cli/console_sink.h"
+#include "cli/device_connection.h"
+#include "cli/exit_codes.h"
+#include "cli/manifest_request.h"
+#include "cli/target_names.h"
+#include "common/file_io.h"
+#include "common/format.h"
+#include "common/settings_store.h"
+#include "common/strings.h"
+#include "convert/converter.h"
+#include "link/device_info.h"
+#include "link/discovery.h"
+#include "projects/add/add_project.h"
+#include "projects/project_file.h"
+#include "svf/svf_translate.h"
+
+namespace tobrine::cli {
+namespace {
+
+convert::SvfTranslator svfTranslator() {
+    return [](const std::filesystem::path& path,
+              common::MessageSink& sink) -> std::optional<std::vector<std::uint8_t>> {
+        auto translation = svf::translateSvfFile(path, sink);
+        if (!translation.ok) return std::nullopt;
+        return std::move(translation.bytes);
+    };
+}
+
+// The geometry of a device with the named flash size, as its device information gives it.
+std::optional<projects::AreaGeometry> geometryForFlash(const std::string& flash,
+                                                       std::uint8_t firmware) {
+    const std::uint8_t capacity = flash == "4M"    ? 0x16
+                                  : flash == "8M"  ? 0x17
+                                  : flash == "16M" ? 0x18
+                                                   : 0;
+    const auto* row = link::geometryForCapacity(capacity);
+    if (!row) return std::nullopt;
+    return projects::AreaGeometry{firmware, row->flashSizeMinusOne, row->sectorMask};
+}
+
+}  // namespace
+
+int runConvert(const ConvertOptions& options) {
+    ConsoleSink sink(false);
+    const auto family = parseFamily(options.family);
+    const auto device = parseInterface(options.interface);
+    if (!family || !device) {
+        std::fprintf(stderr, "error: unknown %s '%s'\n", family ? "interface" : "family",
+                     (family ? options.interface : options.family).c_str());
+        return kExitUsage;
+    }
+    convert::ConversionRequest request;
+    request.dataFile = options.dataFile;
+    request.target = targets::TargetCodes{*family, *device};
+    request.deviceGroup = options.group;
+    request.verbosity = options.settings.verbose;
+    request.debug = options.settings.debug;
+    request.svf = svfTranslator();
+    const auto converted = convert::convertDataFile(request, sink);
+    if (!result::succeeded(converted.status)) {
+        std::fprintf(stderr, "error: conversion failed (%s)\n",
+                     result::errorText(converted.status).c_str());
+        return kExitFailed;
+    }
+    std::string error;
+    if (!common::writeFileAtomically(options.output, converted.data, &error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    std::fprintf(stderr, "%s: %zu bytes\n", options.output.string().c_str(), converted.data.size());
+    return kExitSuccess;
+}
+
+int runPack(const PackOptions& options) {
+    const auto loaded = loadManifest(options.manifest);
+    if (const auto* error = std::get_if<ManifestError>(&loaded)) {
+        std::fprintf(stderr, "error: %s\n", error->message.c_str());
+        return kExitUsage;
+    }
+    const auto& manifest = std::get<Manifest>(loaded);
+    std::vector<projects::AddProjectRequest> requests;
+    for (const auto& project : manifest.projects) {
+        auto request = requestFromManifest(manifest, project, options.manifest);
+        if (const auto* error = std::get_if<ManifestError>(&request)) {
+            std::fprintf(stderr, "error: %s\n", error->message.c_str());
+            return kExitUsage;
+        }
+        requests.push_back(std::get<projects::AddProjectRequest>(std::move(request)));
+    }
+
+    std::optional<DeviceConnection> device;
+    projects::ProjectList fileList;
+    ConsoleSink fileSink(options.device.yes);
+    projects::ProjectList* list = &fileList;
+    common::MessageSink* sink = &fileSink;
+    if (!options.device.port.empty()) {
+        device.emplace(options.device);
+        if (!device->connect()) return kExitFailed;
+        list = &device->list();
+        sink = &device->sink();
+    } else {
+        const auto geometry = geometryForFlash(options.flash, options.firmware);
+        if (!geometry) {
+            std::fprintf(stderr, "error: --flash takes 4M, 8M or 16M\n");
+            return kExitUsage;
+        }
+        fileList.setGeometry(*geometry);
+    }
+
+    projects::AddProjectEnvironment environment;
+    environment.debug = options.device.settings.debug;
+    environment.verbose = options.device.settings.verbose;
+    environment.settingsPath = common::SettingsStore::defaultPath();
+    environment.svfTranslator = svfTranslator();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto request = requests[i];
+        const auto added = projects::addProject(request, *list, environment, *sink);
+        if (!added.added()) {
+            std::fprintf(stderr, "error: %s\n",
+                         manifestError(options.manifest, manifest.projects[i].line, "",
+                                       "project '" + requests[i].description + "' was not added" +
+                                           (result::succeeded(added.code)
+                                                ? std::string()
+                                                : " (" + result::errorText(added.code) + ")"))
+                             .c_str());
+            return kExitFailed;
+        }
+    }
+    const auto saved = projects::saveProjectFile(options.output, *list, *sink);
+    if (saved != projects::SaveResult::Saved) return kExitFailed;
+    std::fprintf(stderr, "%s: %zu projects, %lld bytes used\n", options.output.string().c_str(),
+                 list->size(), static_cast<long long>(list->usedBytes()));
+    return kExitSuccess;
+}
+
+int runShow(const ShowOptions& options) {
+    ConsoleSink sink(false);
+    projects::ProjectList list;
+    if (!options.flash.empty()) {
+        const auto geometry = geometryForFlash(options.flash, 0x36);
+        if (!geometry) {
+            std::fprintf(stderr, "error: --flash takes 4M, 8M or 16M\n");
+            return kExitUsage;
+        }
+        list.setGeometry(*geometry);
+    }
+    if (!projects::openProjectFile(options.projectFile, list, sink)) return kExitFailed;
+    const auto usage = list.usage();
+    if (options.json) {
+        nlohmann::json projects = nlohmann::json::array();
+        for (const auto& r : list.records()) {
+            projects.push_back({
+                {"header_version", r.headerVersion},
+                {"number", r.number},
+                {"in_use", r.inUse},
+                {"family", r.codes.family},
+                {"device", r.codes.device},
+                {"reserved", r.reservedWord},
+                {"start_offset", r.startOffset},
+                {"end_offset", r.endOffset},
+                {"size", r.size},
+                {"last", r.last},
+                {"description", r.description.text()},
+                {"file_list", r.fileListText.text()},
+                {"option1", r.option1},
+                {"verify", r.verify},
+                {"protect", r.protect},
+                {"svf", r.svf},
+                {"data_offset", r.dataOffset},
+                {"data_end", r.dataEnd},
+                {"data_length", r.dataLength},
+                {"data_file_name", r.dataFileName.text()},
+                {"target_block_offset", r.targetBlockOffset},
+                {"target_block_end", r.targetBlockEnd},
+                {"target_block_length", r.targetBlockLength},
+                {"target_block_name", r.targetBlockName.text()},
+                {"data_size_limit", r.dataSizeLimit},
+                {"device_name", r.deviceName.text()},
+            });
+        }
+        nlohmann::json out{{"projects", projects},
+                           {"used_bytes", usage.usedBytes},
+                           {"percent", usage.percent},
+                           {"total", usage.totalLabel}};
+        std::printf("%s\n", out.dump(2).c_str());
+        return kExitSuccess;
+    }
+    std::printf("%s\n", common::text(common::StringId::ListHeadingInterface).data());
+    for (const auto& entry : list.lines()) {
+        std::printf("%s\n", entry.line.c_str());
+        if (!entry.childLine.empty()) std::printf("%s\n", entry.childLine.c_str());
+    }
+    if (options.flash.empty()) {
+        std::printf("Used: %lld bytes\n", static_cast<long long>(usage.usedBytes));
+    } else {
+        std::printf("Used: %lld bytes %s %s\n", static_cast<long long>(usage.usedBytes),
+                    usage.percentText.c_str(), usage.totalLabel.c_str());
+    }
+    return kExitSuccess;
+}
+
+int runPorts(bool all, bool json, const app::Settings& settings) {
+    std::vector<link::SSerInfo> ports;
+    link::DiscoveryOptions discovery;
+    discovery.acceptGenericBridge = all || (settings.debug & app::kDebugAcceptEa60) != 0;
+    const auto code = link::discoverPorts(ports, discovery);
+    if (json) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& p : ports) {
+            out.push_back({{"path", p.devicePath},
+                           {"name", p.portName},
+                           {"friendly_name", p.friendlyName},
+                           {"description", p.description},
+                           {"usb", p.usbLink != 0}});
+        }
+        std::printf("%s\n", out.dump(2).c_str());
+    } else {
+        for (const auto& p : ports) {
+            std::printf("%-14s %-24s %s\n", p.portName.c_str(), p.devicePath.c_str(),
+                        p.description.c_str());
+        }
+        if (ports.empty())
+            std::fprintf(stderr, "%s\n", common::text(common::StringId::NotFound).data());
+    }
+    if (!result::succeeded(code)) {
+        std::fprintf(
+            stderr, "error: %s\n",
+            common::format(common::text(common::StringId::FailedToConnect).data(), code).c_str());
+        return kExitFailed;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace tobrine::cli

@@ -1,0 +1,130 @@
+// tobrine-cli: the whole job from the command line.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/settings.h"
+#include "cli/console_sink.h"
+#include "cli/device_commands.h"
+#include "cli/exit_codes.h"
+#include "cli/file_commands.h"
+
+namespace {
+
+using namespace tobrine;
+
+std::uint8_t parseFirmwareByte(const std::string& text) {
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size() || value > 0xFF) throw CLI::ValidationError("--firmware", text);
+    return static_cast<std::uint8_t>(value);
+}
+
+void addPort(CLI::App* command, cli::DeviceOptions& device, bool required = true) {
+    auto* port =
+        command->add_option("--port", device.port, "the device's serial port (path or name)");
+    if (required) port->required();
+    command->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tobrine-cli: build, write, verify and read back the projects of a device"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "tobrine-cli 1.0.0");
+
+    cli::DeviceOptions device;
+    bool all = false;
+    std::filesystem::path file, output;
+    cli::ConvertOptions convertOptions;
+    cli::PackOptions packOptions;
+    cli::ShowOptions showOptions;
+    std::string firmwareText;
+
+    auto* ports = app.add_subcommand("ports", "list the ports a device may sit on");
+    ports->add_flag("--all", all, "also list generic USB serial bridges");
+    ports->add_flag("--json", device.json, "JSON output");
+
+    auto* info = app.add_subcommand("info", "show the connected device's information");
+    addPort(info, device);
+    info->add_flag("--json", device.json, "JSON output");
+
+    auto* convert = app.add_subcommand("convert", "convert a data file into a project's data");
+    convert->add_option("DATAFILE", convertOptions.dataFile, "the data file")->required();
+    convert->add_option("--family", convertOptions.family, "target family: code or label")
+        ->required();
+    convert->add_option("--interface", convertOptions.interface, "interface: code or label")
+        ->required();
+    convert->add_option("--group", convertOptions.group,
+                        "device group (Microchip: 0 dsPIC30, 1 dsPIC33, 2 PIC24)");
+    convert->add_option("-o,--output", convertOptions.output, "output file")->required();
+
+    auto* pack = app.add_subcommand("pack", "build a project file from a manifest");
+    pack->add_option("MANIFEST", packOptions.manifest, "the manifest (.toml)")->required();
+    pack->add_option("-o,--output", packOptions.output, "the project file to write")->required();
+    auto* flash = pack->add_option("--flash", packOptions.flash, "the device's flash size")
+                      ->check(CLI::IsMember({"4M", "8M", "16M"}));
+    pack->add_option("--firmware", firmwareText,
+                     "the device's firmware version byte (default 0x36)")
+        ->needs(flash);
+    auto* packPort = pack->add_option("--port", device.port, "take the geometry from this device");
+    pack->add_option("--baud", device.baud, "baud rate");
+    flash->excludes(packPort);
+    pack->add_flag("--yes", device.yes, "answer every question with yes");
+
+    auto* show = app.add_subcommand("show", "list the projects of a project file");
+    show->add_option("FILE", showOptions.projectFile, "the project file (.pprj)")->required();
+    show->add_option("--flash", showOptions.flash, "figures against this flash size")
+        ->check(CLI::IsMember({"4M", "8M", "16M"}));
+    show->add_flag("--json", showOptions.json, "every header field as JSON");
+
+    auto* write = app.add_subcommand(
+        "write", "write a project file into the device (erase, program, verify)");
+    write->add_option("FILE", file, "the project file")->required();
+    auto* verify = app.add_subcommand("verify", "verify the device against a project file");
+    verify->add_option("FILE", file, "the project file")->required();
+    auto* read = app.add_subcommand("read", "read the device's projects into a project file");
+    read->add_option("-o,--output", output, "the project file to write")->required();
+    auto* erase = app.add_subcommand("erase", "erase the whole project area and verify it");
+    auto* firmware = app.add_subcommand("firmware", "update the device's firmware");
+    firmware->add_option("FILE", file, "the firmware file (.ktv)")->required();
+    for (auto* command : {write, verify, read, erase, firmware}) {
+        addPort(command, device);
+        command->add_flag("--json", device.json, "one JSON object per line for each event");
+        command->add_flag("--yes", device.yes, "answer every question with yes");
+    }
+
+    try {
+        app.parse(argc, argv);
+        if (!firmwareText.empty()) packOptions.firmware = parseFirmwareByte(firmwareText);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? cli::kExitSuccess : cli::kExitUsage;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "error: --firmware takes a byte such as 0x36\n");
+        return cli::kExitUsage;
+    }
+
+    cli::ConsoleSink settingsSink(false);
+    device.settings = app::loadSettings(settingsSink);
+    convertOptions.settings = device.settings;
+    packOptions.device = device;
+
+    if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
+    if (info->parsed()) return cli::runInfo(device);
+    if (convert->parsed()) return cli::runConvert(convertOptions);
+    if (pack->parsed()) {
+        if (packOptions.flash.empty() && device.port.empty()) {
+            std::fprintf(stderr, "error: pack needs --flash SIZE or --port PATH\n");
+            return cli::kExitUsage;
+        }
+        return cli::runPack(packOptions);
+    }
+    if (show->parsed()) return cli::runShow(showOptions);
+    if (write->parsed()) return cli::runWrite(device, file);
+    if (verify->parsed()) return cli::runVerify(device, file);
+    if (read->parsed()) return cli::runRead(device, output);
+    if (erase->parsed()) return cli::runErase(device);
+    if (firmware->parsed()) return cli::runFirmware(device, file);
+    return cli::kExitUsage;
+}
