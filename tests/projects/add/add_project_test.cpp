@@ -286,6 +286,18 @@ TEST_F(AddProject, CustomBlocksAndTheirLimits) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->targetBlock, flash_);
 
+    // The TI block keeps access on only for the ranges that received data.
+    AddProjectRequest ti = makeRequest(7, 0, (kFixtures / "msp430.a43").string());
+    ti.options.chipFamily = 5;
+    ti.options.deviceId = 2;
+    ti.options.infoMemory = true;
+    r = buildProject(ti, emptyDevice(), environment_, sink).record;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->targetBlock[38], 1);  // Main Memory, where the data went
+    EXPECT_EQ(r->targetBlock[40], 0);  // Info Memory, ticked but unused
+    EXPECT_EQ(r->targetBlock[41], 0);
+    EXPECT_EQ(r->targetBlock[42], 0);
+
     // The stored SPI target: its first use leaves the full set of values behind.
     spi.configFile.clear();
     spi.options.spiPart = -1;
@@ -312,6 +324,10 @@ TEST_F(AddProject, FailuresShowTheirMessagesAndAddNothing) {
     nvm.options.loadToNvm = true;
     AddProjectRequest selectDevice = makeRequest(1, 1, path("data.bin"));
     selectDevice.options.spiPart = 0;
+    AddProjectRequest tiFlashOff = makeRequest(7, 0, (kFixtures / "msp430.a43").string());
+    tiFlashOff.options.chipFamily = 5;
+    tiFlashOff.options.deviceId = 2;
+    tiFlashOff.options.mainMemory = false;
     AddProjectContext oldFirmware = emptyDevice();
     oldFirmware.geometry.firmwareVersion = 0x16;
     AddProjectContext noNumber = emptyDevice();
@@ -349,6 +365,10 @@ TEST_F(AddProject, FailuresShowTheirMessagesAndAddNothing) {
         {"record longer than the I2C memory",
          makeRequest(1, 0, path("data.bin"), path("tiny.pcfg")),
          {"Data file is too big!", "Failed to load data file (Error=0x10100005)!"},
+         AddStatus::DataFailed},
+        {"TI data in flash while Main Memory is off",
+         tiFlashOff,
+         {"Access to Flash Memory is not enabled!", "Failed to load data file (Error=0x1010000A)!"},
          AddStatus::DataFailed},
         {"firmware before 2.0",
          makeRequest(1, 0, path("data.bin")),
