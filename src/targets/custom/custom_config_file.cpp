@@ -1,5 +1,7 @@
 #include "targets/custom/custom_config_file.h"
 
+#include <fstream>
+
 #include "common/file_io.h"
 #include "common/format.h"
 #include "targets/custom/i2c_memory_block.h"
@@ -28,8 +30,18 @@ std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesys
         sink.error("Please specify Target file name");
         return std::nullopt;
     }
-    auto bytes = common::readFile(path);
-    if (!bytes) sink.error(common::format("Failed to open file %s", path.c_str()));
+    // A block's length field is 16 bits: reading one byte past that is enough for the length
+    // check to refuse a larger file, without loading whatever large file was named.
+    constexpr std::size_t kReadLimit = 0x10000;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(kReadLimit + 1);
+    if (in)
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in && (in.bad() || !in.eof())) {
+        sink.error(common::format("Failed to open file %s", path.c_str()));
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 

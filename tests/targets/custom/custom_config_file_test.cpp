@@ -132,6 +132,8 @@ TEST_F(CustomConfigFile, RefusalsAndTheirMessages) {
     Bytes shortV1 = blockHead(1, 140, kI2c);
     Bytes shortV3 = blockHead(3, 130, kI2c);
     Bytes v4 = blockHead(4, 132, kI2c);
+    Bytes huge = v3Block(e, 0, 0, 0, 0, 0, 0);
+    huge.resize(200000);
 
     struct Case {
         const char* name;
@@ -145,6 +147,8 @@ TEST_F(CustomConfigFile, RefusalsAndTheirMessages) {
          "Invalid Target Custom config file format (interface)!"},
         {"bad magic", badMagic, kI2c, "Invalid Target Custom config file format (id)!"},
         {"empty file", Bytes{}, kI2c, "Invalid Target Custom config file format (size)!"},
+        {"file far longer than any block", huge, kI2c,
+         "Invalid Target Custom config file format (size)!"},
         {"v1 of the wrong size", shortV1, kI2c,
          "Invalid I2C Target Custom config file format v1 (size:140:146)!"},
         {"v3 of the wrong size", shortV3, kI2c,
@@ -162,9 +166,11 @@ TEST_F(CustomConfigFile, RefusalsAndTheirMessages) {
     common::RecordingSink sink;
     EXPECT_EQ(loadI2cCustomTarget(kI2c, "", sink), std::nullopt);
     EXPECT_EQ(loadSpiCustomTarget(kSpi, dir_ / "nope.pcfg", sink), std::nullopt);
+    EXPECT_EQ(loadSpiCustomTarget(kSpi, dir_, sink), std::nullopt);
     EXPECT_EQ(sink.texts(),
               (std::vector<std::string>{"Please specify Target file name",
-                                        "Failed to open file " + (dir_ / "nope.pcfg").string()}));
+                                        "Failed to open file " + (dir_ / "nope.pcfg").string(),
+                                        "Failed to open file " + dir_.string()}));
 }
 
 TEST_F(CustomConfigFile, SpiFilesAreTakenAsReadInVersionOneOnly) {
