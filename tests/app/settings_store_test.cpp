@@ -69,16 +69,32 @@ TEST(SettingsStore, LoadTellsMissingFromUnreadableAndSaveCreatesTheFolder) {
     fs::remove_all(dir);
 }
 
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 TEST(SettingsStore, PathComesFromTheEnvironment) {
-    ::setenv(kSettingsPathVariable, "/x/y.conf", 1);
-    EXPECT_EQ(SettingsStore::defaultPath(), fs::path("/x/y.conf"));
-    ::unsetenv(kSettingsPathVariable);
-    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    EXPECT_EQ(SettingsStore::defaultPath(), fs::path("/cfg/Tarvelon/MarrowpineSuite.conf"));
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", "/home/u", 1);
+    ScopedEnv home("HOME", "/home/u");
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    {
+        ScopedEnv explicitPath(kSettingsPathVariable, "/x/y.conf");
+        EXPECT_EQ(SettingsStore::defaultPath(), fs::path("/x/y.conf"));
+    }
+    ScopedEnv noExplicitPath(kSettingsPathVariable, nullptr);
     EXPECT_EQ(SettingsStore::defaultPath(),
               fs::path("/home/u/.config/Tarvelon/MarrowpineSuite.conf"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(SettingsStore::defaultPath(), fs::path("/cfg/Tarvelon/MarrowpineSuite.conf"));
 }
 
 }  // namespace
