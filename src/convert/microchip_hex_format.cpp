@@ -45,7 +45,7 @@ CHexMicrochipFormat::CHexMicrochipFormat(std::uint32_t rowInstructions)
         block.kind = MicrochipBlockKind::Program;
         block.start = static_cast<std::uint32_t>(n) * 2 * rowInstructions;
         block.instructions = rowInstructions;
-        block.words.assign(2 * std::size_t{rowInstructions}, 0xFFFF);
+        block.wordCapacity = 2 * rowInstructions;
         blocks_.push_back(std::move(block));
     }
     for (std::size_t n = 0; n < kEepromRows; ++n) {
@@ -53,14 +53,14 @@ CHexMicrochipFormat::CHexMicrochipFormat(std::uint32_t rowInstructions)
         block.kind = MicrochipBlockKind::DataEeprom;
         block.start = kEepromStart + static_cast<std::uint32_t>(n) * 2 * kEepromRowInstructions;
         block.instructions = kEepromRowInstructions;
-        block.words.assign(2 * kEepromRowInstructions, 0xFFFF);
+        block.wordCapacity = 2 * kEepromRowInstructions;
         blocks_.push_back(std::move(block));
     }
     for (std::size_t n = 0; n < kConfigWords; ++n) {
         MicrochipBlock block;
         block.kind = MicrochipBlockKind::Configuration;
         block.start = kConfigStart + static_cast<std::uint32_t>(n) * 2;
-        block.words.assign(2, 0xFFFF);
+        block.wordCapacity = 2;
         blocks_.push_back(std::move(block));
     }
 }
@@ -123,6 +123,7 @@ result::Code CHexMicrochipFormat::parse(std::span<const std::uint8_t> hexText) {
                     if (!index) return result::kFirmwareBlockTableFailed;
                     MicrochipBlock& block = blocks_[*index];
                     const std::uint32_t offset = word - block.start;
+                    if (block.words.empty()) block.words.assign(block.wordCapacity, 0xFFFF);
                     block.words[offset] = value;
                     block.empty = false;
                     if (block.kind == MicrochipBlockKind::Configuration)
@@ -148,15 +149,15 @@ std::vector<std::uint8_t> CHexMicrochipFormat::blockBytes(std::size_t index) con
     std::vector<std::uint8_t> bytes;
     switch (block.kind) {
         case MicrochipBlockKind::Program:
-            for (std::uint16_t word : block.words) appendWord(bytes, word);
+            for (std::size_t i = 0; i < block.wordCapacity; ++i) appendWord(bytes, block.word(i));
             break;
         case MicrochipBlockKind::DataEeprom:
-            for (std::size_t i = 0; i < block.words.size(); i += 2)
-                appendWord(bytes, block.words[i]);
+            for (std::size_t i = 0; i < block.wordCapacity; i += 2)
+                appendWord(bytes, block.word(i));
             break;
         case MicrochipBlockKind::Configuration:
             for (std::uint32_t i = 0; i < block.configWordsHeld; ++i)
-                appendWord(bytes, block.words[i]);
+                appendWord(bytes, block.word(i));
             break;
     }
     return bytes;
@@ -166,7 +167,7 @@ std::vector<std::uint8_t> CHexMicrochipFormat::bootLoaderBytes(std::size_t index
     const MicrochipBlock& block = blocks_.at(index);
     if (block.kind != MicrochipBlockKind::Configuration) return blockBytes(index);
     std::vector<std::uint8_t> bytes;
-    appendWord(bytes, block.words[0]);
+    appendWord(bytes, block.word(0));
     return bytes;
 }
 

@@ -22,7 +22,12 @@ struct MicrochipBlock {
     std::uint32_t instructions = 0;  // program and data-EEPROM rows; 0 for configuration words
     bool empty = true;               // until the first word lands
     std::uint32_t configWordsHeld = 0;
-    std::vector<std::uint16_t> words;  // 0xFFFF until written; one per word address
+    std::uint32_t wordCapacity = 0;  // word addresses the block spans
+    // One per word address, 0xFFFF until written; left unallocated while the block is empty
+    // (most rows of a map are), so use word() to read.
+    std::vector<std::uint16_t> words;
+
+    std::uint16_t word(std::size_t i) const { return i < words.size() ? words[i] : 0xFFFF; }
 };
 
 // The Microchip memory map of 1672 fixed blocks, in this order: 1536 program-memory rows, 128

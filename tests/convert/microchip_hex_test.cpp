@@ -23,7 +23,7 @@ TEST(MicrochipMap, LayoutFollowsTheRowSize) {
         ASSERT_EQ(blocks.size(), 1672u);
         EXPECT_EQ(blocks[1].start, 2 * row);
         EXPECT_EQ(blocks[1535].start, 1535 * 2 * row);
-        EXPECT_EQ(blocks[1535].words.size(), 2 * row);
+        EXPECT_EQ(blocks[1535].wordCapacity, 2 * row);
         EXPECT_EQ(blocks[1536].kind, MicrochipBlockKind::DataEeprom);
         EXPECT_EQ(blocks[1537].start, 0x7FF020u);
         EXPECT_EQ(blocks[1664].kind, MicrochipBlockKind::Configuration);
@@ -51,8 +51,8 @@ TEST(MicrochipMap, ParsePlacesWordsByWordAddress) {
         ":02008000EEFF91\n";  // the later value for the same word wins
     const auto small = parsed(32, text);
     EXPECT_TRUE(small.blocks()[0].empty);
-    EXPECT_EQ(small.blocks()[1].words[0], 0xEEFF);
-    EXPECT_EQ(small.blocks()[1].words[3], 0x3344);
+    EXPECT_EQ(small.blocks()[1].word(0), 0xEEFF);
+    EXPECT_EQ(small.blocks()[1].word(3), 0x3344);
     const auto bytes = small.blockBytes(1);
     ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(
@@ -60,7 +60,7 @@ TEST(MicrochipMap, ParsePlacesWordsByWordAddress) {
         (std::vector<std::uint8_t>{0xEE, 0xFF, 0xCC, 0xDD, 0x11, 0x22, 0x33, 0x44, 0xFF, 0xFF}));
 
     const auto large = parsed(512, text);
-    EXPECT_EQ(large.blocks()[0].words[0x40], 0xEEFF);
+    EXPECT_EQ(large.blocks()[0].word(0x40), 0xEEFF);
     EXPECT_EQ(large.blockBytes(0).size(), 2048u);
 }
 
