@@ -18,12 +18,15 @@ class ConsoleSink final : public common::MessageSink {
 
     // True when a question was refused because nobody could answer it.
     bool unanswered() const { return unanswered_; }
+    // The text of the last error shown, so a command can tell one failure from another.
+    const std::string& lastError() const { return lastError_; }
 
   private:
     bool assumeYes_;
     std::FILE* input_;
     std::FILE* output_;
     bool unanswered_ = false;
+    std::string lastError_;
 };
 
 }  // namespace tobrine::cli

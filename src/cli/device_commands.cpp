@@ -93,9 +93,13 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
     DeviceConnection device(options);
     if (!device.connect()) return finish(options, false, "read");
     device.list().clear();
-    if (!device.run(link::Operation::GetData)) return finish(options, false, "read");
+    const bool read = device.run(link::Operation::GetData);
+    // Get Data fails on an erased project area, whose first header reads as version 0xFF; for
+    // a script that is simply a device without projects.
+    const bool erased = !read && device.list().empty() &&
+                        device.sink().lastError() == "Unsupported project header version (0xFF)!";
+    if (!read && !erased) return finish(options, false, "read");
     if (device.list().empty()) {
-        // Nothing stored: say so rather than leave no file behind without a word.
         device.sink().information("The device holds no projects; nothing to save.");
         return finish(options, true, "read");
     }

@@ -94,6 +94,16 @@ int main(int argc, char** argv) {
         command->add_flag("--yes", device.yes, "answer every question with yes");
     }
 
+    const auto known = [&](const char* name) {
+        for (const auto* command : app.get_subcommands({})) {
+            if (command->get_name() == name) return true;
+        }
+        return false;
+    };
+    if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
+        std::fprintf(stderr, "error: unknown command '%s' (see --help)\n", argv[1]);
+        return cli::kExitUsage;
+    }
     try {
         app.parse(argc, argv);
         if (!firmwareText.empty()) packOptions.firmware = parseFirmwareByte(firmwareText);

@@ -1,0 +1,291 @@
+// tobrine-cli against tobrine-emu over a real pseudo-terminal, as a production line runs it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/byte_order.h"
+#include "common/file_io.h"
+#include "emu/emu_process.h"
+#include "link/firmware_update.h"
+#include "targets/target_block_header.h"
+
+extern char** environ;
+
+namespace tobrine::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CliEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tobrine_cli_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+    }
+    void TearDown() override {
+        emu_.stop();
+        fs::remove_all(dir_);
+    }
+
+    void startEmu(std::vector<std::string> args = {}) {
+        args.insert(args.begin(),
+                    {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string(),
+                     "--announce-dir", (dir_ / "announce").string()});
+        std::string error;
+        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
+    }
+
+    // Runs tobrine-cli with stdin from /dev/null, so questions cannot be answered there.
+    CliRun cli(const std::vector<std::string>& args) {
+        std::vector<std::string> all{TOBRINE_CLI_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = -1;
+        CliRun run;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = slurp(out);
+        run.err = slurp(err);
+        return run;
+    }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    void write(const std::string& name, const Bytes& bytes) {
+        ASSERT_TRUE(common::writeFileAtomically(dir_ / name, bytes));
+    }
+    void copy(const fs::path& from, const std::string& name) {
+        fs::copy_file(from, dir_ / name, fs::copy_options::overwrite_existing);
+    }
+    const std::string& port() const { return emu_.ptyPath(); }
+
+    // A project of every kind a production line mixes: built-in SPI flash, an I2C EEPROM
+    // described by a configuration file, MSP430, dsPIC and C8051 programs, SVF, RPD.
+    void writeMixedManifest() {
+        const fs::path demo = fs::path(TOBRINE_TEST_DATA_DIR) / ".." / ".." / "demo";
+        copy(demo / "spi_image.bin", "spi_image.bin");
+        copy(demo / "blink.a43", "blink.a43");
+        copy(demo / "idcode.svf", "idcode.svf");
+        copy(fs::path(TOBRINE_CORPUS_DIR) / "dspic_hex" / "xc16v141_dspic30f4013_uartsim.hex",
+             "dspic.hex");
+        copy(fs::path(TOBRINE_CORPUS_DIR) / "c8051_hex" / "mikroc8051_c8051f330_uart.hex",
+             "c8051.hex");
+        Bytes rpd(3000, 0x5A);
+        rpd.resize(4000, 0xFF);
+        write("fpga.rpd", rpd);
+        write("eeprom.bin", Bytes(1000, 0x33));
+
+        Bytes eeprom(132);
+        targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
+        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+        common::putLe32(&eeprom[52], 0x2000);  // memory size
+        write("eeprom.pcfg", eeprom);
+
+        std::ofstream(path("line.toml")) << R"(
+[[project]]
+description = "configuration flash"
+family = "FLASH"
+interface = "SPI"
+part = "M25P16"
+data = "spi_image.bin"
+
+[[project]]
+description = "board EEPROM"
+family = "FLASH"
+interface = "I2C"
+config = "eeprom.pcfg"
+data = "eeprom.bin"
+protect = false
+
+[[project]]
+description = "controller"
+family = "TI MCU"
+part = "MSP430F2274"
+data = "blink.a43"
+erase_info = true
+
+[[project]]
+description = "motor DSP"
+family = "Microchip MCU/DSP"
+part = "dsPIC30F4013"
+data = "dspic.hex"
+
+[[project]]
+description = "sensor MCU"
+family = "Silicon Labs MCU"
+interface = "C2"
+part = "C8051F330"
+data = "c8051.hex"
+
+[[project]]
+description = "chain check"
+family = "XILINX FPGA/CPLD/PROM"
+data = "idcode.svf"
+
+[[project]]
+description = "FPGA image"
+family = 4
+interface = "EPCS16"
+data = "fpga.rpd"
+)";
+    }
+
+    fs::path dir_;
+    emu::EmuProcess emu_;
+};
+
+TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
+    startEmu();
+    writeMixedManifest();
+    CliRun pack = cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--port", port()});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+
+    CliRun write = cli({"write", path("line.pprj"), "--port", port()});
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("Programming succeeded"), std::string::npos) << write.err;
+
+    CliRun verify = cli({"verify", path("line.pprj"), "--port", port(), "--json"});
+    ASSERT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find(R"({"event":"status","text":"Verification succeeded"})"),
+              std::string::npos);
+    EXPECT_NE(verify.out.find(R"("event":"result","ok":true)"), std::string::npos);
+
+    CliRun read = cli({"read", "--port", port(), "-o", path("back.pprj")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(common::readFile(path("back.pprj")), common::readFile(path("line.pprj")));
+
+    CliRun shown = cli({"show", path("back.pprj")});
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, cli({"show", path("line.pprj")}).out);
+    for (const char* text :
+         {"spi_image.bin,Built-in Config", "eeprom.bin,eeprom.pcfg", "MSP430F2274", "dsPIC30F4013",
+          "c8051.hex", "idcode.svf", "EPCS16", "chain check"}) {
+        EXPECT_NE(shown.out.find(text), std::string::npos) << text << "\n" << shown.out;
+    }
+}
+
+TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {
+    startEmu();
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    ASSERT_EQ(cli({"write", path("line.pprj"), "--port", port()}).status, 0);
+    CliRun erase = cli({"erase", "--port", port()});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_NE(erase.err.find("Erase succeeded"), std::string::npos) << erase.err;
+    CliRun read = cli({"read", "--port", port(), "-o", path("back.pprj")});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_FALSE(fs::exists(path("back.pprj")));
+    EXPECT_NE(read.err.find("The device holds no projects"), std::string::npos) << read.err;
+}
+
+TEST_F(CliEndToEnd, LinkFaultEndsWithStatusOneAndTheCode) {
+    // The device answers the first sector erase after the poll limit.
+    startEmu({"--fault", "late:cmd=4,value=6000"});
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    CliRun write = cli({"write", path("line.pprj"), "--port", port()});
+    EXPECT_EQ(write.status, 1);
+    EXPECT_NE(write.err.find("Failed to execute Update command (Error=0x10010016)"),
+              std::string::npos)
+        << write.err;
+}
+
+TEST_F(CliEndToEnd, FirmwareUpdateNeedsYesAndReportsTheNewVersion) {
+    startEmu({"--board-id", "0x0102", "--variant", "1"});
+    {
+        std::ofstream out(path("fw.ktv"), std::ios::binary);
+        const auto head =
+            link::buildFirmwareHeader({link::kFirmwareSignature, 0x37, 812, 16, 0x0102, 1});
+        out.write(reinterpret_cast<const char*>(head.data()), head.size());
+        out << ":0400000001020300F6\r\n:00000001FF\r\n";
+    }
+    CliRun refused = cli({"firmware", path("fw.ktv"), "--port", port()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+
+    CliRun update = cli({"firmware", path("fw.ktv"), "--port", port(), "--yes"});
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.err.find("Updated to firmware version 3.7 (Build  812)!"), std::string::npos)
+        << update.err;
+    CliRun info = cli({"info", "--port", port(), "--json"});
+    EXPECT_NE(info.out.find(R"("firmware_version":"3.7")"), std::string::npos) << info.out;
+}
+
+TEST_F(CliEndToEnd, UsageErrorsAndBadManifestsExitWithTwo) {
+    writeMixedManifest();
+    std::ofstream(path("bad.toml")) << "[[project]]\ndescription = \"x\"\nfamily = \"TI MCU\"\n"
+                                       "part = \"MSP430F9999\"\ndata = \"blink.a43\"\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"write", "x.pprj"}, "--port"},
+        {{"pack", path("line.toml"), "-o", path("o.pprj")}, "--flash SIZE or --port"},
+        {{"pack", path("line.toml"), "-o", path("o.pprj"), "--flash", "3M"}, "--flash"},
+        {{"pack", path("bad.toml"), "-o", path("o.pprj"), "--flash", "4M"},
+         "bad.toml:4: key 'part': no part 'MSP430F9999'"},
+        {{"convert", path("blink.a43"), "--family", "toaster", "--interface", "SBW", "-o", "x"},
+         "unknown family 'toaster'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliEndToEnd, ConvertWritesTheProjectData) {
+    writeMixedManifest();
+    CliRun run = cli({"convert", path("blink.a43"), "--family", "TI MCU", "--interface", "SBW",
+                      "-o", path("blink.img")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto image = common::readFile(path("blink.img"));
+    ASSERT_TRUE(image);
+    // Image blocks: 0x41, 24-bit length, 32-bit address; the first record is at 0xF000.
+    ASSERT_GE(image->size(), 8u);
+    EXPECT_EQ((*image)[0], 0x41);
+    EXPECT_EQ(common::getBe32(image->data() + 4), 0xF000u);
+}
+
+}  // namespace
+}  // namespace tobrine::cli
