@@ -36,6 +36,13 @@ class ByteStream {
     // Moves past the next line feed, or to the end.
     void skipLine();
 
+    // The next n bytes when they already sit in the buffer in one piece, else nullptr; a caller
+    // that takes them calls advance(n). Lets hot loops skip the per-character calls.
+    const std::uint8_t* buffered(std::size_t n) const {
+        return static_cast<std::size_t>(end_ - next_) >= n ? next_ : nullptr;
+    }
+    void advance(std::size_t n) { next_ += n; }
+
     // The next run of buffered bytes, at most max of them; empty at the end.
     std::span<const std::uint8_t> chunk(std::size_t max = std::numeric_limits<std::size_t>::max());
 

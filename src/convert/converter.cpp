@@ -61,11 +61,11 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
     ConversionResult result;
     result.type = fileTypeOf(request.dataFile);
     result.check = request.check;
-    const std::optional<std::uint8_t> family =
-        request.target ? std::optional(request.target->family) : std::nullopt;
+    const bool hasTarget = request.target.has_value();
+    const std::uint8_t family = hasTarget ? request.target->family : 0;
     const auto& path = request.dataFile;
 
-    if (result.type == FileType::IntelHex && family == targets::family::kMicrochip) {
+    if (result.type == FileType::IntelHex && hasTarget && family == targets::family::kMicrochip) {
         auto microchip = normaliseMicrochipHex(path, request.deviceGroup, request.verbosity, sink);
         if (microchip.status != result::kSuccess) {
             sink.error(common::format(text::kFailedToLoadData, microchip.status));
@@ -95,7 +95,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         }
         case FileType::IntelHex:
         case FileType::A43:
-            if (!family || (result.type == FileType::A43 && family == targets::family::kMicrochip))
+            if (!hasTarget ||
+                (result.type == FileType::A43 && family == targets::family::kMicrochip))
                 return failure(std::move(result), result::kConvertNoData);
             break;
         case FileType::Svf: {
@@ -127,8 +128,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         if (runPass(result.type, path, result.data, sink) != size)
             return failure(std::move(result), result::kConvertSizeMismatch);
 
-        if (family) {
-            const auto status = checkImage(*family, result.check, result.data, sink);
+        if (hasTarget) {
+            const auto status = checkImage(family, result.check, result.data, sink);
             if (status != result::kSuccess) return failure(std::move(result), status);
         }
     }

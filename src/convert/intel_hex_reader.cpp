@@ -2,27 +2,13 @@
 
 #include <cstdint>
 
-#include "convert/hex_digits.h"
+#include "convert/hex_fields.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
 
 namespace {
-
-// A fixed-width hex field. Characters that are not hex digits count as 0, as they always have;
-// a line end or the end of the text inside a field means the record is cut short.
-bool readField(ByteStream& in, int digits, std::uint32_t& value) {
-    value = 0;
-    for (int i = 0; i < digits; ++i) {
-        const int c = in.get();
-        if (c == ByteStream::kEnd || c == '\n' || c == '\r') return false;
-        value = (value << 4) | hexValue(c);
-    }
-    return true;
-}
-
-enum RecordType : std::uint32_t { kData = 0x00, kEndOfFile = 0x01 };
-
+enum RecordType : std::uint8_t { kData = 0x00, kEndOfFile = 0x01 };
 }  // namespace
 
 std::size_t readIntelHexBlocks(ByteStream& in, ImageWriter& out, common::MessageSink& sink) {
@@ -35,17 +21,17 @@ std::size_t readIntelHexBlocks(ByteStream& in, ImageWriter& out, common::Message
         const int c = in.get();
         if (c == ByteStream::kEnd) break;
         if (c != ':') return fail();
-        std::uint32_t count = 0, address = 0, type = 0;
-        if (!readField(in, 2, count) || !readField(in, 4, address) || !readField(in, 2, type))
-            return fail();
+        // Byte count, address (2 bytes) and record type.
+        std::uint8_t head[4];
+        if (!readHexBytes(in, 4, head)) return fail();
+        const std::uint8_t count = head[0];
+        const std::uint8_t type = head[3];
         if (type == kData && count > 0) {
+            std::uint8_t data[255];
+            if (!readHexBytes(in, count, data)) return fail();
             // A zero-length block would read as the end of the image, so empty records make none.
-            out.beginBlock(address);
-            for (std::uint32_t i = 0; i < count; ++i) {
-                std::uint32_t byte = 0;
-                if (!readField(in, 2, byte)) return fail();
-                out.put(static_cast<std::uint8_t>(byte));
-            }
+            out.beginBlock(static_cast<std::uint32_t>(head[1] << 8 | head[2]));
+            out.put(std::span<const std::uint8_t>(data, count));
             out.endBlock();
             anyData = true;
         } else if (type == kEndOfFile) {
