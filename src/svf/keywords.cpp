@@ -1,6 +1,6 @@
 #include "svf/keywords.h"
 
-#include <cctype>
+#include <iterator>
 
 #include "svf/svf_parser.h"
 
@@ -72,10 +72,13 @@ static_assert(std::size(kKeywords) == 53);
 
 constexpr std::size_t kLongestKeyword = 9;
 
+// ASCII only: the program's locale must not change what a keyword is.
 bool equalsUpper(std::string_view word, std::string_view upper) {
     if (word.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(word[i])) != upper[i]) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+    }
     return true;
 }
 

@@ -58,6 +58,9 @@ TEST(SvfHostileInput, OutOfRangeNumbersAreRefusedClearly) {
     const std::pair<const char*, const char*> cases[] = {
         {"SDR 4294967296 TDI (0);",
          "Error svf: SDR length 4294967296 is out of range.\nError occured for SVF command SDR.\n"},
+        {"SDR 1E30 TDI (0);",
+         "Error svf: SDR length 1000000000000000019884624838656 is out of range.\n"
+         "Error occured for SVF command SDR.\n"},
         {"SIR 1E400 TDI (0);",
          "Error svf: SIR length inf is out of range.\nError occured for SVF command SIR.\n"},
         {"FREQUENCY 1E10 HZ;",

@@ -202,6 +202,12 @@ TEST(SvfTranslation, UnreadableFile) {
     EXPECT_FALSE(t.ok);
     EXPECT_TRUE(t.bytes.empty());
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open file /nonexistent/x.svf"});
+
+    // Opens, but reading fails: the scanner's input failure ends the run.
+    common::RecordingSink dirSink;
+    const Translation d = translateSvfFile(TOBRINE_TEST_DATA_DIR, dirSink);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(dirSink.texts(), std::vector<std::string>{"input in flex scanner failed"});
 }
 
 }  // namespace
