@@ -29,7 +29,9 @@ std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink
     const std::string shown = path.string();
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     struct stat info {};
-    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Only regular files: a device or a pipe may never end (or hand the two passes different
+    // data).
+    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
         sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
         return 0;
     }

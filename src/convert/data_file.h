@@ -14,8 +14,8 @@ namespace tobrine::convert {
 std::string dataFileName(const std::filesystem::path& path);
 
 // One reader pass over a data file. Shows "Failed to open and convert file %s to TARVELON binary
-// format" when the file cannot be opened or read and "Data file %s is empty!" for a file of
-// length 0; both give 0. Otherwise returns what the reader returns.
+// format" when the file cannot be opened or read (or is not a regular file) and "Data file %s is
+// empty!" for a file of length 0; both give 0. Otherwise returns what the reader returns.
 std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink& sink,
                           const std::function<std::size_t(ByteStream&)>& reader);
 

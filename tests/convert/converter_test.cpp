@@ -79,6 +79,40 @@ TEST_F(Converter, AFileThatChangesBetweenThePassesIsRefused) {
     }
 }
 
+TEST_F(Converter, HostileFilesGiveAMessageOrACodeNeverABuffer) {
+    const std::string longLine = ":" + std::string(10000, '1') + "\n";
+    const std::string bigCount = ":FF000000AABB\nS1FF0000AABB\n";
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) >> 3);
+    for (const char* extension : {".hex", ".shex", ".a43", ".tbin", ".jbc"}) {
+        for (const auto& [what, content] :
+             {std::pair{"long line", longLine}, std::pair{"count past the line", bigCount},
+              std::pair{"garbage", garbage}}) {
+            SCOPED_TRACE(std::string(what) + extension);
+            auto r = request(std::string("h") + extension);
+            writeFile(r.dataFile, content);
+            common::RecordingSink sink;
+            const auto result = convertDataFile(r, sink);
+            EXPECT_NE(result.status, result::kSuccess);
+            EXPECT_TRUE(result.data.empty());
+            EXPECT_LE(sink.messages.size(), 1u);
+        }
+    }
+    // The Microchip path reports by code.
+    auto r = request("m.hex");
+    r.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+    for (const auto& content : {longLine, bigCount, garbage}) {
+        writeFile(r.dataFile, content);
+        EXPECT_EQ(convertDataFile(r, sink_).status, result::kFirmwareBadRecordType);
+    }
+    // Not a regular file: refused rather than read without end.
+    auto device = request("zero.bin");
+    device.dataFile = "/dev/zero";
+    EXPECT_EQ(convertDataFile(device, sink_).status, result::kConvertUnknownFileType);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.bin");
+    EXPECT_EQ(convertDataFile(request("zero.bin"), sink_).status, result::kConvertNoData);
+}
+
 TEST_F(Converter, AFailedCheckGivesNoBuffer) {
     auto r = request("big.bin");
     writeFile(r.dataFile, std::string(11, 'x'));
