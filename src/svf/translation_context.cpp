@@ -223,8 +223,8 @@ void TranslationContext::beginScan(ScanCommand command, double length) {
 std::uint64_t TranslationContext::hexDigitLimit() const {
     if (keepAllValues_) return UINT64_MAX;
     if (!out_.filling() || failed_ || !pending_ || !pending_->lengthValid) return 0;
-    const std::uint64_t size = scanRecordSize(pending_->length, true);
-    if (size > maxOutputBytes_) return 0;
+    // Only a record that could fit keeps its digits; the smallest form (no TDO) decides.
+    if (scanRecordSize(pending_->length, false) > maxOutputBytes_) return 0;
     return 2 * fieldBytes(pending_->length);
 }
 

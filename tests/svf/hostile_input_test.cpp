@@ -80,6 +80,13 @@ TEST(SvfHostileInput, OutOfRangeNumbersAreRefusedClearly) {
         EXPECT_EQ(r.out, message);
         EXPECT_EQ(r.bytes, "00 00");
     }
+    // Right at the limit: the record fits without TDO, and its value is kept whole.
+    TranslateOptions tight;
+    tight.maxOutputBytes = 17;
+    EXPECT_EQ(translateText("SDR 32 TDI (12345678);", tight).bytes,
+              "06 06 00 00 00 20 12 34 56 78 00 FF FF FF FF 00 00");
+    EXPECT_FALSE(translateText("SDR 32 TDI (12345678) TDO (0);", tight).ok);
+
     // The largest field values are fine where the limit allows them.
     TranslateOptions roomy;
     roomy.maxOutputBytes = 64u << 20;
