@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace tobrine::svf {
 namespace {
@@ -12,23 +13,7 @@ bool isHexDigit(char c) {
 }
 
 bool isVectorLetter(char c) {
-    switch (c) {
-        case 'H':
-        case 'L':
-        case 'U':
-        case 'D':
-        case 'X':
-        case 'Z':
-        case 'h':
-        case 'l':
-        case 'u':
-        case 'd':
-        case 'x':
-        case 'z':
-            return true;
-        default:
-            return false;
-    }
+    return std::string_view("HLUDXZhludxz").find(c) != std::string_view::npos;
 }
 
 }  // namespace
