@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,6 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Nanos = std::chrono::nanoseconds;
+
+// A paced answer leaves in packets of this size (a full-speed USB bulk packet).
+constexpr std::size_t kPacketBytes = 64;
 
 // One answer on its way out: its bytes leave one by one at the paced times from start.
 struct Outgoing {
@@ -68,6 +74,10 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
     const Nanos byteTime = baud == 0 ? Nanos(0) : Nanos(10'000'000'000LL / baud);
     Clock::time_point receivedUntil = Clock::now();  // when the last input byte was on the wire
     std::deque<Outgoing> outgoing;
+#ifdef __linux__
+    // Paced bytes are due at exact moments; the default timer slack would make each answer late.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     std::vector<std::uint8_t> buffer(4096);
 
     while (stop == 0 && !device_.disconnected()) {
@@ -75,11 +85,16 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         // Send what is due.
         while (!outgoing.empty()) {
             Outgoing& o = outgoing.front();
+            // Bytes go out once they have fully crossed the wire, a packet at a time as a USB
+            // bridge delivers them.
             std::size_t due = 0;
-            if (now >= o.start)
-                due = byteTime.count() == 0
-                          ? o.bytes.size()
-                          : std::min<std::size_t>(o.bytes.size(), (now - o.start) / byteTime + 1);
+            if (byteTime.count() == 0) {
+                due = now >= o.start ? o.bytes.size() : 0;
+            } else if (now >= o.start) {
+                const auto onWire = static_cast<std::size_t>((now - o.start) / byteTime);
+                due = std::min(o.bytes.size(), onWire);
+                if (due < o.bytes.size()) due -= due % kPacketBytes;
+            }
             if (due > o.written) {
                 const ssize_t n = ::write(master_, o.bytes.data() + o.written, due - o.written);
                 if (n > 0) o.written += static_cast<std::size_t>(n);
@@ -92,7 +107,8 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         timespec ts{0, 50'000'000};
         if (!outgoing.empty()) {
             const Outgoing& o = outgoing.front();
-            const auto next = o.start + byteTime * static_cast<long>(o.written);
+            const std::size_t packetEnd = std::min(o.bytes.size(), o.written + kPacketBytes);
+            const auto next = o.start + byteTime * static_cast<long>(packetEnd);
             const Nanos wait = std::max(Nanos(0), std::chrono::duration_cast<Nanos>(next - now));
             ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
             ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
@@ -104,8 +120,9 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         const ssize_t n = ::read(master_, buffer.data(), buffer.size());
         if (n <= 0) continue;
         const auto arrived = Clock::now();
-        // The request is complete only once its last byte has crossed the wire.
-        receivedUntil = std::max(receivedUntil, arrived - byteTime * n) + byteTime * n;
+        // The host's bytes cross the wire from the moment they were written; a request is
+        // complete once its last byte is across.
+        receivedUntil = std::max(receivedUntil, arrived) + byteTime * n;
         for (DeviceOutput& out : device_.receive({buffer.data(), static_cast<std::size_t>(n)})) {
             Clock::time_point start = receivedUntil + out.delay;
             if (!outgoing.empty()) {
