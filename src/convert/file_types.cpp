@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include "common/format.h"
+#include "common/result_codes.h"
+#include "convert/messages.h"
+
 namespace tobrine::convert {
 
 namespace {
@@ -86,6 +90,10 @@ FileDialogSpec dataFileDialog(targets::TargetCodes codes) {
         default:
             return {FileDialogSpec::Kind::UnknownFamily, {}, {}};
     }
+}
+
+std::string unknownFamilyText() {
+    return common::format(text::kInternalErrorFamily, result::kConvertUnknownFamily);
 }
 
 FileDialogSpec configFileDialog(targets::TargetCodes codes) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct FileDialogSpec {
 
 // The data-file dialog for a family and device (or interface) code.
 FileDialogSpec dataFileDialog(targets::TargetCodes codes);
+// "Intenal Error (Err=10100008)": what the data-file choice shows for an UnknownFamily.
+std::string unknownFamilyText();
+
 // The configuration-file dialog: "I2C Files (*.pcfg)" for FLASH over I2C, no filter otherwise
 // (an Offer with an empty filter and extension).
 FileDialogSpec configFileDialog(targets::TargetCodes codes);

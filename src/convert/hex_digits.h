@@ -24,10 +24,6 @@ inline std::uint8_t hexValue(int c) {
     return c >= 0 && c < 256 ? detail::kHexValue[static_cast<std::size_t>(c)] : 0;
 }
 
-inline bool isHexDigit(int c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // The digit rule of the Microchip field parser: upper-case, then code - 55, plus 7 for codes at
 // or below 0x40. Hex digits come out as 0-15; other characters give other values.
 inline int microchipDigit(char c) {
@@ -37,6 +33,7 @@ inline int microchipDigit(char c) {
 }
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 
 inline void appendHexByte(std::string& out, std::uint8_t value) {
     out.push_back(kUpperHexDigits[value >> 4]);

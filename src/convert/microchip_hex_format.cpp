@@ -250,7 +250,7 @@ void repairHexChecksum(std::string& line, bool upperCase) {
     for (std::size_t i = 1; i + 2 <= checksumAt; i += 2)
         sum += static_cast<unsigned>(hexValue(line[i]) << 4 | hexValue(line[i + 1]));
     const auto checksum = static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
-    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    const char* digits = upperCase ? kUpperHexDigits : kLowerHexDigits;
     line[checksumAt] = digits[checksum >> 4];
     line[checksumAt + 1] = digits[checksum & 0x0F];
 }

@@ -78,6 +78,7 @@ TEST(FileTypes, DialogFiltersByFamily) {
         EXPECT_EQ(spec.filter, c.filter);
         EXPECT_EQ(spec.defaultExtension, c.extension);
     }
+    EXPECT_EQ(unknownFamilyText(), "Intenal Error (Err=10100008)");
     EXPECT_EQ(configFileDialog({family::kFlashEeprom, 3}).filter, "I2C Files (*.pcfg)|*.pcfg|");
     EXPECT_EQ(configFileDialog({family::kFlashEeprom, 3}).defaultExtension, "pcfg");
     EXPECT_EQ(configFileDialog({family::kFlashEeprom, 2}).filter, "");
