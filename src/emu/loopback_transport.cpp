@@ -6,11 +6,19 @@ namespace tobrine::emu {
 
 bool LoopbackTransport::write(std::span<const std::uint8_t> bytes) {
     if (device_.disconnected()) return false;
+    const unsigned baud = device_.options().baud;
+    const Duration byteTime = baud == 0 ? Duration(0) : Duration(10'000'000 / baud);
+    // With pacing, the request is complete once its last byte has crossed the wire, and each
+    // answer byte arrives one byte time after the one before.
+    inputDoneAt_ = std::max(now_, inputDoneAt_) + byteTime * static_cast<long>(bytes.size());
     for (DeviceOutput& out : device_.receive(bytes)) {
-        Duration at = now_ + std::chrono::duration_cast<Duration>(out.delay);
+        Duration at = inputDoneAt_ + std::chrono::duration_cast<Duration>(out.delay);
         // Answers leave the device in order: a later one can't overtake a delayed one.
         if (!pending_.empty()) at = std::max(at, pending_.back().at);
-        for (std::uint8_t b : out.bytes) pending_.push_back({at, b});
+        for (std::uint8_t b : out.bytes) {
+            at += byteTime;
+            pending_.push_back({at, b});
+        }
     }
     return true;
 }

@@ -9,7 +9,8 @@
 
 // The virtual device in process, behind the transport interface, on a virtual clock: a wait
 // moves the clock straight to the moment the answer is there (or the time-out ends), so tests
-// of long silences and erase time-outs run at once and still see exact times.
+// of long silences and erase time-outs run at once and still see exact times. With a baud rate
+// in the device options the clock also counts the wire time of every byte.
 namespace tobrine::emu {
 
 class LoopbackTransport final : public link::Transport {
@@ -37,6 +38,7 @@ class LoopbackTransport final : public link::Transport {
 
     VirtualDevice& device_;
     Duration now_{0};
+    Duration inputDoneAt_{0};
     std::deque<Pending> pending_;  // in order of arrival time
     std::deque<std::uint8_t> ready_;
 };

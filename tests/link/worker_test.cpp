@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
 #include "worker_fixtures.h"
@@ -248,6 +249,40 @@ TEST(Worker, VerifyReportsAMismatchedDevice) {
     WorkerBench erased;
     testing::appendThreeProjects(erased.list, erased.info);
     EXPECT_EQ(erased.run(Operation::Verify).lastStatus(), "Failed to verify");
+}
+
+TEST(Worker, VerboseTwoReadsTheFirstDifferingByteAgain) {
+    WorkerBench b(faulty({"bad-data:cmd=2,value=5"}), 2);
+    testing::appendThreeProjects(b.list, b.info);
+    const Outcome o = b.run(Operation::Update);
+    EXPECT_TRUE(o.done);  // the second attempt reads clean data
+    const std::uint8_t expected = b.list.record(0).imageBuffer[5];
+    EXPECT_EQ(b.sink.texts(),
+              (std::vector<std::string>{
+                  common::format("Failed to compary offset 5 (0:0:5), hdr_len=100, total_len=10000 "
+                                 "(%02X:%02X:%02X)",
+                                 expected ^ 0xFF, expected, expected)}));
+    const auto reads = b.framesOf(2);
+    ASSERT_GE(reads.size(), 3u);
+    EXPECT_EQ(reads[1].address, 5u);
+    EXPECT_EQ(reads[1].length, 1u);
+}
+
+// Paced at 500000 baud, an Update costs exactly the wire time of its frames: no extra
+// exchanges and no waits of its own.
+TEST(Worker, UpdateTakesTheWireTimeOfItsFrames) {
+    emu::DeviceOptions o;
+    o.baud = 500000;
+    o.sectorEraseTime = 0ms;
+    WorkerBench b(o);
+    b.list.setGeometry(testing::geometryOf(b.info));
+    b.list.append(testing::makeRecord(1, 60000, "one sector"));
+    common::SilentSink ignored;
+    ASSERT_TRUE(b.list.layOut(ignored));
+    const auto before = b.transport.now();
+    ASSERT_TRUE(b.run(Operation::Update).done);
+    const std::size_t wireBytes = (16 + 16) + 64 * (1040 + 16) + 64 * (16 + 1040);
+    EXPECT_EQ(b.transport.now() - before, std::chrono::microseconds(20 * wireBytes));
 }
 
 TEST(Worker, GetDataOnAnErasedDeviceFailsWithTheHeaderCode) {
