@@ -52,6 +52,11 @@ void ProjectList::append(ProjectRecord record) {
     notifyUsage();
 }
 
+void ProjectList::appendAdded(ProjectRecord record) {
+    if (!records_.empty()) records_.back().last = 0;
+    append(std::move(record));
+}
+
 bool ProjectList::removeSelected(common::MessageSink& sink) {
     if (records_.empty()) return false;
     notifyStatus(common::text(common::StringId::RemovingSelectedProject));

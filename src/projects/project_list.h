@@ -89,6 +89,8 @@ class ProjectList {
     // Appends a complete record at the tail: its lines, its used bytes, next number + 1. A new
     // project takes nextProjectNumber() as its number before it is appended.
     void append(ProjectRecord record);
+    // Add's append: the new project goes behind the former tail, which stops being the last.
+    void appendAdded(ProjectRecord record);
     // Removes the selected project and renumbers the ones behind it. False (with "Please select
     // project to remove!") without a selection; nothing happens on an empty list.
     bool removeSelected(common::MessageSink& sink);

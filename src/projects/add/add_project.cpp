@@ -125,21 +125,21 @@ AddProjectResult buildProject(const AddProjectRequest& request, const AddProject
     record.last = 1;
     record.dataSizeLimit = targets::kNoDataSizeLimit;
 
+    auto targetFailed = [&sink](result::Code code) {
+        sink.error(common::format("Failed to load target configuration (Error=0x%08X)!", code));
+        return refused(AddStatus::TargetFailed, code);
+    };
     // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
-    // build from.
+    // build from, and the target step fails like any other.
     if (*codes == targets::TargetCodes{family::kFlashEeprom, device::kI2c} &&
         request.configFile.empty()) {
         sink.error("Please specify Target file name");
-        return refused(AddStatus::TargetFailed, result::kTargetNoBlock);
+        return targetFailed(result::kTargetNoBlock);
     }
     targets::FileCustomTargetSource customSource(environment.settingsPath);
     targets::TargetSelection selection =
         targets::buildTargetBlock(targetRequest(request, *codes), &customSource, sink);
-    if (!result::succeeded(selection.status)) {
-        sink.error(common::format("Failed to load target configuration (Error=0x%08X)!",
-                                  selection.status));
-        return refused(AddStatus::TargetFailed, selection.status);
-    }
+    if (!result::succeeded(selection.status)) return targetFailed(selection.status);
     targets::BuiltTarget& target = selection.target;
     record.targetBlockName.set(target.targetName);
     record.deviceName.set(target.deviceName);
@@ -174,7 +174,7 @@ AddProjectResult addProject(AddProjectRequest& request, ProjectList& list,
     const AddProjectContext context{list.nextProjectNumber(), list.usedBytes(), list.geometry()};
     AddProjectResult result = buildProject(request, context, environment, sink);
     if (!result.added()) return result;
-    list.append(*result.record);
+    list.appendAdded(*result.record);
     const auto codes = result.record->codes;
     resetAfterAdd(codes.family, codes.device, request);
     return result;

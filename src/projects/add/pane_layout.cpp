@@ -9,6 +9,8 @@ namespace {
 using C = ControlId;
 using K = ControlKind;
 
+constexpr std::string_view kDeviceSelectItems[] = {"0", "1"};
+
 constexpr ControlSpec kControls[] = {
     {C::DataFile, K::Edit, "Data File:", 0, ""},
     {C::DataFileBrowse, K::Button, "Browse", 0, ""},
@@ -18,7 +20,7 @@ constexpr ControlSpec kControls[] = {
     {C::ChipFamily, K::Combo, "Chip Family:", 0, ""},
     {C::DeviceId, K::Combo, "Device ID:", 0, ""},
     {C::Voltage, K::Combo, "Voltage:", 0, ""},
-    {C::DeviceSelect, K::Combo, "Device Select:", 0, ""},
+    {C::DeviceSelect, K::Combo, "Device Select:", 0, "0", kDeviceSelectItems},
     {C::ChipEnable, K::Combo, "Chip Enable", 0, ""},
     {C::SlaveAddress, K::Edit, "Slave Address", 2, "00"},
     {C::ReadLock, K::Edit, "Read Lock Reg              (HEX)", 2, "FF"},

@@ -46,7 +46,9 @@ struct ControlSpec {
     ControlKind kind;
     std::string_view label;        // the control's own text or the label beside it
     int maxChars;                  // edits: the text limit; 0 none
-    std::string_view defaultText;  // edits: the initial text
+    std::string_view defaultText;  // edits: the initial text; fixed combos: the chosen entry
+    // Combos with fixed entries; the other combos are filled from the target tables.
+    std::span<const std::string_view> items = {};
 };
 
 // Every pane control, once.

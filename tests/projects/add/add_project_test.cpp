@@ -345,7 +345,8 @@ TEST_F(AddProject, FailuresShowTheirMessagesAndAddNothing) {
          noNumber},
         {"FLASH I2C without a configuration file",
          makeRequest(1, 0, path("data.bin")),
-         {"Please specify Target file name"},
+         {"Please specify Target file name",
+          "Failed to load target configuration (Error=0x10100006)!"},
          AddStatus::TargetFailed},
         {"NVM confirmation answered No",
          nvm,
@@ -425,6 +426,8 @@ TEST_F(AddProject, AddAppendsToTheListAndResetsTheRequest) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.record(0).description.text(), "first");
     EXPECT_EQ(list.record(1).number, 2);
+    EXPECT_EQ(list.record(0).last, 0);  // only the new tail is the last project
+    EXPECT_EQ(list.record(1).last, 1);
     EXPECT_EQ(list.record(1).fileListText.text(), "data.rpd,verify");
     EXPECT_EQ(list.usedBytes(), 2 * 0xFFFF);
 }

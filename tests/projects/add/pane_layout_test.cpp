@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
@@ -27,6 +29,10 @@ TEST(PaneLayout, EveryControlIdHasItsOwnSpec) {
     EXPECT_EQ(controlSpec(C::ReadLock).label, "Read Lock Reg              (HEX)");
     EXPECT_EQ(controlSpec(C::ClockInteger).defaultText, "02");
     EXPECT_EQ(controlSpec(C::SlaveAddress).maxChars, 2);
+    const ControlSpec& deviceSelect = controlSpec(C::DeviceSelect);
+    EXPECT_EQ(std::vector<std::string_view>(deviceSelect.items.begin(), deviceSelect.items.end()),
+              (std::vector<std::string_view>{"0", "1"}));
+    EXPECT_EQ(deviceSelect.defaultText, "0");
 }
 
 TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
