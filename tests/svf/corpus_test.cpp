@@ -48,6 +48,21 @@ TEST(SvfCorpus, HeaderOnlyFileBytes) {
               "03 03 00 0F 42 40 02 03 03 00 0F 42 40 02 00 00");
 }
 
+TEST(SvfCorpus, OpeningRecordsOfAVendorFile) {
+    common::SilentSink quiet;
+    const Translation t = translateSvfFile(
+        fs::path(TOBRINE_CORPUS_DIR) / "svf" / "diamond_machxo2_640_erase.svf", quiet);
+    ASSERT_TRUE(t.ok);
+    // STATE RESET; HDR/HIR/TDR/TIR 0; ENDDR DRPAUSE; ENDIR IRPAUSE; STATE IDLE; SIR 8 TDI (E0);
+    // SDR 32 TDI (00000000) TDO (012B9043) MASK (FFFFFFFF); SIR 8 TDI (1C);
+    const std::string expected =
+        "0A 0A 88 04 04 00 00 00 00 05 05 00 00 00 00 08 08 00 00 00 00 09 09 00 00 00 00 "
+        "01 01 41 02 02 42 0A 0A 08 07 07 00 00 00 08 E0 00 FF "
+        "06 06 00 00 00 20 00 00 00 00 01 01 2B 90 43 FF FF FF FF FF FF FF FF "
+        "07 07 00 00 00 08 1C 00 FF";
+    EXPECT_EQ(test::hex(t.bytes).substr(0, expected.size()), expected);
+}
+
 TEST(SvfCorpus, OneLongScanRecordIsWhole) {
     common::SilentSink quiet;
     const Translation t = translateSvfFile(
