@@ -72,10 +72,14 @@ GroupStep ScanState::addGroupText(const char* text, std::size_t length, bool whi
         if (group_.hexOk) addDigits(chunk, count);
     }
 
+    // Leading white space makes no token, so the saved head starts at the first character
+    // that does: read again, it always yields the group's first token.
+    if (group_.head.size() < kRescanWindow && !(whiteSpace && group_.head.empty()))
+        group_.head.append(chunk, std::min(count, kRescanWindow - group_.head.size()));
+
     group_.length += count;
     if (group_.longGroup) return GroupStep::Continue;
     if (group_.length <= kRescanWindow) {
-        group_.head.append(chunk, count);
         group_.matched = length;
         return GroupStep::More;
     }

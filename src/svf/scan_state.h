@@ -14,8 +14,11 @@
 // space, comments and parenthesised values are read in chunks, so the scanner's buffer keeps
 // its initial size whatever the input. A parenthesised group that turns out not to be a value
 // ("(" then something else) must be read again as ordinary tokens; up to kRescanWindow
-// characters the scanner simply backs up, beyond that it reads the group's first
-// kRescanWindow characters again from a saved copy.
+// characters the scanner simply backs up, beyond that it reads a saved copy of the group's
+// first kRescanWindow characters (from its first non-blank one) and then goes on after the
+// group. The grammar fails on the "(" or on the group's first token, and that token is always
+// in the copy, so the syntax error is the same; what a longer group loses is read only while
+// the rest of the file is being skipped.
 namespace tobrine::svf {
 
 enum class GroupStep { More, Continue, Fail };
@@ -27,7 +30,7 @@ struct GroupScan {
     bool longGroup = false;
     std::size_t matched = 0;   // text of the current token so far, "(" included (short groups)
     std::uint64_t length = 0;  // characters after "("
-    std::string head;          // the first kRescanWindow of them
+    std::string head;          // up to kRescanWindow of them, from the first non-blank one
     int slot = -1;
     std::uint64_t digitLimit = 0;
 };

@@ -110,6 +110,8 @@ TEST(SvfScanner, LongTokensSpanChunksAndStayWhole) {
     // A group longer than the backing-up window that is no value after all.
     EXPECT_EQ(scan("(" + std::string(6000, 'A') + " G)").names, "'(' IDENTIFIER IDENTIFIER ')'");
     EXPECT_EQ(scan("(" + std::string(6000, '1')).names, "'(' NUMBER");
+    // Its first token survives however much white space comes first.
+    EXPECT_EQ(scan("(" + std::string(6000, ' ') + "AB IN)").names, "'(' IDENTIFIER TOKEN_IN ')'");
 }
 
 TEST(SvfScanner, DisplayNames) {
