@@ -170,7 +170,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             step_ = kUpdateNextProject;
             return StepResult::Continue;
         case kUpdateNextProject: {
-            if (current_ >= projects_.size() || projects_.record(current_).inUse == 0) {
+            if (current_ >= projects_.size() || projects_.record(current_).inUse != 1) {
                 status(StringId::ProgrammingSucceeded);
                 return StepResult::Completed;
             }
@@ -279,7 +279,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             step_ = kVerifyNextProject;
             return StepResult::Continue;
         case kVerifyNextProject: {
-            if (current_ >= projects_.size() || projects_.record(current_).inUse == 0) {
+            if (current_ >= projects_.size() || projects_.record(current_).inUse != 1) {
                 status(StringId::VerificationSucceeded);
                 return StepResult::Completed;
             }

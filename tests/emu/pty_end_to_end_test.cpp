@@ -31,7 +31,11 @@ TEST(TobrineEmu, ServesDeviceInformationOverAPseudoTerminal) {
         EmuProcess emu;
         std::string error;
         auto args = c.args;
-        args.insert(args.end(), {"--firmware", "0x36", "--build", "1234", "--board-id", "0x0102"});
+        // A private announce folder keeps other tests' port lists free of this device.
+        const auto announceDir = std::filesystem::temp_directory_path() /
+                                 ("tobrine-emu-info-" + std::to_string(::getpid()));
+        args.insert(args.end(), {"--firmware", "0x36", "--build", "1234", "--board-id", "0x0102",
+                                 "--announce-dir", announceDir.string()});
         ASSERT_TRUE(emu.start(kEmu, args, error)) << error;
         link::SerialPort port;
         ASSERT_EQ(port.open(emu.ptyPath(), 500000), result::kSuccess);
@@ -84,7 +88,10 @@ TEST(TobrineEmu, AnnouncesItselfAndKeepsItsStateAcrossRuns) {
     }
     EmuProcess emu;
     std::string error;
-    ASSERT_TRUE(emu.start(kEmu, {"--state", state}, error)) << error;
+    const auto announceDir = std::filesystem::temp_directory_path() /
+                             ("tobrine-emu-state-announce-" + std::to_string(::getpid()));
+    ASSERT_TRUE(emu.start(kEmu, {"--state", state, "--announce-dir", announceDir.string()}, error))
+        << error;
     link::SerialPort port;
     ASSERT_EQ(port.open(emu.ptyPath(), 500000), result::kSuccess);
     link::DeviceLink dl(port);
