@@ -15,6 +15,7 @@ void SinkDiagnostics::report(Channel channel, common::MessageKind kind, std::str
 }
 
 void StreamDiagnostics::report(Channel channel, common::MessageKind, std::string_view text) {
+    if (channel == Channel::Note) return;
     (channel == Channel::Output ? out_ : err_) << text;
 }
 

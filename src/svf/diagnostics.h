@@ -11,7 +11,10 @@
 // sink (the add-project flow shows why a file failed) or a pair of streams (the CLI).
 namespace tobrine::svf {
 
-enum class Channel { Output, Error };
+// Output and Error: the texts the player's translator printed, to its standard output and its
+// error stream. Note: what it never printed (the line where translation stopped); a message
+// sink shows it, the streams that reproduce the old output leave it out.
+enum class Channel { Output, Error, Note };
 
 class Diagnostics {
   public:
@@ -37,7 +40,7 @@ class SinkDiagnostics final : public Diagnostics {
     std::size_t illegalTokens_ = 0;
 };
 
-// Writes every text unchanged: Output texts to `out`, Error texts to `err`.
+// Writes every text unchanged: Output texts to `out`, Error texts to `err`; no notes.
 class StreamDiagnostics final : public Diagnostics {
   public:
     StreamDiagnostics(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}

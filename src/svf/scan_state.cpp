@@ -16,6 +16,10 @@ bool isVectorLetter(char c) {
     return std::string_view("HLUDXZhludxz").find(c) != std::string_view::npos;
 }
 
+std::uint64_t lineFeeds(const char* text, std::size_t length) {
+    return static_cast<std::uint64_t>(std::count(text, text + length, '\n'));
+}
+
 }  // namespace
 
 [[noreturn]] void scannerFailure(const char* message) {
@@ -29,6 +33,10 @@ bool isVectorLetter(char c) {
     for (const auto& [from, to] : kRenamed)
         if (from == message) throw ScannerFailure{to};
     throw ScannerFailure{message};
+}
+
+void ScanState::skipped(const char* text, std::size_t length) {
+    context_.addLines(lineFeeds(text, length));
 }
 
 std::size_t ScanState::readInput(char* buffer, std::size_t max) {
@@ -52,6 +60,8 @@ void ScanState::beginGroup(bool inVectorMode) {
     group_.matched = 1;
     group_.length = 0;
     group_.head.clear();
+    group_.lineFeeds = 0;
+    group_.headLineFeeds = 0;
     group_.slot = context_.newValue();
     group_.digitLimit = context_.hexDigitLimit();
 }
@@ -74,8 +84,13 @@ GroupStep ScanState::addGroupText(const char* text, std::size_t length, bool whi
 
     // Leading white space makes no token, so the saved head starts at the first character
     // that does: read again, it always yields the group's first token.
-    if (group_.head.size() < kRescanWindow && !(whiteSpace && group_.head.empty()))
-        group_.head.append(chunk, std::min(count, kRescanWindow - group_.head.size()));
+    const std::uint64_t feeds = whiteSpace ? lineFeeds(chunk, count) : 0;
+    group_.lineFeeds += feeds;
+    if (group_.head.size() < kRescanWindow && !(whiteSpace && group_.head.empty())) {
+        const std::size_t kept = std::min(count, kRescanWindow - group_.head.size());
+        group_.head.append(chunk, kept);
+        group_.headLineFeeds += kept == count ? feeds : lineFeeds(chunk, kept);
+    }
 
     group_.length += count;
     if (group_.longGroup) return GroupStep::Continue;
@@ -99,6 +114,10 @@ void ScanState::addDigits(const char* digits, std::size_t count) {
                             std::min<std::uint64_t>(rest, group_.digitLimit - token.digits.size()));
 }
 
+void ScanState::acceptGroup() {
+    context_.addLines(group_.lineFeeds);
+}
+
 int ScanState::takeGroupValue() {
     const int slot = group_.slot;
     group_.slot = -1;
@@ -111,6 +130,9 @@ void ScanState::dropGroup() {
 }
 
 void ScanState::startRescan() {
+    // The head's own line feeds are counted as it is read again, the others once it is read
+    // (the "(" returned now is still on the group's first line).
+    rescanLineFeeds_ = group_.lineFeeds - group_.headLineFeeds;
     rescanText_ = std::move(group_.head);
     group_.head.clear();
     rescanPosition_ = 0;

@@ -33,6 +33,8 @@ struct GroupScan {
     std::string head;          // up to kRescanWindow of them, from the first non-blank one
     int slot = -1;
     std::uint64_t digitLimit = 0;
+    std::uint64_t lineFeeds = 0;      // in the whole group
+    std::uint64_t headLineFeeds = 0;  // in the saved head
 };
 
 class ScanState {
@@ -50,12 +52,17 @@ class ScanState {
     bool vectorMode = false;
     NumberText number;
 
+    // Counts the line feeds of skipped white space.
+    void skipped(const char* text, std::size_t length);
+
     void beginGroup(bool vectorMode);
     // One chunk of group text; `text`/`length` are the scanner's current token. More: the
     // group is still short, keep the token growing. Continue: go on. Fail: not a value.
     GroupStep addGroupText(const char* text, std::size_t length, bool whiteSpace);
     // ")" met: true when the group is a value (HEXA_NUM when hexOk, else VECTOR_STRING).
     bool closeGroup() const { return group_.length > 0; }
+    // The group was a value: its line feeds are passed.
+    void acceptGroup();
     bool groupIsHex() const { return group_.hexOk; }
     bool groupIsLong() const { return group_.longGroup; }
     // Hands the value to the parser (-1 when there is none).
@@ -65,7 +72,10 @@ class ScanState {
     // Reading the saved head of a failed group again.
     void startRescan();
     bool rescanning() const { return rescanning_; }
-    void endRescan() { rescanning_ = false; }
+    void endRescan() {
+        rescanning_ = false;
+        context_.addLines(rescanLineFeeds_);
+    }
 
   private:
     void addDigits(const char* digits, std::size_t count);
@@ -76,6 +86,7 @@ class ScanState {
     bool rescanning_ = false;
     std::string rescanText_;
     std::size_t rescanPosition_ = 0;
+    std::uint64_t rescanLineFeeds_ = 0;
 };
 
 // A fault the table-driven scanner cannot go on from (its texts are fixed).

@@ -53,18 +53,26 @@ void TranslationContext::print(common::MessageKind kind, const std::string& text
 bool TranslationContext::fail(std::string_view command) {
     error(common::format("Error occured for SVF command %.*s.\n", static_cast<int>(command.size()),
                          command.data()));
-    failed_ = true;
+    markFailed();
     return false;
+}
+
+void TranslationContext::markFailed() {
+    if (failed_) return;
+    failed_ = true;
+    diagnostics_.report(Channel::Note, common::MessageKind::Information,
+                        common::format("Translation stopped at line %llu of the SVF file.\n",
+                                       static_cast<unsigned long long>(line_)));
 }
 
 void TranslationContext::syntaxError(const char* text) {
     error(common::format("Error occured for SVF command %s.\n", text));
-    failed_ = true;
+    markFailed();
 }
 
 void TranslationContext::fatal(std::string_view text) {
     error(std::string(text) + "\n");
-    failed_ = true;
+    markFailed();
 }
 
 void TranslationContext::illegalCharacter(unsigned char c) {

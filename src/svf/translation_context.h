@@ -50,6 +50,8 @@ class TranslationContext {
     // Keep every digit of every value (token dumps).
     void keepAllValues() { keepAllValues_ = true; }
     void illegalCharacter(unsigned char c);
+    // Line feeds the scanner has passed; a failure names the line it stopped at.
+    void addLines(std::uint64_t count) { line_ += count; }
     int newValue();
     HexToken& value(int slot) { return values_[static_cast<std::size_t>(slot)]; }
     void releaseValue(int slot);
@@ -97,6 +99,7 @@ class TranslationContext {
     void print(common::MessageKind kind, const std::string& text);
     void error(const std::string& text) { print(common::MessageKind::Error, text); }
     bool fail(std::string_view command);
+    void markFailed();
     bool reserve(std::uint64_t recordSize, std::string_view command);
     void putValue(const HexValue& value, std::uint64_t bytes);
 
@@ -104,6 +107,7 @@ class TranslationContext {
     Diagnostics& diagnostics_;
     std::uint64_t maxOutputBytes_;
     bool failed_ = false;
+    std::uint64_t line_ = 1;
     bool keepAllValues_ = false;
 
     std::uint8_t runState_ = kIdleCode;

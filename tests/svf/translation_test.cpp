@@ -184,7 +184,7 @@ TEST(SvfTranslation, DiagnosticsReachAMessageSinkOnce) {
     const std::string text = "RUNTEST 1 SEC MAXIMUM 2 SEC;\n# SIR 8;";
     const Translation t = translateSvfBytes(test::asBytes(text), sink);
     EXPECT_FALSE(t.ok);
-    ASSERT_EQ(sink.messages.size(), 4u);
+    ASSERT_EQ(sink.messages.size(), 5u);
     EXPECT_EQ(sink.messages[0].kind, common::MessageKind::Warning);
     EXPECT_EQ(sink.messages[0].text,
               "Warning svf: maximum time for RUNTEST not guaranteed.\n"
@@ -194,6 +194,36 @@ TEST(SvfTranslation, DiagnosticsReachAMessageSinkOnce) {
               "Error svf: first SIR command after length change must have a TDI value.");
     EXPECT_EQ(sink.messages[3].text, "Error occured for SVF command SIR.");
     EXPECT_EQ(sink.messages[3].kind, common::MessageKind::Error);
+    EXPECT_EQ(sink.messages[4].text, "Translation stopped at line 2 of the SVF file.");
+}
+
+TEST(SvfTranslation, TheSinkLearnsTheLineWhereTranslationStopped) {
+    struct Case {
+        std::string text;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"TRST OFF;\nENDIR IDLE;\r\nFOO;\nSIR 8;", "line 3"},
+        // Line feeds inside values and comments count.
+        {"! header\nSIR 8 TDI (1\n2)\n  TDO (3\n\n4);\n\nSIR 16;", "line 8"},
+        // A group that is no value: the failure is at its "(".
+        {"SIR 8\nTDI (\n\nA G);", "line 2"},
+        {"\n\nSIR 8 TDI (" + std::string(5000, '\n') + "AB G);", "line 3"},
+    };
+    for (const auto& c : cases) {
+        common::RecordingSink sink;
+        const Translation t = translateSvfBytes(test::asBytes(c.text), sink);
+        EXPECT_FALSE(t.ok);
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_EQ(sink.messages.back().kind, common::MessageKind::Information);
+        EXPECT_EQ(sink.messages.back().text,
+                  std::string("Translation stopped at ") + c.note + " of the SVF file.")
+            << c.text;
+    }
+    // The streams keep to the texts the translator always printed.
+    const auto r = translateText("TRST OFF;\nFOO;");
+    EXPECT_EQ(r.out, "Error occured for SVF command syntax error, unexpected IDENTIFIER.\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(SvfTranslation, UnreadableFile) {
@@ -207,7 +237,9 @@ TEST(SvfTranslation, UnreadableFile) {
     common::RecordingSink dirSink;
     const Translation d = translateSvfFile(TOBRINE_TEST_DATA_DIR, dirSink);
     EXPECT_FALSE(d.ok);
-    EXPECT_EQ(dirSink.texts(), std::vector<std::string>{"input in flex scanner failed"});
+    EXPECT_EQ(dirSink.texts(),
+              (std::vector<std::string>{"input in flex scanner failed",
+                                        "Translation stopped at line 1 of the SVF file."}));
 }
 
 }  // namespace
