@@ -285,6 +285,19 @@ TEST(Worker, UpdateTakesTheWireTimeOfItsFrames) {
     EXPECT_EQ(b.transport.now() - before, std::chrono::microseconds(20 * wireBytes));
 }
 
+TEST(Worker, GetDataStopsAtAHeaderNotInUse) {
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+    ASSERT_TRUE(b.run(Operation::Update).done);
+    const std::uint8_t notInUse[] = {0};
+    ASSERT_TRUE(b.device.flash().program(15, notInUse));  // the in-use byte of the first header
+    b.list.clear();
+    const Outcome o = b.run(Operation::GetData);
+    EXPECT_EQ(o.lastStatus(), "Get project data is finished");
+    EXPECT_FALSE(o.done);
+    EXPECT_TRUE(b.list.empty());
+}
+
 TEST(Worker, GetDataOnAnErasedDeviceFailsWithTheHeaderCode) {
     WorkerBench b;
     const Outcome o = b.run(Operation::GetData);
