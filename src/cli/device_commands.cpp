@@ -5,6 +5,7 @@
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "common/format.h"
+#include "common/strings.h"
 #include "link/firmware_update.h"
 #include "projects/project_file.h"
 
@@ -18,6 +19,15 @@ int finish(const DeviceOptions& options, bool ok, std::string_view what) {
             nlohmann::json{{"event", "result"}, {"ok", ok}, {"operation", what}}.dump().c_str());
     }
     return ok ? kExitSuccess : kExitFailed;
+}
+
+// Runs an operation; a failure is reported with the operation's last status text, which
+// carries its code.
+bool runOperation(DeviceConnection& device, const DeviceOptions& options,
+                  link::Operation operation) {
+    const bool done = device.run(operation);
+    if (!done && !options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+    return done;
 }
 
 // Opens the project file into the connected device's list and builds the images.
@@ -75,7 +85,7 @@ int runWrite(const DeviceOptions& options, const std::filesystem::path& projectF
     DeviceConnection device(options);
     if (!device.connect() || !loadForDevice(device, projectFile))
         return finish(options, false, "write");
-    const bool ok = device.run(link::Operation::Update);
+    const bool ok = runOperation(device, options, link::Operation::Update);
     device.list().releaseImages();
     return finish(options, ok, "write");
 }
@@ -84,7 +94,7 @@ int runVerify(const DeviceOptions& options, const std::filesystem::path& project
     DeviceConnection device(options);
     if (!device.connect() || !loadForDevice(device, projectFile))
         return finish(options, false, "verify");
-    const bool ok = device.run(link::Operation::Verify);
+    const bool ok = runOperation(device, options, link::Operation::Verify);
     device.list().releaseImages();
     return finish(options, ok, "verify");
 }
@@ -94,11 +104,17 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
     if (!device.connect()) return finish(options, false, "read");
     device.list().clear();
     const bool read = device.run(link::Operation::GetData);
-    // Get Data fails on an erased project area, whose first header reads as version 0xFF; for
-    // a script that is simply a device without projects.
-    const bool erased = !read && device.list().empty() &&
-                        device.sink().lastError() == "Unsupported project header version (0xFF)!";
-    if (!read && !erased) return finish(options, false, "read");
+    // Get Data ends without success where the list ends on a header not in use, and fails on
+    // an erased project area (its first header reads as version 0xFF); for a script both are
+    // the end of what the device holds.
+    const bool endOfList =
+        device.lastStatus() == common::text(common::StringId::GetDataFinished) ||
+        (device.list().empty() &&
+         device.sink().lastError() == "Unsupported project header version (0xFF)!");
+    if (!read && !endOfList) {
+        if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+        return finish(options, false, "read");
+    }
     if (device.list().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
         return finish(options, true, "read");
@@ -110,7 +126,7 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
 int runErase(const DeviceOptions& options) {
     DeviceConnection device(options);
     if (!device.connect()) return finish(options, false, "erase");
-    return finish(options, device.run(link::Operation::EraseAll), "erase");
+    return finish(options, runOperation(device, options, link::Operation::EraseAll), "erase");
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
@@ -123,6 +139,7 @@ int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmw
         return finish(options, false, "firmware");
     }
     if (!device.runFirmwareUpdate(*job)) {
+        if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
         device.sink().error("Failed to update firmware!");
         return finish(options, false, "firmware");
     }

@@ -72,9 +72,6 @@ bool DeviceConnection::waitForEnd() {
         }
     }
     view_.finish();
-    if (!done && !options_.json) {
-        std::fprintf(stderr, "error: %s\n", view_.lastStatus().c_str());
-    }
     return done;
 }
 

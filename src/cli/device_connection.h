@@ -25,6 +25,8 @@ class DeviceConnection {
     projects::ProjectList& list() { return list_; }
     ConsoleSink& sink() { return sink_; }
     const link::DeviceInfo& info() const { return session_.deviceInfo(); }
+    // The last status text of the operation that ran last.
+    const std::string& lastStatus() const { return view_.lastStatus(); }
 
   private:
     bool waitForEnd();
