@@ -20,5 +20,6 @@ function(tobrine_add_test)
         TOBRINE_CORPUS_DIR="${TOBRINE_CORPUS_DIR}"
         TOBRINE_DATA_DIR="${TOBRINE_DATA_DIR}"
         TOBRINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${T_NAME})
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:-build-fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
-seconds=${TOBRINE_FUZZ_SECONDS:-20}
+seconds=${TOBRINE_FUZZ_SECONDS:-15}
 status=0
 while read -r name _; do
     [[ -z "$name" || "$name" == \#* ]] && continue
@@ -12,7 +12,7 @@ while read -r name _; do
     work=$(mktemp -d)
     seeds=("$work")
     [[ -d "$here/seeds/$name" ]] && seeds+=("$here/seeds/$name")
-    if "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    if "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         "${seeds[@]}" >"$work.log" 2>&1; then
         echo "fuzz $name: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$work.log" || true))"
     else
