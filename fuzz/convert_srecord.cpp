@@ -1,29 +1,7 @@
-// Reads arbitrary text as S-records the way the dispatcher does: a sizing pass, then a filling
-// pass into a buffer of exactly that size. The two must agree and the image must walk cleanly.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <span>
-#include <vector>
-
-#include "common/message_sink.h"
-#include "convert/image_format.h"
+// S-records through both passes of the dispatcher.
+#include "block_reader_fuzz.h"
 #include "convert/srecord_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tobrine::convert;
-    const std::span<const std::uint8_t> text(data, size);
-    tobrine::common::SilentSink sink;
-    ByteStream sizing(text);
-    ImageWriter counter;
-    const std::size_t imageSize = readSRecordBlocks(sizing, counter, sink);
-    if (imageSize == 0) return 0;
-    std::vector<std::uint8_t> image(imageSize);
-    ByteStream filling(text);
-    ImageWriter writer(image);
-    if (readSRecordBlocks(filling, writer, sink) != imageSize) std::abort();
-    const auto walk = walkImage(image, [](const ImageBlock&) { return true; });
-    if (walk.end != ImageWalkEnd::EndBlock || walk.offset + kEndBlockSize != image.size())
-        std::abort();
-    return 0;
+    return fuzzBlockReader(data, size, tobrine::convert::readSRecordBlocks);
 }
