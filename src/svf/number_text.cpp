@@ -9,16 +9,21 @@ namespace tobrine::svf {
 void NumberText::addInteger(const char* digits, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (mantissa_.empty() && digits[i] == '0') continue;
-        if (mantissa_.size() < kMaxDigits)
+        if (mantissa_.size() < kMaxDigits) {
             mantissa_.push_back(digits[i]);
-        else
+        } else {
             ++scale_;
+            if (digits[i] != '0') dropped_ = true;
+        }
     }
 }
 
 void NumberText::addFraction(const char* digits, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (mantissa_.size() >= kMaxDigits) return;
+        if (mantissa_.size() >= kMaxDigits) {
+            if (digits[i] != '0') dropped_ = true;
+            continue;
+        }
         if (!(mantissa_.empty() && digits[i] == '0')) mantissa_.push_back(digits[i]);
         --scale_;
     }
@@ -38,8 +43,15 @@ void NumberText::addExponent(const char* digits, std::size_t count) {
 double NumberText::value() const {
     if (mantissa_.empty()) return 0.0;
     std::int64_t power = scale_ + (negativeExponent_ ? -exponent_ : exponent_);
+    std::string text = mantissa_;
+    // Non-zero digits beyond those kept can still decide a rounding tie: one more digit 1
+    // stands for them all.
+    if (dropped_) {
+        text.push_back('1');
+        --power;
+    }
     power = std::clamp(power, -4 * kExponentCap, 4 * kExponentCap);
-    std::string text = mantissa_ + "e" + std::to_string(power);
+    text += "e" + std::to_string(power);
     double result = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
     (void)end;

@@ -6,7 +6,7 @@
 
 // The value of a NUMBER token gathered piece by piece, so a run of a hundred million digits
 // costs a few hundred bytes: only the leading significant digits are kept (more than a double
-// can tell apart) and the rest only move the decimal exponent.
+// can tell apart), the rest only move the decimal exponent and say whether they were all zero.
 namespace tobrine::svf {
 
 class NumberText {
@@ -30,6 +30,7 @@ class NumberText {
     std::int64_t scale_ = 0;  // value = mantissa * 10^(scale + exponent)
     std::int64_t exponent_ = 0;
     bool negativeExponent_ = false;
+    bool dropped_ = false;  // a non-zero digit beyond kMaxDigits was left out
 };
 
 }  // namespace tobrine::svf

@@ -107,6 +107,7 @@ void ScanState::addDigits(const char* digits, std::size_t count) {
     std::size_t i = 0;
     if (token.significant == 0)
         while (i < count && digits[i] == '0') ++i;
+    if (context_.keepsAllValues()) token.digits.append(digits, i);
     const std::size_t rest = count - i;
     token.significant += rest;
     if (token.digits.size() < group_.digitLimit)

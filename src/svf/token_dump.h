@@ -14,7 +14,7 @@ struct ScannedToken {
     int token = 0;
     std::string name;    // the display name used in syntax errors
     double number = 0;   // NUMBER
-    std::string digits;  // HEXA_NUM: its hexadecimal digits, leading zeros dropped
+    std::string digits;  // HEXA_NUM: its hexadecimal digits, in order
 
     bool operator==(const ScannedToken&) const = default;
 };

@@ -274,8 +274,10 @@ bool TranslationContext::endScan() {
     const std::uint64_t length = scan.length;
     const std::uint64_t bytes = fieldBytes(length);
     // A value with more digits than its field: leading zeros were dropped while scanning, so
-    // whatever is still too long has a non-zero digit that would be lost.
-    for (std::size_t i = 0; i < scan.given.size(); ++i) {
+    // whatever is still too long has a non-zero digit that would be lost. A zero length has no
+    // data part, and its values are never written: the next non-zero length is a length change
+    // that needs its own TDI and resets the masks not given.
+    for (std::size_t i = 0; length > 0 && i < scan.given.size(); ++i) {
         const auto& given = scan.given[i];
         if (given && given->significant > 2 * bytes) {
             error(common::format(

@@ -28,8 +28,9 @@ struct RuntestTimes {
 };
 enum class ScanParam { Tdi, Tdo, Mask, Smask };
 
-// The hexadecimal digits of one HEXA_NUM, leading zeros dropped. `significant` counts them
-// all; `digits` holds them only when the run fills a buffer and they fit the field.
+// The hexadecimal digits of one HEXA_NUM, leading zeros dropped (a token dump keeps them).
+// `significant` counts the others; `digits` holds them only when the run fills a buffer and
+// they fit the field.
 struct HexToken {
     std::string digits;
     std::uint64_t significant = 0;
@@ -47,8 +48,9 @@ class TranslationContext {
     // How many digits a HEXA_NUM scanned now may keep; 0 keeps none (counting run, discarding,
     // or the statement cannot succeed).
     std::uint64_t hexDigitLimit() const;
-    // Keep every digit of every value (token dumps).
+    // Keep every digit of every value, leading zeros included (token dumps).
     void keepAllValues() { keepAllValues_ = true; }
+    bool keepsAllValues() const { return keepAllValues_; }
     void illegalCharacter(unsigned char c);
     // Line feeds the scanner has passed; a failure names the line it stopped at.
     void addLines(std::uint64_t count) { line_ += count; }

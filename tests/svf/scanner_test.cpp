@@ -43,8 +43,7 @@ TEST(SvfScanner, TokensAndIllegalCharacters) {
          "IDENTIFIER IDENTIFIER "
          "TOKEN_ENDDR IDENTIFIER TOKEN_Z",
          ""},
-        {"white space inside a value is dropped, and so are leading zeros", "(0a 5b\r\n\t)",
-         "HEXA_NUM(a5b)", ""},
+        {"white space inside a value is dropped", "(0a 5b\r\n\t)", "HEXA_NUM(0a5b)", ""},
         {"a blank value", "( )", "HEXA_NUM()", ""},
         {"empty parentheses are two characters", "()", "'(' ')'", ""},
         {"not a value: read again as tokens", "(A5 X)", "'(' IDENTIFIER TOKEN_X ')'", ""},
@@ -68,7 +67,7 @@ TEST(SvfScanner, TokensAndIllegalCharacters) {
          "Error: \"\\x9B\" is not a legal SVF language token\n"},
         {"vector mode after PIO, up to ;", "PIO (HLUDXZ hl); (H L)",
          "TOKEN_PIO VECTOR_STRING ';' '(' TOKEN_H TOKEN_L ')'", ""},
-        {"a hexadecimal value in vector mode", "PIO (0D1);", "TOKEN_PIO HEXA_NUM(D1) ';'", ""},
+        {"a hexadecimal value in vector mode", "PIO (0D1);", "TOKEN_PIO HEXA_NUM(0D1) ';'", ""},
         {"neither value nor vector", "PIO (AH)", "TOKEN_PIO '(' IDENTIFIER ')'", ""},
     };
     for (const auto& c : cases) {
@@ -91,6 +90,12 @@ TEST(SvfScanner, NumberValues) {
         {"1e" + std::string(1000, '0') + "3", 1000},
         {"1" + std::string(400, '0'), HUGE_VAL},
         {"1e-99999999999999", 0},
+        // Just above the tie between 1 and the next double: only the last digit breaks it.
+        {"1.00000000000000011102230246251565404236316680908203125" + std::string(800, '0') + "1",
+         1 + 0x1p-52},
+        {"100000000000000011102230246251565404236316680908203125" + std::string(800, '0') +
+             "1e-854",
+         1 + 0x1p-52},
     };
     for (const auto& [text, value] : cases) {
         NullDiagnostics quiet;

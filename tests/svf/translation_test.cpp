@@ -61,6 +61,8 @@ TEST(SvfTranslation, ScanRecords) {
         // All ones are ceil(L / 4) F digits, so 10 bits give 0F FF.
         {"HIR 10 TDI (0) TDO (3FF);", "05 05 00 00 00 0A 00 00 01 03 FF 0F FF 0F FF 00 00"},
         {"HDR 0; TDR 0; TIR 0;", "04 04 00 00 00 00 08 08 00 00 00 00 09 09 00 00 00 00 00 00"},
+        // A zero length writes no data, so no value can overflow its field.
+        {"HDR 0 TDI (12) TDO (34) MASK (56) SMASK (78);", "04 04 00 00 00 00 00 00"},
     };
     for (const auto& c : cases) expectBytes(c);
 }
