@@ -1,11 +1,12 @@
 #include "convert/microchip_normaliser.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include "common/file_io.h"
 #include "convert/hex_digits.h"
 #include "convert/messages.h"
 #include "convert/microchip_hex_format.h"
@@ -38,6 +39,23 @@ std::string_view markerFor(std::uint32_t end, const MicrochipPageEnds& p) {
     if (p.eepromStart != kNoRegion && end >= p.eepromStart && end <= p.eepromEnd)
         return end % p.eepromPage == 0 ? kEepromPageEndMarker : "";
     return "";
+}
+
+// The data file's text, from a regular file only: a device or a pipe may never end.
+result::Code readRegularFile(std::FILE* file, std::vector<std::uint8_t>& contents,
+                             common::MessageSink& sink) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return result::kHexRewriteOpenFailed;
+    ByteStream in(file);
+    try {
+        for (auto chunk = in.chunk(); !chunk.empty(); chunk = in.chunk())
+            contents.insert(contents.end(), chunk.begin(), chunk.end());
+    } catch (const std::bad_alloc&) {
+        sink.error(text::kCantAllocateDataFile);
+        return result::kHexOutOfMemory;
+    }
+    return in.failed() ? result::kHexRewriteOpenFailed : result::kSuccess;
 }
 
 result::Code writeWholeFile(const std::filesystem::path& path, std::string_view text,
@@ -130,13 +148,15 @@ std::size_t addPageEndMarkers(ByteStream& in, const MicrochipPageEnds& pageEnds,
 
 MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile, int deviceGroup,
                                           std::uint32_t verbosity, common::MessageSink& sink) {
-    if (File probe(std::fopen(dataFile.c_str(), "rb")); !probe)
-        return {result::kHexNameOpenFailed, {}};
-    const auto input = common::readFile(dataFile);
-    if (!input) return {result::kHexRewriteOpenFailed, {}};
+    File file(std::fopen(dataFile.c_str(), "rb"));
+    if (!file) return {result::kHexNameOpenFailed, {}};
+    std::vector<std::uint8_t> input;
+    if (const auto code = readRegularFile(file.get(), input, sink); code != result::kSuccess)
+        return {code, {}};
+    file.reset();
     auto map = CHexMicrochipFormat::forDeviceGroup(deviceGroup);
     if (!map) return {result::kHexBadDeviceGroup, {}};
-    if (const auto code = map->parse(*input); code != result::kSuccess) return {code, {}};
+    if (const auto code = map->parse(input); code != result::kSuccess) return {code, {}};
     std::string normalised;
     if (const auto code = map->writeHex(normalised); code != result::kSuccess) return {code, {}};
     map.reset();  // the map is done with; free it before the marker passes

@@ -111,6 +111,10 @@ TEST_F(Converter, HostileFilesGiveAMessageOrACodeNeverABuffer) {
     EXPECT_EQ(convertDataFile(device, sink_).status, result::kConvertUnknownFileType);
     std::filesystem::create_symlink("/dev/zero", dir_ / "zero.bin");
     EXPECT_EQ(convertDataFile(request("zero.bin"), sink_).status, result::kConvertNoData);
+    // The Microchip path neither.
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.hex");
+    r.dataFile = dir_ / "zero.hex";
+    EXPECT_EQ(convertDataFile(r, sink_).status, result::kHexRewriteOpenFailed);
 }
 
 TEST_F(Converter, AFailedCheckGivesNoBuffer) {
