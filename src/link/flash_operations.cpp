@@ -92,18 +92,35 @@ result::Code CKtvUsbThread::compareChunk() {
     return result::kWorkerCompareFailed;
 }
 
-// A failed compare step: the same chunk is tried again on the next turn, up to the sixth failure.
-CKtvUsbThread::StepResult CKtvUsbThread::compareFailure(result::Code code, StringId failedStatus,
-                                                        bool withCode) {
-    if (retry_ < kCompareRetries) {
-        ++retry_;
-        return StepResult::Continue;
+// One verify turn of Update and Verify: compares the chunk at offset and moves on, or goes to
+// the next project after the last chunk. A failed compare is tried again on the next turn, up to
+// the sixth failure of the same chunk.
+CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool withCode,
+                                                     Step nextProjectStep) {
+    if (offset_ < length_) {
+        const result::Code code = compareChunk();
+        if (!result::succeeded(code)) {
+            if (retry_ < kCompareRetries) {
+                ++retry_;
+                return StepResult::Continue;
+            }
+            if (withCode)
+                statusCode(failedStatus, code);
+            else
+                status(failedStatus);
+            return StepResult::Failed;
+        }
+        const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+        offset_ += count;
+        advance(count);
+        retry_ = 0;
     }
-    if (withCode)
-        statusCode(failedStatus, code);
-    else
-        status(failedStatus);
-    return StepResult::Failed;
+    if (offset_ >= length_) {  // also a project of exactly its header
+        ++counter_;
+        ++current_;
+        step_ = nextProjectStep;
+    }
+    return StepResult::Continue;
 }
 
 CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
@@ -132,7 +149,9 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
         case kEraseAllCheck: {
             const std::uint32_t end = deviceInfo_.flashSizeMinusOne;
             const std::uint32_t count = std::min(kChunkSize, end - offset_);
-            result::Code code = readChunk(count);
+            // Read directly: this check reports a failed read with its own message, once.
+            std::fill_n(data_.begin(), kChunkSize + 1, 0);
+            result::Code code = link_.read(offset_, {data_.data(), count});
             if (result::succeeded(code)) {
                 const auto bad = std::find_if(data_.begin(), data_.begin() + count,
                                               [](std::uint8_t b) { return b != 0xFF; });
@@ -251,21 +270,8 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             retry_ = 0;
             step_ = kUpdateVerify;
             return StepResult::Continue;
-        case kUpdateVerify: {
-            const result::Code code = compareChunk();
-            if (!result::succeeded(code))
-                return compareFailure(code, StringId::UpdateCommandFailed, true);
-            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
-            offset_ += count;
-            advance(count);
-            retry_ = 0;
-            if (offset_ >= length_) {
-                ++counter_;
-                ++current_;
-                step_ = kUpdateNextProject;
-            }
-            return StepResult::Continue;
-        }
+        case kUpdateVerify:
+            return compareStep(StringId::UpdateCommandFailed, true, kUpdateNextProject);
     }
     return StepResult::Failed;
 }
@@ -314,27 +320,8 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             step_ = kVerifyCompare;
             return StepResult::Continue;
         }
-        case kVerifyCompare: {
-            if (offset_ >= length_) {  // a project of exactly its header
-                ++counter_;
-                ++current_;
-                step_ = kVerifyNextProject;
-                return StepResult::Continue;
-            }
-            const result::Code code = compareChunk();
-            if (!result::succeeded(code))
-                return compareFailure(code, StringId::FailedToVerify, false);
-            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
-            offset_ += count;
-            advance(count);
-            retry_ = 0;
-            if (offset_ >= length_) {
-                ++counter_;
-                ++current_;
-                step_ = kVerifyNextProject;
-            }
-            return StepResult::Continue;
-        }
+        case kVerifyCompare:
+            return compareStep(StringId::FailedToVerify, false, kVerifyNextProject);
     }
     return StepResult::Failed;
 }
@@ -390,14 +377,14 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
         case kGetDataImage: {
             if (offset_ < length_) {
                 const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
-                const result::Code code =
-                    link_.read(base_ + offset_, {image_.data() + offset_, count});
+                const result::Code code = readChunk(count);
                 if (!result::succeeded(code)) {
                     projects_.abandonReadBack();
                     image_ = {};
                     statusCode(StringId::GetDataCommandFailed, code);
                     return StepResult::Failed;
                 }
+                std::copy_n(data_.begin(), count, image_.begin() + offset_);
                 offset_ += count;
                 advance(count);
                 if (offset_ < length_) return StepResult::Continue;

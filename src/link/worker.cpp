@@ -46,23 +46,32 @@ bool CKtvUsbThread::launch() {
     return true;
 }
 
-bool CKtvUsbThread::start(Operation operation) {
-    std::lock_guard lock(mutex_);
-    if (!thread_.joinable() || control_.threadState.load() != raw(ThreadState::Idle)) return false;
+bool CKtvUsbThread::idleLocked(std::unique_lock<std::mutex>& lock) {
+    if (!thread_.joinable()) return false;
+    wake_.wait(lock, [this] { return control_.threadState.load() != raw(ThreadState::Finished); });
+    return control_.threadState.load() == raw(ThreadState::Idle);
+}
+
+void CKtvUsbThread::requestLocked(Operation operation) {
     control_.operation = static_cast<std::int32_t>(operation);
     control_.done = 0;
     control_.threadState = raw(ThreadState::StartRequested);
     wake_.notify_all();
+}
+
+bool CKtvUsbThread::start(Operation operation) {
+    std::unique_lock lock(mutex_);
+    if (!idleLocked(lock)) return false;
+    requestLocked(operation);
     return true;
 }
 
 bool CKtvUsbThread::startFirmwareUpdate(const FirmwareJob& job) {
-    {
-        std::lock_guard lock(mutex_);
-        if (control_.threadState.load() != raw(ThreadState::Idle)) return false;
-        firmwareJob_ = job;
-    }
-    return start(Operation::FirmwareUpdate);
+    std::unique_lock lock(mutex_);
+    if (!idleLocked(lock)) return false;
+    firmwareJob_ = job;
+    requestLocked(Operation::FirmwareUpdate);
+    return true;
 }
 
 void CKtvUsbThread::stop() {

@@ -27,10 +27,13 @@
 //   thread. The control block fields are atomics; start() only takes effect while the worker is
 //   idle, and the idle hand-over goes through a mutex, so everything the worker wrote (the
 //   project list during Get Data, the device link) is visible to the owner once it sees the
-//   idle state, and the other way round for start().
+//   idle state, and the other way round for start(). The end events go out just before the
+//   worker turns idle; start() waits out that moment, so an owner that saw the end event can
+//   start the next operation at once.
 // - While an operation runs the owner must not use the device link, the transport or the
 //   project list. Between operations it may (open, device information, close, list edits).
 // - WorkerEvents and the MessageSink are called on the worker thread (see worker_events.h).
+//   They must not wait for the owner's thread, which may be waiting in start().
 // - stop() abandons a running operation at the end of its current step (a long wait inside the
 //   step is cut short when the transport honours the cancel flag), ends and joins the thread.
 //   It never closes the port: the owner closes it after stop() returns.
@@ -113,7 +116,10 @@ class CKtvUsbThread {
     result::Code eraseArea(std::uint32_t first, std::uint32_t last);
     result::Code readChunk(std::uint32_t length);
     result::Code compareChunk();
-    StepResult compareFailure(result::Code code, common::StringId failedStatus, bool withCode);
+    StepResult compareStep(common::StringId failedStatus, bool withCode, int nextProjectStep);
+    // With the mutex held: waits out the end of a finished operation; true when idle.
+    bool idleLocked(std::unique_lock<std::mutex>& lock);
+    void requestLocked(Operation operation);
 
     void status(common::StringId id);
     void statusNumber(common::StringId id, int number);

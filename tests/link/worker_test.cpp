@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "common/format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
@@ -223,6 +226,67 @@ TEST(Worker, FaultsEndWithTheirCodeAndStatus) {
         EXPECT_EQ(out.done, c.done);
         EXPECT_TRUE(out.finished);
     }
+}
+
+// With Verbose = 1 each failed transfer is named once, with its address and length.
+TEST(Worker, VerboseOneNamesTheFailedTransferOnce) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        std::vector<Operation> ops;  // the last one fails
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"program refused",
+         "status:cmd=3,skip=3",
+         {Operation::Update},
+         {"Failed to Program (off:C00,len:400)"}},
+        // Update's verify takes 6 x 64 reads; the fault hits the second project's image.
+        {"get data chunk unreadable",
+         "status:cmd=2,skip=460",
+         {Operation::Update, Operation::GetData},
+         {"Failed to Read data (off:12900,len:400)"}},
+        {"erase check unreadable",
+         "status:cmd=2,skip=2",
+         {Operation::EraseAll},
+         {"Failed to Read (off:800,len:400)"}},
+        {"erase check finds a written byte",
+         "bad-data:cmd=2,skip=7",
+         {Operation::EraseAll},
+         {"Flash erase verification failed (off=1C00:00)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerBench b(faulty({c.fault}), 1);
+        testing::appendThreeProjects(b.list, b.info);
+        for (Operation op : c.ops) {
+            if (op == Operation::GetData) b.list.clear();
+            b.run(op);
+        }
+        EXPECT_EQ(b.sink.texts(), c.messages);
+    }
+}
+
+// Slow to take an operation's last progress event, as a busy view may be.
+class SlowToFinishEvents final : public WorkerEvents {
+  public:
+    void statusChanged(const std::string&) override {}
+    void progressChanged(int) override {
+        if (ended.load()) std::this_thread::sleep_for(50ms);
+    }
+    void operationFinished(bool) override { ended = true; }
+    std::atomic<bool> ended{false};
+};
+
+TEST(Worker, AnOwnerThatSawTheEndEventCanStartAtOnce) {
+    WorkerBench b;
+    SlowToFinishEvents events;
+    CKtvUsbThread worker(b.link, b.info, b.list, b.sink, events);
+    ASSERT_TRUE(worker.launch());
+    ASSERT_TRUE(worker.start(Operation::Update));  // an empty list ends at once
+    while (!events.ended.load()) std::this_thread::yield();
+    EXPECT_TRUE(worker.start(Operation::Verify));
+    EXPECT_TRUE(worker.waitUntilIdle(10s));
+    EXPECT_TRUE(worker.done());
 }
 
 TEST(Worker, SixFailedComparesOfOneChunkReadItSixTimes) {
