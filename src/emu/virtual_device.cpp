@@ -24,6 +24,14 @@ link::DeviceInfo infoFrom(const DeviceOptions& o, std::uint8_t version, std::uin
     return info;
 }
 
+// The request of Start firmware update: its header alone, status byte 0.
+std::vector<std::uint8_t> startFrame() {
+    std::vector<std::uint8_t> frame;
+    link::buildFrame(frame, static_cast<std::uint8_t>(link::Command::StartFirmwareUpdate), 0, 0,
+                     link::commandSpec(link::Command::StartFirmwareUpdate).requestStatus);
+    return frame;
+}
+
 }  // namespace
 
 VirtualDevice::VirtualDevice(DeviceOptions options)
@@ -62,6 +70,13 @@ std::size_t VirtualDevice::frameNeeds(std::span<const std::uint8_t> input) const
 }
 
 std::size_t VirtualDevice::bootNeeds(std::span<const std::uint8_t> input) const {
+    // A new Start firmware update restarts the loader's session, so a failed update can be
+    // repeated. No block starts like it (an empty configuration word is 01 FF FF).
+    const auto restart = startFrame();
+    const std::size_t seen = std::min(input.size(), restart.size());
+    if (std::equal(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(seen),
+                   restart.begin()))
+        return restart.size();
     if (configWordsSeen_ > 0 && configWordsSeen_ < link::configWordsSent(options_.boardVariant))
         return 3;
     switch (input.front()) {
@@ -92,7 +107,8 @@ std::vector<DeviceOutput> VirtualDevice::receive(std::span<const std::uint8_t> b
         }
         if (input_.size() - used < needs) break;
         const std::span<const std::uint8_t> request(input_.data() + used, needs);
-        if (mode_ == Mode::Frames)
+        const bool frame = mode_ == Mode::Frames || std::ranges::equal(request, startFrame());
+        if (frame)
             handleFrame(request, out);
         else
             handleBootBlock(request, out);

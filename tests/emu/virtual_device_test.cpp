@@ -91,6 +91,29 @@ TEST(VirtualDevice, BootLoaderRecordsWhatItReceivedByVariant) {
     }
 }
 
+// A transfer that failed, even among the configuration words, leaves the device in its boot
+// loader, and the update can be started again from there.
+TEST(VirtualDevice, BootLoaderTakesANewStartAfterAFailedTransfer) {
+    DeviceOptions o;
+    o.faults.push_back(*parseFault("nak:skip=2"));
+    VirtualDevice device(o);
+    LoopbackTransport t(device);
+    link::DeviceLink dl(t);
+    const link::BootBlock row{link::BootBlockKind::ProgramRow, 0, Bytes(128, 3), false};
+    const link::BootBlock word0{link::BootBlockKind::ConfigWord, link::kConfigBase, {1, 2}, false};
+    const link::BootBlock word1{
+        link::BootBlockKind::ConfigWord, link::kConfigBase + 2, {0xFF, 0xFF}, true};
+    ASSERT_EQ(dl.startFirmwareUpdate(), result::kSuccess);
+    ASSERT_EQ(dl.sendBootBlock(row), result::kSuccess);
+    ASSERT_EQ(dl.sendBootBlock(word0), result::kSuccess);
+    ASSERT_EQ(dl.sendBootBlock(word1), result::kBootBlockNotAcknowledged);
+    EXPECT_TRUE(device.inBootLoader());
+
+    ASSERT_EQ(dl.startFirmwareUpdate(), result::kSuccess);
+    ASSERT_EQ(dl.sendBootBlock(row), result::kSuccess);
+    EXPECT_EQ(device.bootBlocks(), std::vector<link::BootBlock>{row});
+}
+
 TEST(VirtualDevice, StateFileKeepsTheFlashBetweenRuns) {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("tobrine-emu-state-" + std::to_string(::getpid())))
