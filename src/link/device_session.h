@@ -33,7 +33,7 @@ class DeviceSession {
     bool startFirmwareUpdate(const FirmwareJob& job) {
         return worker_ && worker_->startFirmwareUpdate(job);
     }
-    bool isIdle() const { return !worker_ || worker_->state() == ThreadState::Idle; }
+    bool isIdle() { return !worker_ || worker_->idle(); }
     bool done() const { return worker_ && worker_->done(); }
     bool waitUntilIdle(std::chrono::milliseconds timeout) {
         return !worker_ || worker_->waitUntilIdle(timeout);

@@ -59,6 +59,11 @@ void CKtvUsbThread::requestLocked(Operation operation) {
     wake_.notify_all();
 }
 
+bool CKtvUsbThread::idle() {
+    std::unique_lock lock(mutex_);
+    return idleLocked(lock);
+}
+
 bool CKtvUsbThread::start(Operation operation) {
     std::unique_lock lock(mutex_);
     if (!idleLocked(lock)) return false;

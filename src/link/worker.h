@@ -23,13 +23,13 @@
 // all, Update, Verify, Get Data, firmware update) as state machines, one small step per turn.
 //
 // Thread-safety rules:
-// - The owner (dialog or CLI) calls launch, start, stop, state, done and waitUntilIdle from one
-//   thread. The control block fields are atomics; start() only takes effect while the worker is
-//   idle, and the idle hand-over goes through a mutex, so everything the worker wrote (the
-//   project list during Get Data, the device link) is visible to the owner once it sees the
+// - The owner (dialog or CLI) calls launch, start, stop, state, idle, done and waitUntilIdle
+//   from one thread. The control block fields are atomics; start() only takes effect while the
+//   worker is idle, and the idle hand-over goes through a mutex, so everything the worker wrote
+//   (the project list during Get Data, the device link) is visible to the owner once it sees the
 //   idle state, and the other way round for start(). The end events go out just before the
-//   worker turns idle; start() waits out that moment, so an owner that saw the end event can
-//   start the next operation at once.
+//   worker turns idle; start() and idle() wait out that moment, so an owner that saw the end
+//   event finds the worker idle.
 // - While an operation runs the owner must not use the device link, the transport or the
 //   project list. Between operations it may (open, device information, close, list edits).
 // - WorkerEvents and the MessageSink are called on the worker thread (see worker_events.h).
@@ -93,6 +93,8 @@ class CKtvUsbThread {
 
     ThreadState state() const { return static_cast<ThreadState>(control_.threadState.load()); }
     bool done() const { return control_.done.load() != 0; }
+    // Whether the worker is idle; a finished operation counts once its end events are out.
+    bool idle();
     bool running() const { return thread_.joinable(); }
     // Waits until the worker is idle again; false on time-out.
     bool waitUntilIdle(std::chrono::milliseconds timeout);

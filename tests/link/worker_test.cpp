@@ -284,6 +284,10 @@ TEST(Worker, AnOwnerThatSawTheEndEventCanStartAtOnce) {
     ASSERT_TRUE(worker.launch());
     ASSERT_TRUE(worker.start(Operation::Update));  // an empty list ends at once
     while (!events.ended.load()) std::this_thread::yield();
+    EXPECT_TRUE(worker.idle());
+    events.ended = false;
+    ASSERT_TRUE(worker.start(Operation::Update));
+    while (!events.ended.load()) std::this_thread::yield();
     EXPECT_TRUE(worker.start(Operation::Verify));
     EXPECT_TRUE(worker.waitUntilIdle(10s));
     EXPECT_TRUE(worker.done());
