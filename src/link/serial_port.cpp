@@ -100,6 +100,11 @@ bool SerialPort::write(std::span<const std::uint8_t> bytes) {
         }
         return false;
     }
+    // The write ends once the bytes are on the line, so a reply's time-out starts when the
+    // device has the whole request, whatever the baud rate (1040 bytes take over a second at
+    // 9600 baud). Pseudo-terminals have no line and return at once.
+    while (::tcdrain(fd_) != 0)
+        if (errno != EINTR) return false;
     return true;
 }
 
