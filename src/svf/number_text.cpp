@@ -51,12 +51,15 @@ double NumberText::value() const {
         --power;
     }
     power = std::clamp(power, -4 * kExponentCap, 4 * kExponentCap);
+    const auto digits = static_cast<std::int64_t>(text.size());
     text += "e" + std::to_string(power);
     double result = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
     (void)end;
+    // Out of range either way: the value is 0.ddd times 10 to the (digits + power), so the
+    // sign of that exponent tells an overflow from an underflow.
     if (error == std::errc::result_out_of_range)
-        return power < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+        return digits + power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return result;
 }
 

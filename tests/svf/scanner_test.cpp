@@ -89,6 +89,8 @@ TEST(SvfScanner, NumberValues) {
         {"3." + std::string(2000, '3'), 10.0 / 3},
         {"1e" + std::string(1000, '0') + "3", 1000},
         {"1" + std::string(400, '0'), HUGE_VAL},
+        {"1" + std::string(400, '0') + ".5", HUGE_VAL},
+        {"0." + std::string(400, '0') + "1", 0},
         {"1e-99999999999999", 0},
         // Just above the tie between 1 and the next double: only the last digit breaks it.
         {"1.00000000000000011102230246251565404236316680908203125" + std::string(800, '0') + "1",
