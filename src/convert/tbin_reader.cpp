@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "common/format.h"
 #include "convert/image_format.h"
@@ -11,46 +10,73 @@
 
 namespace tobrine::convert {
 
+namespace {
+
+// Up to n bytes into out; returns how many there were.
+std::size_t readUpTo(ByteStream& in, std::uint8_t* out, std::size_t n) {
+    std::size_t got = 0;
+    for (int c; got < n && (c = in.get()) != ByteStream::kEnd; ++got)
+        out[got] = static_cast<std::uint8_t>(c);
+    return got;
+}
+
+}  // namespace
+
 std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink& sink,
                           std::string_view shownName) {
-    std::vector<std::uint8_t> bytes;
-    for (auto chunk = in.chunk(); !chunk.empty(); chunk = in.chunk())
-        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-
+    // Checked as the bytes stream past, so a file that is not an image is refused at its first
+    // bad header instead of being read whole.
+    std::size_t offset = 0;
     std::size_t dataBlocks = 0;
-    const ImageWalk walk = walkImage(bytes, [&](const ImageBlock&) {
-        ++dataBlocks;
-        return true;
-    });
     const char* problem = nullptr;
-    switch (walk.end) {
-        case ImageWalkEnd::BadMarker:
-            problem = "block marker is not 0x41";
-            break;
-        case ImageWalkEnd::Truncated:
-            problem = "block runs past the end of the file";
-            break;
-        case ImageWalkEnd::EndOfBuffer:
+    for (;;) {
+        std::uint8_t header[kBlockHeaderSize];
+        const std::size_t got = readUpTo(in, header, kBlockHeaderSize);
+        if (got == 0) {
             problem = "no end block";
             break;
-        case ImageWalkEnd::EndBlock: {
-            const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(walk.offset);
-            if (bytes.size() - walk.offset != kEndBlockSize)
+        }
+        if (header[0] != kBlockMarker) {
+            problem = "block marker is not 0x41";
+            break;
+        }
+        if (got < kBlockHeaderSize) {
+            problem = "block runs past the end of the file";
+            break;
+        }
+        out.writeAt(offset, header);
+        const std::uint32_t length =
+            (std::uint32_t{header[1]} << 16) | (std::uint32_t{header[2]} << 8) | header[3];
+        if (length == 0) {
+            if (in.peek() != ByteStream::kEnd)
                 problem = "bytes after the end block";
-            else if (!std::all_of(end + 4, bytes.end(), [](std::uint8_t b) { return b == 0; }))
+            else if (!std::all_of(header + 4, header + kBlockHeaderSize,
+                                  [](std::uint8_t b) { return b == 0; }))
                 problem = "end block not zero";
             else if (dataBlocks == 0)
                 problem = "no data block";
             break;
         }
+        std::size_t copied = 0;
+        while (copied < length) {
+            const auto chunk = in.chunk(length - copied);
+            if (chunk.empty()) break;
+            out.writeAt(offset + kBlockHeaderSize + copied, chunk);
+            copied += chunk.size();
+        }
+        if (copied < length) {
+            problem = "block runs past the end of the file";
+            break;
+        }
+        ++dataBlocks;
+        offset += kBlockHeaderSize + length;
     }
     if (problem != nullptr) {
         const std::string name(shownName);
-        sink.error(common::format(text::kTbinMalformed, name.c_str(), problem, walk.offset));
+        sink.error(common::format(text::kTbinMalformed, name.c_str(), problem, offset));
         return 0;
     }
-    out.writeAt(0, bytes);
-    out.setSize(bytes.size());
+    out.setSize(offset + kEndBlockSize);
     return out.size();
 }
 
