@@ -36,7 +36,6 @@ bool ConsoleSink::ask(std::string_view text, std::string_view) {
         std::fprintf(output_,
                      "error: %.*s\nerror: this needs an answer; pass --yes to answer yes\n",
                      static_cast<int>(text.size()), text.data());
-        unanswered_ = true;
         return false;
     }
     std::fprintf(output_, "%.*s [y/N] ", static_cast<int>(text.size()), text.data());

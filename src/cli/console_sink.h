@@ -16,8 +16,6 @@ class ConsoleSink final : public common::MessageSink {
     void show(const common::Message& message) override;
     bool ask(std::string_view text, std::string_view title = {}) override;
 
-    // True when a question was refused because nobody could answer it.
-    bool unanswered() const { return unanswered_; }
     // The text of the last error shown, so a command can tell one failure from another.
     const std::string& lastError() const { return lastError_; }
 
@@ -25,7 +23,6 @@ class ConsoleSink final : public common::MessageSink {
     bool assumeYes_;
     std::FILE* input_;
     std::FILE* output_;
-    bool unanswered_ = false;
     std::string lastError_;
 };
 

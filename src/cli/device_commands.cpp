@@ -21,12 +21,16 @@ int finish(const DeviceOptions& options, bool ok, std::string_view what) {
     return ok ? kExitSuccess : kExitFailed;
 }
 
-// Runs an operation; a failure is reported with the operation's last status text, which
-// carries its code.
+// A failed operation is reported with its last status text, which carries its code (the JSON
+// lines already hold it).
+void reportFailedStatus(const DeviceConnection& device, const DeviceOptions& options) {
+    if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+}
+
 bool runOperation(DeviceConnection& device, const DeviceOptions& options,
                   link::Operation operation) {
     const bool done = device.run(operation);
-    if (!done && !options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+    if (!done) reportFailedStatus(device, options);
     return done;
 }
 
@@ -42,6 +46,18 @@ bool loadForDevice(DeviceConnection& device, const std::filesystem::path& projec
         return false;
     }
     return true;
+}
+
+// Write and Verify: the project file laid out for the connected device, then the operation.
+int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
+                     link::Operation operation, std::string_view what) {
+    DeviceConnection device(options);
+    if (!device.connect() || !loadForDevice(device, projectFile)) {
+        return finish(options, false, what);
+    }
+    const bool ok = runOperation(device, options, operation);
+    device.list().releaseImages();
+    return finish(options, ok, what);
 }
 
 }  // namespace
@@ -82,21 +98,11 @@ int runInfo(const DeviceOptions& options) {
 }
 
 int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    DeviceConnection device(options);
-    if (!device.connect() || !loadForDevice(device, projectFile))
-        return finish(options, false, "write");
-    const bool ok = runOperation(device, options, link::Operation::Update);
-    device.list().releaseImages();
-    return finish(options, ok, "write");
+    return runOnProjectFile(options, projectFile, link::Operation::Update, "write");
 }
 
 int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    DeviceConnection device(options);
-    if (!device.connect() || !loadForDevice(device, projectFile))
-        return finish(options, false, "verify");
-    const bool ok = runOperation(device, options, link::Operation::Verify);
-    device.list().releaseImages();
-    return finish(options, ok, "verify");
+    return runOnProjectFile(options, projectFile, link::Operation::Verify, "verify");
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
@@ -112,7 +118,7 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         (device.list().empty() &&
          device.sink().lastError() == "Unsupported project header version (0xFF)!");
     if (!read && !endOfList) {
-        if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+        reportFailedStatus(device, options);
         return finish(options, false, "read");
     }
     if (device.list().empty()) {
@@ -139,7 +145,7 @@ int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmw
         return finish(options, false, "firmware");
     }
     if (!device.runFirmwareUpdate(*job)) {
-        if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
+        reportFailedStatus(device, options);
         device.sink().error("Failed to update firmware!");
         return finish(options, false, "firmware");
     }

@@ -52,7 +52,11 @@ bool DeviceConnection::connect(bool confirmFirmware) {
     return true;
 }
 
-bool DeviceConnection::waitForEnd() {
+bool DeviceConnection::waitForEnd(bool started) {
+    if (!started) {
+        sink_.error("the device is busy");
+        return false;
+    }
     bool finished = false;
     bool done = false;
     while (!finished) {
@@ -76,19 +80,11 @@ bool DeviceConnection::waitForEnd() {
 }
 
 bool DeviceConnection::run(link::Operation operation) {
-    if (!session_.start(operation)) {
-        sink_.error("the device is busy");
-        return false;
-    }
-    return waitForEnd();
+    return waitForEnd(session_.start(operation));
 }
 
 bool DeviceConnection::runFirmwareUpdate(const link::FirmwareJob& job) {
-    if (!session_.startFirmwareUpdate(job)) {
-        sink_.error("the device is busy");
-        return false;
-    }
-    return waitForEnd();
+    return waitForEnd(session_.startFirmwareUpdate(job));
 }
 
 }  // namespace tobrine::cli

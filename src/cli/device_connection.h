@@ -29,7 +29,8 @@ class DeviceConnection {
     const std::string& lastStatus() const { return view_.lastStatus(); }
 
   private:
-    bool waitForEnd();
+    // Follows an operation the worker accepted (started) to its end.
+    bool waitForEnd(bool started);
 
     const DeviceOptions& options_;
     ConsoleSink sink_;

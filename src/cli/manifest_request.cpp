@@ -1,7 +1,6 @@
 #include "cli/manifest_request.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "cli/target_names.h"
 #include "common/format.h"
@@ -13,13 +12,6 @@ namespace tobrine::cli {
 namespace {
 
 using projects::AddProjectRequest;
-
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string textOf(const ManifestValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
@@ -114,7 +106,7 @@ class RequestBuilder {
         const std::string name = text("part");
         if (!selector.empty()) {
             for (std::size_t i = 1; i < selector.size(); ++i) {
-                if (sameText(selector[i], name)) {
+                if (sameTextIgnoringCase(selector[i], name)) {
                     (codes_.family == targets::family::kExar ? options.exarPart : options.spiPart) =
                         static_cast<int>(i);
                     return true;
@@ -125,12 +117,12 @@ class RequestBuilder {
         if (groups.empty()) return fail("part", "this target has no part list");
         const std::string groupName = text("group");
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (!groupName.empty() && !sameText(groups[g].name, groupName) &&
+            if (!groupName.empty() && !sameTextIgnoringCase(groups[g].name, groupName) &&
                 groupName != std::to_string(g)) {
                 continue;
             }
             for (std::size_t p = 0; p < groups[g].parts.size(); ++p) {
-                if (sameText(groups[g].parts[p].name, name)) {
+                if (sameTextIgnoringCase(groups[g].parts[p].name, name)) {
                     options.chipFamily = static_cast<int>(g);
                     options.deviceId = static_cast<int>(p);
                     return true;

@@ -9,13 +9,6 @@
 namespace tobrine::cli {
 namespace {
 
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::optional<std::uint8_t> parseCode(std::string_view text) {
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -32,12 +25,19 @@ std::optional<std::uint8_t> parseCode(std::string_view text) {
 
 }  // namespace
 
+bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::optional<std::uint8_t> parseFamily(std::string_view text) {
     if (auto code = parseCode(text)) return code;
     for (std::uint8_t family : targets::familiesInSelectorOrder()) {
-        if (sameText(text, targets::familyLabel(family)) ||
-            sameText(text, targets::familyShortLabel(family)) ||
-            sameText(text, targets::familyListLabel(family))) {
+        if (sameTextIgnoringCase(text, targets::familyLabel(family)) ||
+            sameTextIgnoringCase(text, targets::familyShortLabel(family)) ||
+            sameTextIgnoringCase(text, targets::familyListLabel(family))) {
             return family;
         }
     }
@@ -49,8 +49,8 @@ std::optional<std::uint8_t> parseInterface(std::string_view text) {
     for (int device = 1; device <= 255; ++device) {
         const auto code = static_cast<std::uint8_t>(device);
         if (targets::deviceListLabel(code) == "Unknown") continue;
-        if (sameText(text, targets::deviceLabel(code)) ||
-            sameText(text, targets::deviceListLabel(code))) {
+        if (sameTextIgnoringCase(text, targets::deviceLabel(code)) ||
+            sameTextIgnoringCase(text, targets::deviceListLabel(code))) {
             return code;
         }
     }
