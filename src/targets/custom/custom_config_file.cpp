@@ -47,14 +47,6 @@ std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesys
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> loadCustomTargetFile(TargetCodes expected,
-                                                              const std::filesystem::path& path,
-                                                              common::MessageSink& sink) {
-    auto bytes = readCustomTargetFile(path, sink);
-    if (!bytes || !checkTargetBlockHeader(*bytes, expected, sink)) return std::nullopt;
-    return bytes;
-}
-
 std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expected,
                                                              const std::filesystem::path& path,
                                                              common::MessageSink& sink) {

@@ -15,12 +15,6 @@
 // nothing partial is ever returned.
 namespace tobrine::targets {
 
-// The whole file after the common checks: a name was given, the file opens, and the target
-// block head matches the expected codes with a length field equal to the file's size.
-std::optional<std::vector<std::uint8_t>> loadCustomTargetFile(TargetCodes expected,
-                                                              const std::filesystem::path& path,
-                                                              common::MessageSink& sink);
-
 // A 132-byte version 3 I2C memory block with its timing counts derived; versions 1 and 2 are
 // converted first.
 std::optional<std::vector<std::uint8_t>> loadI2cCustomTarget(TargetCodes expected,
