@@ -47,7 +47,6 @@ void ProjectList::select(std::optional<std::size_t> index) {
 void ProjectList::append(ProjectRecord record) {
     usedBytes_ += roundedSize(record.size, geometry_.sectorMask);
     records_.push_back(std::move(record));
-    ++nextNumber_;
     notifyLines();
     notifyUsage();
 }
@@ -74,7 +73,6 @@ bool ProjectList::removeSelected(common::MessageSink& sink) {
     // Also when the removed project was the last one, so the new tail carries the flag.
     if (!records_.empty()) records_.back().last = 1;
 
-    --nextNumber_;
     notifyLines();
     setUsedBytes(usedBytes_ - roundedSize(removed.size, geometry_.sectorMask), sink);
     notifyStatus(common::text(common::StringId::Ready));
@@ -87,7 +85,6 @@ void ProjectList::clear() {
     selection_.reset();
     nextReadOffset_ = 0;
     usedBytes_ = 0;
-    nextNumber_ = 1;
     notifyLines();
     notifyUsage();
 }
@@ -133,7 +130,8 @@ AcceptResult ProjectList::acceptHeader(std::span<const std::uint8_t> header,
                                        common::MessageSink& sink) {
     AcceptResult result;
     pending_.reset();
-    ParsedHeader parsed = parseProjectHeader(header, static_cast<std::uint16_t>(nextNumber_), sink);
+    ParsedHeader parsed =
+        parseProjectHeader(header, static_cast<std::uint16_t>(nextProjectNumber()), sink);
     if (parsed.status == ParseStatus::Project && !plausible(*parsed.record, nextReadOffset_)) {
         sink.error("Invalid project Header format!");
         parsed.status = ParseStatus::Failed;

@@ -71,7 +71,7 @@ class ProjectList {
     bool empty() const { return records_.empty(); }
     const ProjectRecord& record(std::size_t index) const { return records_.at(index); }
     std::span<const ProjectRecord> records() const { return records_; }
-    int nextProjectNumber() const { return nextNumber_; }
+    int nextProjectNumber() const { return static_cast<int>(records_.size()) + 1; }
     std::uint32_t nextReadOffset() const { return nextReadOffset_; }
 
     // What a view shows.
@@ -135,7 +135,6 @@ class ProjectList {
     std::vector<ProjectRecord> records_;
     std::optional<ProjectRecord> pending_;  // accepted, image not yet read
     std::optional<std::size_t> selection_;
-    int nextNumber_ = 1;
     std::int64_t usedBytes_ = 0;
     std::uint32_t nextReadOffset_ = 0;
 };
