@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "targets/at17.h"
+#include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
 #include "targets/spi_flash_block.h"
 #include "targets/spi_flash_builtin.h"
@@ -9,8 +10,6 @@
 namespace tobrine::targets {
 namespace {
 
-constexpr std::size_t kI2cMemoryBlockSize = 132;
-constexpr std::size_t kI2cParameterBlock = 36;
 constexpr std::size_t kCustomTargetNameMaxLength = 29;
 
 TargetSelection succeeded(BuiltTarget target) {
@@ -39,12 +38,12 @@ std::optional<BuiltTarget> loadI2c(const TargetRequest& request, CustomTargetSou
                                    common::MessageSink& sink) {
     if (custom == nullptr) return std::nullopt;
     auto loaded = custom->loadI2cFile(request.codes, request.configFile, sink);
-    if (!loaded || loaded->block.size() != kI2cMemoryBlockSize) return std::nullopt;
+    if (!loaded || loaded->block.size() != kI2cBlockSize) return std::nullopt;
     BuiltTarget built;
     built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
     // The data size limit is the memory size the parameter block declares.
-    built.dataSizeLimit = static_cast<std::int32_t>(common::getLe32(
-        loaded->block.data() + kI2cParameterBlock + i2c_parameter_block::kMemorySize));
+    built.dataSizeLimit = static_cast<std::int32_t>(
+        common::getLe32(loaded->block.data() + kI2cParamOffset + i2c_parameter_block::kMemorySize));
     built.block = std::move(loaded->block);
     return built;
 }
