@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "convert/hex_digits.h"
+
 namespace tobrine::convert {
 
 namespace {
@@ -9,10 +11,7 @@ namespace {
 // Digit values, with a flag bit for the characters that end a line.
 constexpr std::uint8_t kLineEnd = 0x80;
 constexpr std::array<std::uint8_t, 256> makeDigitTable() {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::uint8_t>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    std::array<std::uint8_t, 256> table = detail::makeHexTable();
     table['\n'] = kLineEnd;
     table['\r'] = kLineEnd;
     return table;
