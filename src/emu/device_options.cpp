@@ -13,12 +13,16 @@ const char* const kUsage =
     "Fault SPEC: kind[:cmd=N,skip=N,count=N,value=N], kind one of no-reply, late, short,\n"
     "status, bad-data, nak, boot-silence, disconnect.\n";
 
+const link::FlashGeometry& DeviceOptions::geometry() const {
+    const link::FlashGeometry* row = &link::kFlashGeometries[0];
+    for (const auto& g : link::kFlashGeometries)
+        if (flashSize > g.flashSizeMinusOne) row = &g;
+    return *row;
+}
+
 std::array<std::uint8_t, 3> DeviceOptions::reportedFlashId() const {
     if (flashId) return *flashId;
-    const std::uint8_t capacity = flashSize >= (16u << 20)  ? 0x18
-                                  : flashSize >= (8u << 20) ? 0x17
-                                                            : 0x16;
-    return {0x20, 0x20, capacity};
+    return {link::kFlashManufacturerId, link::kFlashMemoryTypeId, geometry().capacityCode};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emu/fault.h"
+#include "link/device_info.h"
 
 // Who the virtual device pretends to be, and how it misbehaves.
 namespace tobrine::emu {
@@ -28,8 +29,10 @@ struct DeviceOptions {
     std::string announceDir;  // empty: the user's runtime directory
     std::vector<Fault> faults;
 
+    // The storage flash the device has: the largest known one that fits in flashSize.
+    const link::FlashGeometry& geometry() const;
     std::array<std::uint8_t, 3> reportedFlashId() const;
-    std::uint32_t sectorSize() const { return flashSize >= (16u << 20) ? 0x40000 : 0x10000; }
+    std::uint32_t sectorSize() const { return geometry().sectorSize; }
 };
 
 // The usage text of tobrine-emu.
