@@ -32,6 +32,14 @@ inline constexpr std::uint8_t kC2 = 21;
 inline constexpr std::uint8_t kSpyBiWire = 22;
 }  // namespace device
 
+// The FPGA configuration family's two device ranges.
+inline constexpr bool isEpcsDevice(std::uint8_t code) {
+    return code >= device::kEpcs1 && code <= device::kEpcs128;
+}
+inline constexpr bool isAt17Device(std::uint8_t code) {
+    return code >= device::kAt17Lv65 && code <= device::kAt17F32;
+}
+
 struct TargetCodes {
     std::uint8_t family = 0;
     std::uint8_t device = 0;

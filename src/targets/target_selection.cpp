@@ -89,14 +89,6 @@ TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* cu
     }
 }
 
-bool isEpcs(std::uint8_t device) {
-    return device >= device::kEpcs1 && device <= device::kEpcs128;
-}
-
-bool isAt17(std::uint8_t device) {
-    return device >= device::kAt17Lv65 && device <= device::kAt17F32;
-}
-
 }  // namespace
 
 TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSource* custom,
@@ -112,8 +104,8 @@ TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSourc
             return fromBuilder(buildMicrochipTarget(codes, request.microchip, sink),
                                "Failed to create Microchip custom config", sink);
         case family::kFpgaConfig:
-            if (isEpcs(codes.device)) return noBlockNeeded();
-            if (!isAt17(codes.device)) return failed();
+            if (isEpcsDevice(codes.device)) return noBlockNeeded();
+            if (!isAt17Device(codes.device)) return failed();
             // The AT17 failure text is the device's own, kept as it stands.
             return fromBuilder(buildAt17Target(codes, sink),
                                "Failed to create Silicon Labs C8051Fxxx custom config", sink);

@@ -132,8 +132,8 @@ PaneLayout paneLayout(std::uint8_t family, std::uint8_t device) {
         case f::kMicrochip:
             return {kMicrochip};
         case f::kFpgaConfig:
-            if (device >= d::kEpcs1 && device <= d::kEpcs128) return {kEpcs};
-            if (device >= d::kAt17Lv65 && device <= d::kAt17F32) return {kAt17, false};
+            if (targets::isEpcsDevice(device)) return {kEpcs};
+            if (targets::isAt17Device(device)) return {kAt17, false};
             break;
         case f::kSiliconLabs:
             if (device == d::kC2) return {kSiliconLabsC2};
