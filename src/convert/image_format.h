@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/byte_order.h"
+
 // The device binary image (".tbin"): blocks of marker 0x41, a 24-bit big-endian length, a
 // 32-bit big-endian start address and the data; a block of length 0 ends the image.
 namespace tobrine::convert {
@@ -42,9 +44,7 @@ ImageWalk walkImage(std::span<const std::uint8_t> image, Visit&& visit) {
         if (image[offset] != kBlockMarker) return {ImageWalkEnd::BadMarker, offset};
         if (image.size() - offset < kBlockHeaderSize) return {ImageWalkEnd::Truncated, offset};
         const std::uint8_t* h = image.data() + offset;
-        ImageBlock block{offset, (std::uint32_t{h[1]} << 16) | (std::uint32_t{h[2]} << 8) | h[3],
-                         (std::uint32_t{h[4]} << 24) | (std::uint32_t{h[5]} << 16) |
-                             (std::uint32_t{h[6]} << 8) | h[7]};
+        ImageBlock block{offset, common::getBe24(h + 1), common::getBe32(h + 4)};
         if (block.length == 0) return {ImageWalkEnd::EndBlock, offset};
         if (image.size() - offset - kBlockHeaderSize < block.length)
             return {ImageWalkEnd::Truncated, offset};

@@ -2,17 +2,14 @@
 
 #include <cstring>
 
+#include "common/byte_order.h"
+
 namespace tobrine::convert {
 
 void ImageWriter::writeHeaderAt(std::size_t offset, std::uint32_t length, std::uint32_t address) {
-    const std::uint8_t header[kBlockHeaderSize] = {kBlockMarker,
-                                                   static_cast<std::uint8_t>(length >> 16),
-                                                   static_cast<std::uint8_t>(length >> 8),
-                                                   static_cast<std::uint8_t>(length),
-                                                   static_cast<std::uint8_t>(address >> 24),
-                                                   static_cast<std::uint8_t>(address >> 16),
-                                                   static_cast<std::uint8_t>(address >> 8),
-                                                   static_cast<std::uint8_t>(address)};
+    std::uint8_t header[kBlockHeaderSize] = {kBlockMarker};
+    common::putBe24(header + 1, length);
+    common::putBe32(header + 4, address);
     writeAt(offset, header);
 }
 
@@ -39,9 +36,8 @@ void ImageWriter::put(std::span<const std::uint8_t> bytes) {
 
 void ImageWriter::endBlock() {
     if (!blockOpen_) return;
-    const std::uint8_t length[3] = {static_cast<std::uint8_t>(blockLength_ >> 16),
-                                    static_cast<std::uint8_t>(blockLength_ >> 8),
-                                    static_cast<std::uint8_t>(blockLength_)};
+    std::uint8_t length[3];
+    common::putBe24(length, static_cast<std::uint32_t>(blockLength_));
     writeAt(blockHeader_ + 1, length);
     blockOpen_ = false;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/byte_order.h"
 #include "common/format.h"
 #include "convert/image_format.h"
 #include "convert/messages.h"
@@ -45,8 +46,7 @@ std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink&
             break;
         }
         out.writeAt(offset, header);
-        const std::uint32_t length =
-            (std::uint32_t{header[1]} << 16) | (std::uint32_t{header[2]} << 8) | header[3];
+        const std::uint32_t length = common::getBe24(header + 1);
         if (length == 0) {
             if (in.peek() != ByteStream::kEnd)
                 problem = "bytes after the end block";
