@@ -1,21 +1,13 @@
 #include "convert/data_file.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <memory>
-
 #include "common/format.h"
+#include "convert/input_file.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
 
 namespace {
 constexpr std::size_t kNameFieldCharacters = 29;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 }  // namespace
 
 std::string dataFileName(const std::filesystem::path& path) {
@@ -27,11 +19,8 @@ std::string dataFileName(const std::filesystem::path& path) {
 std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink& sink,
                           const std::function<std::size_t(ByteStream&)>& reader) {
     const std::string shown = path.string();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    struct stat info {};
-    // Only regular files: a device or a pipe may never end (or hand the two passes different
-    // data).
-    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file || !regularFileSize(file.get())) {
         sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
         return 0;
     }

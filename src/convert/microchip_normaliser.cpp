@@ -1,24 +1,17 @@
 #include "convert/microchip_normaliser.h"
 
-#include <sys/stat.h>
-
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "convert/hex_digits.h"
+#include "convert/input_file.h"
 #include "convert/messages.h"
 #include "convert/microchip_hex_format.h"
 
 namespace tobrine::convert {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::uint32_t lineField(std::string_view line, std::size_t position, std::size_t digits) {
     std::uint32_t value = 0;
@@ -44,9 +37,7 @@ std::string_view markerFor(std::uint32_t end, const MicrochipPageEnds& p) {
 // The data file's text, from a regular file only: a device or a pipe may never end.
 result::Code readRegularFile(std::FILE* file, std::vector<std::uint8_t>& contents,
                              common::MessageSink& sink) {
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
-        return result::kHexRewriteOpenFailed;
+    if (!regularFileSize(file)) return result::kHexRewriteOpenFailed;
     ByteStream in(file);
     try {
         for (auto chunk = in.chunk(); !chunk.empty(); chunk = in.chunk())

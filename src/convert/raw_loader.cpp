@@ -1,22 +1,13 @@
 #include "convert/raw_loader.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "common/format.h"
+#include "convert/input_file.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
-
-namespace {
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> loadRawFile(const std::filesystem::path& path,
                                                      common::MessageSink& sink) {
@@ -27,13 +18,13 @@ std::optional<std::vector<std::uint8_t>> loadRawFile(const std::filesystem::path
                                                      common::MessageSink& sink,
                                                      const char* openFailedFormat) {
     const std::string shown = path.string();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    struct stat info {};
-    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    File file(std::fopen(path.c_str(), "rb"));
+    const auto size = file ? regularFileSize(file.get()) : std::nullopt;
+    if (!size) {
         sink.error(common::format(openFailedFormat, shown.c_str()));
         return std::nullopt;
     }
-    const auto length = static_cast<std::size_t>(info.st_size);
+    const std::size_t length = *size;
     if (length == 0) {
         sink.error(common::format(text::kDataFileEmpty, shown.c_str()));
         return std::nullopt;
