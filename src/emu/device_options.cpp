@@ -1,6 +1,6 @@
 #include "emu/device_options.h"
 
-#include <cstdlib>
+#include "emu/number_text.h"
 
 namespace tobrine::emu {
 
@@ -24,19 +24,6 @@ std::array<std::uint8_t, 3> DeviceOptions::reportedFlashId() const {
     if (flashId) return *flashId;
     return {link::kFlashManufacturerId, link::kFlashMemoryTypeId, geometry().capacityCode};
 }
-
-namespace {
-
-bool number(const std::string& text, std::uint32_t max, std::uint32_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-    if (*end != '\0' || v > max) return false;
-    out = static_cast<std::uint32_t>(v);
-    return true;
-}
-
-}  // namespace
 
 std::optional<DeviceOptions> parseCommandLine(const std::vector<std::string>& args,
                                               std::string& error) {
@@ -64,37 +51,37 @@ std::optional<DeviceOptions> parseCommandLine(const std::vector<std::string>& ar
             else
                 ok = false;
         } else if (name == "--firmware") {
-            ok = number(value, 0xFF, v);
+            ok = parseNumber(value, 0xFF, v);
             o.firmwareVersion = static_cast<std::uint8_t>(v);
         } else if (name == "--build") {
-            ok = number(value, 0xFFFFFFFF, v);
+            ok = parseNumber(value, 0xFFFFFFFF, v);
             o.build = v;
         } else if (name == "--second") {
-            ok = number(value, 0xFF, v);
+            ok = parseNumber(value, 0xFF, v);
             o.secondVersion = static_cast<std::uint8_t>(v);
         } else if (name == "--board-id") {
-            ok = number(value, 0xFFFF, v);
+            ok = parseNumber(value, 0xFFFF, v);
             o.boardTargetId = static_cast<std::uint16_t>(v);
         } else if (name == "--variant") {
-            ok = number(value, 0xFF, v);
+            ok = parseNumber(value, 0xFF, v);
             o.boardVariant = static_cast<std::uint8_t>(v);
         } else if (name == "--baud") {
-            ok = number(value, 0xFFFFFFFF, v);
+            ok = parseNumber(value, 0xFFFFFFFF, v);
             o.baud = v;
         } else if (name == "--state") {
             o.stateFile = value;
         } else if (name == "--announce-dir") {
             o.announceDir = value;
         } else if (name == "--flash-id") {
-            ok = number(value, 0xFFFFFF, v);
+            ok = parseNumber(value, 0xFFFFFF, v);
             o.flashId = std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(v >> 16),
                                                     static_cast<std::uint8_t>(v >> 8),
                                                     static_cast<std::uint8_t>(v)};
         } else if (name == "--erase-ms") {
-            ok = number(value, 600000, v);
+            ok = parseNumber(value, 600000, v);
             o.sectorEraseTime = std::chrono::milliseconds(v);
         } else if (name == "--erase-all-ms") {
-            ok = number(value, 600000, v);
+            ok = parseNumber(value, 600000, v);
             o.eraseAllTime = std::chrono::milliseconds(v);
         } else if (name == "--fault") {
             auto fault = parseFault(value, &error);

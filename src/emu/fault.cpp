@@ -1,6 +1,6 @@
 #include "emu/fault.h"
 
-#include <cstdlib>
+#include "emu/number_text.h"
 
 namespace tobrine::emu {
 
@@ -17,16 +17,6 @@ constexpr KindName kKinds[] = {
     {"bad-data", Fault::Kind::BadData},         {"nak", Fault::Kind::BootNak},
     {"boot-silence", Fault::Kind::BootSilence}, {"disconnect", Fault::Kind::Disconnect},
 };
-
-bool parseNumber(std::string_view text, std::uint32_t& out) {
-    const std::string s(text);
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(s.c_str(), &end, 0);
-    if (*end != '\0' || v > 0xFFFFFFFFull) return false;
-    out = static_cast<std::uint32_t>(v);
-    return true;
-}
 
 std::optional<Fault> failWith(std::string* error, std::string text) {
     if (error != nullptr) *error = std::move(text);
@@ -54,7 +44,7 @@ std::optional<Fault> parseFault(std::string_view spec, std::string* error) {
         rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
         const auto eq = item.find('=');
         std::uint32_t v = 0;
-        if (eq == std::string_view::npos || !parseNumber(item.substr(eq + 1), v))
+        if (eq == std::string_view::npos || !parseNumber(item.substr(eq + 1), 0xFFFFFFFF, v))
             return failWith(error, "bad fault setting '" + std::string(item) + "'");
         const std::string_view key = item.substr(0, eq);
         if (key == "cmd") {
