@@ -24,11 +24,15 @@ link::DeviceInfo infoFrom(const DeviceOptions& o, std::uint8_t version, std::uin
     return info;
 }
 
-// The request of Start firmware update: its header alone, status byte 0.
-std::vector<std::uint8_t> startFrame() {
-    std::vector<std::uint8_t> frame;
-    link::buildFrame(frame, static_cast<std::uint8_t>(link::Command::StartFirmwareUpdate), 0, 0,
-                     link::commandSpec(link::Command::StartFirmwareUpdate).requestStatus);
+// The request of Start firmware update: its header alone, status byte 0. Built once, as the
+// boot loader compares every block it takes against it.
+const std::vector<std::uint8_t>& startFrame() {
+    static const std::vector<std::uint8_t> frame = [] {
+        std::vector<std::uint8_t> f;
+        link::buildFrame(f, static_cast<std::uint8_t>(link::Command::StartFirmwareUpdate), 0, 0,
+                         link::commandSpec(link::Command::StartFirmwareUpdate).requestStatus);
+        return f;
+    }();
     return frame;
 }
 
@@ -72,7 +76,7 @@ std::size_t VirtualDevice::frameNeeds(std::span<const std::uint8_t> input) const
 std::size_t VirtualDevice::bootNeeds(std::span<const std::uint8_t> input) const {
     // A new Start firmware update restarts the loader's session, so a failed update can be
     // repeated. No block starts like it (an empty configuration word is 01 FF FF).
-    const auto restart = startFrame();
+    const auto& restart = startFrame();
     const std::size_t seen = std::min(input.size(), restart.size());
     if (std::equal(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(seen),
                    restart.begin()))
