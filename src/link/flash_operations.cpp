@@ -227,14 +227,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             }
             advance(1);
             status(StringId::EraseInProgress);
-            retry_ = 0;
             step_ = kUpdateErased;
             return StepResult::Continue;
         }
         case kUpdateErased:
             advance(1);
             advance(100);
-            retry_ = 0;
             statusNumber(StringId::ProgramProject, counter_ + 1);
             setTotal(length_);
             advance(1);
@@ -253,16 +251,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             }
             offset_ += count;
             advance(count);
-            retry_ = 0;
             step_ = offset_ < length_ ? kUpdateProgram : kUpdateProgrammed;
             return StepResult::Continue;
         }
         case kUpdateProgrammed:
-            if (offset_ < length_) {
-                step_ = kUpdateProgram;
-                return StepResult::Continue;
-            }
-            std::fill_n(data_.begin(), kChunkSize + 1, 0);
             offset_ = 0;
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(length_);
