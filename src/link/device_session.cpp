@@ -33,12 +33,8 @@ result::Code DeviceSession::open(const std::string& portPath, unsigned baud) {
 
 result::Code DeviceSession::readDeviceInfo() {
     if (!port_.isOpen() || !isIdle()) return result::kDeviceInfoWriteFailed;
-    const std::string path = info_.portPath;
-    const unsigned baud = info_.baud;
-    const result::Code code = link_.getDeviceInfo(info_);
-    info_.portPath = path;
-    info_.baud = baud;
-    return code;
+    // Fills the device's own fields only; the port path and baud rate stay.
+    return link_.getDeviceInfo(info_);
 }
 
 void DeviceSession::close() {
