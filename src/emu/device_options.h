@@ -33,6 +33,10 @@ struct DeviceOptions {
     const link::FlashGeometry& geometry() const;
     std::array<std::uint8_t, 3> reportedFlashId() const;
     std::uint32_t sectorSize() const { return geometry().sectorSize; }
+    // The wire time of one byte at baud (8N1: ten bits); zero without pacing.
+    std::chrono::nanoseconds byteTime() const {
+        return std::chrono::nanoseconds(baud == 0 ? 0 : 10'000'000'000LL / baud);
+    }
 };
 
 // The usage text of tobrine-emu.

@@ -6,8 +6,7 @@ namespace tobrine::emu {
 
 bool LoopbackTransport::write(std::span<const std::uint8_t> bytes) {
     if (device_.disconnected()) return false;
-    const unsigned baud = device_.options().baud;
-    const Duration byteTime = baud == 0 ? Duration(0) : Duration(10'000'000 / baud);
+    const auto byteTime = std::chrono::duration_cast<Duration>(device_.options().byteTime());
     // With pacing, the request is complete once its last byte has crossed the wire, and each
     // answer byte arrives one byte time after the one before.
     inputDoneAt_ = std::max(now_, inputDoneAt_) + byteTime * static_cast<long>(bytes.size());

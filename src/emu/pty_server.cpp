@@ -70,8 +70,7 @@ bool PtyServer::open(std::string& error) {
 }
 
 void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
-    const unsigned baud = device_.options().baud;
-    const Nanos byteTime = baud == 0 ? Nanos(0) : Nanos(10'000'000'000LL / baud);
+    const Nanos byteTime = device_.options().byteTime();
     Clock::time_point receivedUntil = Clock::now();  // when the last input byte was on the wire
     std::deque<Outgoing> outgoing;
 #ifdef __linux__
