@@ -7,6 +7,7 @@
 #include "cli/device_commands.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
+#include "common/version.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void addPort(CLI::App* command, cli::DeviceOptions& device, bool required = true
 int main(int argc, char** argv) {
     CLI::App app{"tobrine-cli: build, write, verify and read back the projects of a device"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", "tobrine-cli 1.0.0");
+    app.set_version_flag("--version", std::string("tobrine-cli ") + common::kVersionText);
 
     cli::DeviceOptions device;
     bool all = false;
