@@ -22,6 +22,8 @@
 // events and worker sink on its own thread (see worker.h); start() returns at once.
 namespace tobrine::link {
 
+class SpiFlash;
+
 // What a link's worker gets from its owner. The references outlive the session.
 struct SessionContext {
     projects::ProjectList& projects;
@@ -58,6 +60,9 @@ class LinkSession {
     virtual result::Code readFirmwareVersion() { return result::kSuccess; }
     // Disconnect outside simulation mode: the parallel link's own shutdown.
     virtual void shutdown() {}
+    // The storage flash's SPI lines for the debug console (parallel link); nullptr when the
+    // link has none. Only while the worker is idle.
+    virtual SpiFlash* debugFlash() { return nullptr; }
 
     // Stops a running operation after its current step, waits for the worker, closes the link.
     // Harmless when not open.

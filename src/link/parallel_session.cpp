@@ -66,6 +66,7 @@ class ParallelLinkSession final : public LinkSession {
     void shutdown() override {
         if (link_) link_->shutdown();
     }
+    SpiFlash* debugFlash() override { return link_ ? &link_->flash() : nullptr; }
 
     void close() override {
         worker_.reset();  // stops and joins the thread first

@@ -159,4 +159,12 @@ void CTobrineDebug::clearTrace() {
     trace_->clear();
 }
 
+int DebugConsoleHost::open(QWidget* parent, link::SpiFlash* connected) {
+    if (!window_) window_ = std::make_unique<CTobrineDebug>(console_, parent);
+    lines_.attach(console_, connected);
+    const int result = window_->run();
+    lines_.detach(console_);
+    return result;
+}
+
 }  // namespace tobrine::debug

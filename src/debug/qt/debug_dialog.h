@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include <memory>
+
+#include "debug/console_lines.h"
 #include "debug/debug_console.h"
 
 class QButtonGroup;
@@ -56,6 +59,26 @@ class CTobrineDebug final : public QDialog, public DebugConsoleView {
     QListWidget* trace_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
+};
+
+// The console of the whole run and its window, for the main window's "&Debug" button:
+//   host.open(this, session->debugFlash())  // or nullptr when not connected over COM1-COM3
+class DebugConsoleHost {
+  public:
+    // sink shows the console's message boxes; backends gives the console a port of its own
+    // when no parallel link is connected (emu::parallelBackends(settings store)).
+    DebugConsoleHost(common::MessageSink& sink, link::ParallelBackendFactory backends)
+        : console_(sink), lines_(std::move(backends)) {}
+
+    // Opens the console modally; returns when the user closes it.
+    int open(QWidget* parent, link::SpiFlash* connected);
+    DebugConsole& console() { return console_; }
+    CTobrineDebug* window() const { return window_.get(); }
+
+  private:
+    DebugConsole console_;
+    ConsoleLines lines_;
+    std::unique_ptr<CTobrineDebug> window_;
 };
 
 }  // namespace tobrine::debug

@@ -79,5 +79,42 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
     EXPECT_EQ(dialog->traceList()->count(), 0);
 }
 
+TEST(DebugDialog, HostOpensOnTheConnectedLinkOrAPortOfItsOwn) {
+    app();
+    common::RecordingSink sink;
+    int backendsOpened = 0;
+    emu::FlashModel ownFlash(4u << 20, 0x10000);
+    DebugConsoleHost host(
+        sink,
+        [&](const link::SSerInfo& port, std::string& error) -> std::unique_ptr<link::PinBackend> {
+            ++backendsOpened;
+            EXPECT_EQ(port.portName, "COM1");
+            if (backendsOpened > 1) {
+                error = "Cannot open the parallel port /dev/parport0: Device or resource busy";
+                return nullptr;
+            }
+            return std::make_unique<emu::SimulatedBoard>(ownFlash);
+        });
+    Bench connected;
+    const auto runWith = [&](link::SpiFlash* flash, int command) {
+        QTimer::singleShot(0, [&host, command] {
+            host.window()->commandButton(command)->click();
+            host.window()->executeButton()->click();
+            host.window()->accept();
+        });
+        host.open(nullptr, flash);
+    };
+    runWith(&connected.link.flash(), 3);  // BE on the connected link's flash
+    EXPECT_EQ(connected.board.opcodes().back(), 0xC7);
+    EXPECT_EQ(backendsOpened, 0);
+    runWith(nullptr, 7);  // RDSR on a port of its own
+    EXPECT_EQ(backendsOpened, 1);
+    EXPECT_EQ(sink.texts().back(), "Status Register: SRWD:0 BP2:0 BP1:0 BP0:0 WEL:0 WIP:0");
+    runWith(nullptr, 7);  // the port is busy: the command says why
+    EXPECT_EQ(sink.texts().back(),
+              "Cannot open the parallel port /dev/parport0: Device or resource busy");
+    EXPECT_EQ(host.console().flash(), nullptr);
+}
+
 }  // namespace
 }  // namespace tobrine::debug
