@@ -209,7 +209,9 @@ struct DialogBench {
         if (!made) {
             made = std::make_unique<MainDialog>(view, sink, environment);
             made->initialise();
-            made->usePort({"/dev/virtual", "virtual", "Virtual device (virtual)", 1, "Virtual"});
+            if (namePort)
+                made->usePort(
+                    {"/dev/virtual", "virtual", "Virtual device (virtual)", 1, "Virtual"});
         }
         return *made;
     }
@@ -223,6 +225,7 @@ struct DialogBench {
 
     emu::VirtualDevice device;
     result::Code openResult = result::kSuccess;
+    bool namePort = true;  // false: the port list is what discovery finds
     int sessionsMade = 0;
     MainDialogEnvironment environment;
     ScriptedView view;
