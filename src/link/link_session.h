@@ -64,6 +64,9 @@ class LinkSession {
     // link has none. Only while the worker is idle.
     virtual SpiFlash* debugFlash() { return nullptr; }
 
+    // Ends the worker (a running operation stops after its current step) and waits for it; the
+    // link stays open for shutdown(). No operation can start afterwards; close() follows.
+    virtual void stopWorker() = 0;
     // Stops a running operation after its current step, waits for the worker, closes the link.
     // Harmless when not open.
     virtual void close() = 0;
