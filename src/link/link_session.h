@@ -79,7 +79,8 @@ using LinkFactory =
 // The serial link over the port's device path.
 std::unique_ptr<LinkSession> makeUsbLinkSession(const SessionContext& context);
 
-// USB entries get the serial link; parallel-port entries get nothing until that link exists.
+// USB entries get the serial link; the parallel-port entries COM1-COM3 the parallel link on
+// /dev/parport0-2.
 std::unique_ptr<LinkSession> makeDefaultLinkSession(const SSerInfo& port,
                                                     const SessionContext& context);
 

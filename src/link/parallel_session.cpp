@@ -68,6 +68,7 @@ class ParallelLinkSession final : public LinkSession {
     }
     SpiFlash* debugFlash() override { return link_ ? &link_->flash() : nullptr; }
 
+    void stopWorker() override { worker_.reset(); }  // the lines stay for shutdown()
     void close() override {
         worker_.reset();  // stops and joins the thread first
         link_.reset();
@@ -87,14 +88,15 @@ class ParallelLinkSession final : public LinkSession {
 
 ParallelBackendFactory ppdevBackends() {
     return [](const SSerInfo& port, std::string& error) -> std::unique_ptr<PinBackend> {
-        std::string path = port.devicePath;
-        if (path.empty()) {
-            const auto index = parallelPortIndex(port.portName);
-            if (!index) {
-                error = "No parallel port for the entry " + port.portName;
-                return nullptr;
-            }
+        // The port list names the entries "COM1" to "COM3"; a full device path also serves.
+        std::string path;
+        if (port.devicePath.starts_with('/')) {
+            path = port.devicePath;
+        } else if (const auto index = parallelPortIndex(port.portName)) {
             path = parallelPortPath(*index);
+        } else {
+            error = "No parallel port for the entry " + port.portName;
+            return nullptr;
         }
         auto backend = std::make_unique<PpdevPort>();
         if (!result::succeeded(backend->open(path, error))) return nullptr;

@@ -105,7 +105,7 @@ TEST(ParallelSession, RefusalsOfTheParallelLink) {
     {  // No such port: the path and the reason are shown, the code is 0x10020001.
         SessionBench b(emu::parallelBackends(common::SettingsStore{}));
         SSerInfo port = comEntry(1);
-        port.devicePath = "/nonexistent/parport0";
+        port.devicePath = "/nonexistent/parport0";  // a full path is taken as it stands
         EXPECT_EQ(b.session->open(port, 0), result::kParallelIdentifyFailed);
         ASSERT_EQ(b.sink.texts().size(), 1u);
         EXPECT_NE(b.sink.texts()[0].find("/nonexistent/parport0"), std::string::npos);
