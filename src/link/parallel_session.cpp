@@ -16,12 +16,9 @@ class ParallelLinkSession final : public LinkSession {
 
     result::Code open(const SSerInfo& port, unsigned) override {
         close();
-        std::string error;
-        backend_ = backends_(port, error);
-        if (!backend_) {
-            context_.workerSink.error(error);
-            return result::kParallelIdentifyFailed;
-        }
+        openFailure_.clear();
+        backend_ = backends_(port, openFailure_);
+        if (!backend_) return result::kParallelIdentifyFailed;
         link_ = std::make_unique<ParallelLink>(*backend_);
         info_ = {};
         info_.firmwareVersion = 0xFF;  // not known until the loader is asked (FW Update)
@@ -36,6 +33,8 @@ class ParallelLinkSession final : public LinkSession {
         }
         return result::kSuccess;
     }
+
+    std::string openFailure() const override { return openFailure_; }
 
     result::Code identify() override {
         if (!link_) return result::kParallelIdentifyFailed;
@@ -78,6 +77,7 @@ class ParallelLinkSession final : public LinkSession {
   private:
     SessionContext context_;
     ParallelBackendFactory backends_;
+    std::string openFailure_;
     std::unique_ptr<PinBackend> backend_;
     std::unique_ptr<ParallelLink> link_;
     DeviceInfo info_;

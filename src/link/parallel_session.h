@@ -17,8 +17,8 @@ using ParallelBackendFactory =
 // The real ports: COM1 to COM3 open /dev/parport0 to 2 through ppdev.
 ParallelBackendFactory ppdevBackends();
 
-// The session over the backend the factory gives. A port that can't be had is reported through
-// the context's worker sink (its path and the system's reason) and fails with 0x10020001.
+// The session over the backend the factory gives. A port that can't be had fails to open with
+// 0x10020001; openFailure() then names its path and the system's reason.
 std::unique_ptr<LinkSession> makeParallelLinkSession(const SessionContext& context,
                                                      ParallelBackendFactory backends);
 

@@ -78,6 +78,8 @@ TEST(MainDialogParallel, UpdateVerifyAndGetDataGiveWhatTheUsbLinkGives) {
     runOperations(par.b);
 
     EXPECT_TRUE(std::ranges::equal(flash.bytes(), usb.device.flash().bytes()));
+    EXPECT_NE(par.b.dialog().debugFlash(), nullptr) << "the console may use the link's lines";
+    EXPECT_EQ(usb.dialog().debugFlash(), nullptr);
     ASSERT_EQ(par.b.view.lines.size(), usb.view.lines.size());
     EXPECT_TRUE(par.b.view.lines == usb.view.lines);
     EXPECT_EQ(par.b.dialog().projects().size(), 3u);

@@ -201,22 +201,11 @@ TEST(DebugConsole, MemoryTestPassesAndCatchesAStuckDataBit) {
 
 TEST(DebugConsole, FlashMapListsTheProjectsWrittenOverUsb) {
     // Three projects written by the USB worker into the virtual device's flash.
-    emu::VirtualDevice device{emu::DeviceOptions{}};
-    emu::LoopbackTransport transport(device);
-    link::DeviceLink usb(transport);
-    link::DeviceInfo info;
-    ASSERT_EQ(usb.getDeviceInfo(info), result::kSuccess);
-    projects::ProjectList list;
-    link::testing::appendThreeProjects(list, info);
-    common::RecordingSink usbSink;
-    link::EventQueue events;
-    {
-        link::CKtvUsbThread worker(usb, info, list, usbSink, events);
-        ASSERT_TRUE(worker.launch());
-        ASSERT_TRUE(worker.start(link::Operation::Update));
-        ASSERT_TRUE(worker.waitUntilIdle(60s));
-        ASSERT_TRUE(worker.done());
-    }
+    link::testing::UsbDeviceBench usb;
+    link::testing::appendThreeProjects(usb.list, usb.info);
+    ASSERT_TRUE(usb.run(link::Operation::Update).done);
+    const projects::ProjectList& list = usb.list;
+    emu::VirtualDevice& device = usb.device;
 
     // The same flash image behind the parallel lines.
     Console c(device.flash());

@@ -107,9 +107,9 @@ TEST(ParallelSession, RefusalsOfTheParallelLink) {
         SSerInfo port = comEntry(1);
         port.devicePath = "/nonexistent/parport0";  // a full path is taken as it stands
         EXPECT_EQ(b.session->open(port, 0), result::kParallelIdentifyFailed);
-        ASSERT_EQ(b.sink.texts().size(), 1u);
-        EXPECT_NE(b.sink.texts()[0].find("/nonexistent/parport0"), std::string::npos);
-        EXPECT_NE(b.sink.texts()[0].find("No such file or directory"), std::string::npos);
+        const std::string why = b.session->openFailure();
+        EXPECT_NE(why.find("/nonexistent/parport0"), std::string::npos) << why;
+        EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
         EXPECT_FALSE(b.session->isIdle());
     }
 }

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "emu/loopback_transport.h"
 #include "emu/simulated_board.h"
-#include "emu/virtual_device.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -33,15 +31,11 @@ class ParallelBench {
         EXPECT_TRUE(worker->launch());
     }
 
-    Outcome run(Operation op) {
-        EXPECT_TRUE(worker->start(op));
-        return finish();
-    }
+    Outcome run(Operation op) { return testing::runToIdle(*worker, events, op); }
+    // The end of an operation started otherwise (the firmware update).
     Outcome finish() {
         EXPECT_TRUE(worker->waitUntilIdle(120s));
-        Outcome o = drain(events);
-        EXPECT_EQ(o.done, worker->done());
-        return o;
+        return drain(events);
     }
 
     emu::FlashModel flash;
@@ -55,33 +49,10 @@ class ParallelBench {
     std::unique_ptr<CKtvParallelThread> worker;
 };
 
-// The USB worker on the virtual device, for the same operations.
-struct UsbBench {
-    UsbBench() : device(emu::DeviceOptions{}), transport(device), link(transport) {
-        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
-        list.setGeometry(testing::geometryOf(info));
-        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events);
-        EXPECT_TRUE(worker->launch());
-    }
-    Outcome run(Operation op) {
-        EXPECT_TRUE(worker->start(op));
-        EXPECT_TRUE(worker->waitUntilIdle(60s));
-        return drain(events);
-    }
-    emu::VirtualDevice device;
-    emu::LoopbackTransport transport;
-    DeviceLink link;
-    DeviceInfo info;
-    projects::ProjectList list;
-    common::RecordingSink sink;
-    EventQueue events;
-    std::unique_ptr<CKtvUsbThread> worker;
-};
-
 TEST(ParallelWorker, UpdateVerifyAndGetDataMatchTheUsbLink) {
     ParallelBench p;
     ASSERT_EQ(p.identified, result::kSuccess);
-    UsbBench u;
+    testing::UsbDeviceBench u;
     testing::appendThreeProjects(p.list, p.info);
     testing::appendThreeProjects(u.list, u.info);
 
