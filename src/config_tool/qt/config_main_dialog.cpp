@@ -87,7 +87,7 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
     list_->setFont(fixed);
     // Room for the value column and the longest prompt.
     list_->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(68, 'M')),
-                          QFontMetrics(fixed).lineSpacing() * 16);
+                          QFontMetrics(fixed).lineSpacing() * 26);
     fileName_->setReadOnly(true);
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setFrameShadow(QFrame::Sunken);
@@ -204,8 +204,11 @@ void CTobrineConfigDlg::setList(const std::vector<std::string>& lines) {
     const int row = list_->currentRow();
     list_->clear();
     list_->addItems(toQStrings(lines));
-    // A redisplay after editing one line keeps that line selected.
-    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
+    if (lines.empty()) return;
+    // A redisplay after editing one line keeps that line selected; a fresh list starts on its
+    // first line, with the keyboard on it (arrows pick a line, Return edits it).
+    list_->setCurrentRow(row >= 0 && row < list_->count() ? row : 0);
+    list_->setFocus();
 }
 
 void CTobrineConfigDlg::setConfigFileName(const std::string& path) {
