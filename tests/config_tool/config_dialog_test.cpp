@@ -55,7 +55,7 @@ TEST_F(ConfigDialog, SelectorsDecideWhatIsEnabled) {
     logic.interfaceChanged(kSpi);
     EXPECT_EQ(fileButtons(), (std::vector<bool>{true, true, false, false, false}));
 
-    view.files = {write("w25.pcfg", spiFile())};
+    view.answers.files = {write("w25.pcfg", spiFile())};
     logic.openConfiguration();
     EXPECT_EQ(fileButtons(), std::vector<bool>(5, true));
     EXPECT_EQ(view.list.size(), 22u);
@@ -68,7 +68,7 @@ TEST_F(ConfigDialog, SelectorsDecideWhatIsEnabled) {
 
     // Another interface drops a configuration made for the other one.
     logic.interfaceChanged(kSpi);
-    view.files = {dir_ / "w25.pcfg"};
+    view.answers.files = {dir_ / "w25.pcfg"};
     logic.openConfiguration();
     logic.interfaceChanged(kI2c);
     EXPECT_FALSE(logic.configuration());
@@ -97,7 +97,7 @@ TEST_F(ConfigDialog, NewThenSaveGivesAFileTheMainProgramReads) {
     EXPECT_EQ(view.list[5], "                   A ; I2C control code (hex)");
     EXPECT_EQ(view.fileName, "");
 
-    view.files = {dir_ / "24lc64.pcfg"};
+    view.answers.files = {dir_ / "24lc64.pcfg"};
     logic.saveConfiguration();
     EXPECT_EQ(view.status, "Configuration saved (132 bytes)");
     EXPECT_EQ(view.fileName, (dir_ / "24lc64.pcfg").string());
@@ -129,7 +129,7 @@ TEST_F(ConfigDialog, NewThenSaveGivesAFileTheMainProgramReads) {
 TEST_F(ConfigDialog, OpenedFileSavesBackWithoutADialog) {
     selectTarget(kFlashEeprom, kI2c);
     const Bytes v1 = oldI2cFile(kV1);
-    view.files = {write("old.pcfg", v1)};
+    view.answers.files = {write("old.pcfg", v1)};
     logic.openConfiguration();
     EXPECT_EQ(view.status, "Configuration opened (146 bytes)");
     EXPECT_EQ(view.fileName, (dir_ / "old.pcfg").string());
@@ -143,14 +143,14 @@ TEST_F(ConfigDialog, OpenedFileSavesBackWithoutADialog) {
 
 TEST_F(ConfigDialog, FailuresShowTheirMessagesAndKeepTheConfiguration) {
     selectTarget(kFlashEeprom, kSpi);
-    view.files = {write("w25.pcfg", spiFile())};
+    view.answers.files = {write("w25.pcfg", spiFile())};
     logic.openConfiguration();
     const auto lines = view.list;
 
     // A bad file, a cancelled dialog and a cancelled New leave the open configuration alone.
     Bytes bad = spiFile();
     bad[0] = 2;
-    view.files = {write("bad.pcfg", bad), std::nullopt};
+    view.answers.files = {write("bad.pcfg", bad), std::nullopt};
     logic.openConfiguration();
     logic.openConfiguration();
     view.dialog.presses = {type("X"), cancel()};
@@ -170,7 +170,7 @@ TEST_F(ConfigDialog, FailuresShowTheirMessagesAndKeepTheConfiguration) {
 
 TEST_F(ConfigDialog, ModifyAndDoubleClickEditTheWorkingCopy) {
     selectTarget(kFlashEeprom, kSpi);
-    view.files = {write("w25.pcfg", spiFile())};
+    view.answers.files = {write("w25.pcfg", spiFile())};
     logic.openConfiguration();
 
     // Cancel in the middle: a failure, but the value entered stays and the list shows it.
@@ -206,7 +206,7 @@ TEST_F(ConfigDialog, ExportAsksForATextFile) {
     logic.exportConfiguration();
     EXPECT_EQ(view.sink.texts(), std::vector<std::string>{"Failed to export configuration"});
 
-    view.files = {write("w25.pcfg", spiFile()), dir_ / "w25.txt", dir_ / "no" / "w25.txt"};
+    view.answers.files = {write("w25.pcfg", spiFile()), dir_ / "w25.txt", dir_ / "no" / "w25.txt"};
     logic.openConfiguration();
     logic.exportConfiguration();
     logic.exportConfiguration();

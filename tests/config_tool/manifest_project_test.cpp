@@ -29,7 +29,7 @@ TEST_F(ConfiguratorToProject, ManifestProjectsUseSavedConfigurations) {
         {"24LC64", "8192", "13",  "2",   "32",   "A",   "F",   "4", "0",   "7",   "1",    "0", "0",
          "0",      "FF",   "400", "600", "1300", "600", "600", "0", "100", "600", "1300", "5"});
     logic.newConfiguration();
-    view.files = {dir_ / "eeprom.pcfg"};
+    view.answers.files = {dir_ / "eeprom.pcfg"};
     logic.saveConfiguration();
 
     logic.interfaceChanged(2);  // SPI
@@ -39,7 +39,7 @@ TEST_F(ConfiguratorToProject, ManifestProjectsUseSavedConfigurations) {
          {"06", "9F", "05", "01", "03", "02", "D8", "C7", "5", "40", "3", "1", "32", ""})
         view.dialog.presses.push_back(type(t));
     logic.newConfiguration();
-    view.files = {dir_ / "flash.pcfg"};
+    view.answers.files = {dir_ / "flash.pcfg"};
     logic.saveConfiguration();
     ASSERT_TRUE(view.sink.messages.empty()) << ::testing::PrintToString(view.sink.texts());
 

@@ -68,6 +68,17 @@ inline std::deque<Press> enterAll(const std::vector<std::string>& texts) {
     return presses;
 }
 
+// Answers to the file dialogs, in order; none left is a cancel.
+struct ScriptedFiles {
+    std::optional<std::filesystem::path> next() {
+        if (files.empty()) return std::nullopt;
+        auto f = files.front();
+        files.pop_front();
+        return f;
+    }
+    std::deque<std::optional<std::filesystem::path>> files;
+};
+
 class ScriptedConfigView final : public ConfigDialogView {
   public:
     void setInterfaceItems(const std::vector<std::string>& items) override {
@@ -80,11 +91,11 @@ class ScriptedConfigView final : public ConfigDialogView {
     void setStatus(const std::string& text) override { status = text; }
     std::optional<std::filesystem::path> chooseFileToOpen(const FileDialogRequest& r) override {
         requests.push_back(r);
-        return next();
+        return answers.next();
     }
     std::optional<std::filesystem::path> chooseFileToSave(const FileDialogRequest& r) override {
         requests.push_back(r);
-        return next();
+        return answers.next();
     }
     common::MessageSink& messages() override { return sink; }
     ParameterDialogView& parameterDialog() override { return dialog; }
@@ -100,18 +111,10 @@ class ScriptedConfigView final : public ConfigDialogView {
     std::vector<std::string> list;
     std::string fileName;
     std::string status;
-    std::deque<std::optional<std::filesystem::path>> files;  // answers to the file dialogs
+    ScriptedFiles answers;
     std::vector<FileDialogRequest> requests;
     common::RecordingSink sink;
     ScriptedParameterDialog dialog;
-
-  private:
-    std::optional<std::filesystem::path> next() {
-        if (files.empty()) return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
-        return f;
-    }
 };
 
 // A fresh folder per test, shared with the .pcfg reader tests.

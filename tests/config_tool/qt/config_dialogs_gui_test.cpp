@@ -137,25 +137,17 @@ TEST_F(ParameterDialogGui, ListRowsAndSingleEdit) {
 class ScriptedMainDialog final : public CTobrineConfigDlg {
   public:
     std::optional<std::filesystem::path> chooseFileToOpen(const FileDialogRequest&) override {
-        return next();
+        return answers.next();
     }
     std::optional<std::filesystem::path> chooseFileToSave(const FileDialogRequest&) override {
-        return next();
+        return answers.next();
     }
     common::MessageSink& messages() override { return sink; }
     ParameterDialogView& parameterDialog() override { return dialog; }
 
     common::RecordingSink sink;
     ScriptedParameterDialog dialog;
-    std::deque<std::filesystem::path> files;
-
-  private:
-    std::optional<std::filesystem::path> next() {
-        if (files.empty()) return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
-        return f;
-    }
+    ScriptedFiles answers;
 };
 
 class MainDialogGui : public TempDirTest {
@@ -196,7 +188,7 @@ TEST_F(MainDialogGui, NewSaveEditAndDropAConfiguration) {
     EXPECT_TRUE(button("save")->isEnabled());
     EXPECT_TRUE(button("modify")->isEnabled());
 
-    window.files = {dir_ / "24lc64.pcfg"};
+    window.answers.files = {dir_ / "24lc64.pcfg"};
     QTest::mouseClick(button("save"), Qt::LeftButton);
     EXPECT_EQ(child<QLabel>(window, "status")->text(), "Configuration saved (132 bytes)");
     EXPECT_EQ(child<QLineEdit>(window, "configFile")->text().toStdString(),
@@ -240,7 +232,7 @@ TEST_F(MainDialogGui, HelpButtonMenuOffersExportAndAbout) {
     window.dialog.presses = {back()};  // Back on the first value: a configuration of defaults
     QTest::mouseClick(button("new"), Qt::LeftButton);
     EXPECT_TRUE(exportAction->isEnabled());
-    window.files = {dir_ / "spi.txt"};
+    window.answers.files = {dir_ / "spi.txt"};
     exportAction->trigger();
     EXPECT_TRUE(std::filesystem::exists(dir_ / "spi.txt"));
     EXPECT_EQ(window.sink.texts(),
