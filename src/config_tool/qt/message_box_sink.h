@@ -12,5 +12,7 @@ class MessageBoxSink final : public tobrine::common::MessageSink {
     bool ask(std::string_view text, std::string_view title = {}) override;
 
   private:
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
