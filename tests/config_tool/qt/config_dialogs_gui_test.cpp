@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "config_tool/qt/config_main_dialog.h"
 #include "config_tool/qt/parameter_dialog.h"
@@ -134,7 +137,7 @@ TEST_F(ParameterDialogGui, ListRowsAndSingleEdit) {
 }
 
 // The main window with its file dialogs, message boxes and parameter dialog scripted.
-class ScriptedMainDialog final : public CTobrineConfigDlg {
+class ScriptedMainDialog : public CTobrineConfigDlg {
   public:
     std::optional<std::filesystem::path> chooseFileToOpen(const FileDialogRequest&) override {
         return answers.next();
@@ -238,6 +241,65 @@ TEST_F(MainDialogGui, HelpButtonMenuOffersExportAndAbout) {
     EXPECT_EQ(window.sink.texts(),
               std::vector<std::string>{"Target device configuration is exported into " +
                                        (dir_ / "spi.txt").string()});
+}
+
+// The same window with its own parameter dialog, run modally as the program runs it.
+class ModalParameterDialog final : public ScriptedMainDialog {
+  public:
+    ParameterDialogView& parameterDialog() override { return CTobrineConfigDlg::parameterDialog(); }
+};
+
+// Works through the steps, each one when the parameter dialog is the modal window.
+void driveModal(std::deque<std::function<void(CTobrineParam&)>> steps) {
+    auto remaining = std::make_shared<decltype(steps)>(std::move(steps));
+    auto tick = std::make_shared<std::function<void()>>();
+    *tick = [remaining, tick] {
+        if (remaining->empty()) return;
+        if (auto* dialog = qobject_cast<CTobrineParam*>(QApplication::activeModalWidget())) {
+            auto step = std::move(remaining->front());
+            remaining->pop_front();
+            step(*dialog);
+        }
+        QTimer::singleShot(1, *tick);
+    };
+    QTimer::singleShot(0, *tick);
+}
+
+void press(CTobrineParam& dialog, const char* button, const QString& text = {}) {
+    if (!text.isNull()) dialog.findChild<QLineEdit*>("value")->setText(text);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+TEST_F(MainDialogGui, NewRunsTheParameterDialogModally) {
+    ModalParameterDialog modal;
+    modal.show();
+    child<QComboBox>(modal, "target")->setCurrentIndex(1);
+    child<QComboBox>(modal, "interface")->setCurrentIndex(1);
+    QStringList prompts;
+    driveModal({
+        [](CTobrineParam& d) { press(d, "continue", ""); },  // refused: stays open
+        [&](CTobrineParam& d) {
+            prompts << d.findChild<QLabel*>("prompt")->text();
+            press(d, "continue", "24LC64");
+        },
+        [&](CTobrineParam& d) {
+            prompts << d.findChild<QLabel*>("prompt")->text();
+            press(d, "back");
+        },
+        [&](CTobrineParam& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>("value")->text(), "24LC64");
+            press(d, "back");  // Back on the first value ends the run well
+        },
+    });
+    QTest::mouseClick(child<QPushButton>(modal, "new"), Qt::LeftButton);
+    EXPECT_EQ(prompts, (QStringList{"Device name", "Total flash memory size (bytes)"}));
+    EXPECT_EQ(modal.sink.texts(),
+              std::vector<std::string>{"I2C configuration value is empty!\nTry again or click "
+                                       "Close button."});
+    QListWidget* list = child<QListWidget>(modal, "parameters");
+    ASSERT_EQ(list->count(), 25);
+    EXPECT_EQ(list->item(0)->text(), "              24LC64 ; Device name");
+    EXPECT_TRUE(child<QPushButton>(modal, "save")->isEnabled());
 }
 
 }  // namespace
