@@ -250,20 +250,25 @@ class ModalParameterDialog final : public ScriptedMainDialog {
 };
 
 // Works through the steps, each one when the parameter dialog is the modal window.
-void driveModal(std::deque<std::function<void(CTobrineParam&)>> steps) {
-    auto remaining = std::make_shared<decltype(steps)>(std::move(steps));
-    auto tick = std::make_shared<std::function<void()>>();
-    *tick = [remaining, tick] {
-        if (remaining->empty()) return;
-        if (auto* dialog = qobject_cast<CTobrineParam*>(QApplication::activeModalWidget())) {
-            auto step = std::move(remaining->front());
-            remaining->pop_front();
+class ModalDriver {
+  public:
+    explicit ModalDriver(std::deque<std::function<void(CTobrineParam&)>> steps)
+        : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<CTobrineParam*>(QApplication::activeModalWidget());
+            if (!dialog || steps_.empty()) return;
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
             step(*dialog);
-        }
-        QTimer::singleShot(1, *tick);
-    };
-    QTimer::singleShot(0, *tick);
-}
+        });
+        timer_.start(1);
+    }
+    bool done() const { return steps_.empty(); }
+
+  private:
+    std::deque<std::function<void(CTobrineParam&)>> steps_;
+    QTimer timer_;
+};
 
 void press(CTobrineParam& dialog, const char* button, const QString& text = {}) {
     if (!text.isNull()) dialog.findChild<QLineEdit*>("value")->setText(text);
@@ -276,7 +281,7 @@ TEST_F(MainDialogGui, NewRunsTheParameterDialogModally) {
     child<QComboBox>(modal, "target")->setCurrentIndex(1);
     child<QComboBox>(modal, "interface")->setCurrentIndex(1);
     QStringList prompts;
-    driveModal({
+    ModalDriver driver({
         [](CTobrineParam& d) { press(d, "continue", ""); },  // refused: stays open
         [&](CTobrineParam& d) {
             prompts << d.findChild<QLabel*>("prompt")->text();
@@ -292,6 +297,7 @@ TEST_F(MainDialogGui, NewRunsTheParameterDialogModally) {
         },
     });
     QTest::mouseClick(child<QPushButton>(modal, "new"), Qt::LeftButton);
+    EXPECT_TRUE(driver.done());
     EXPECT_EQ(prompts, (QStringList{"Device name", "Total flash memory size (bytes)"}));
     EXPECT_EQ(modal.sink.texts(),
               std::vector<std::string>{"I2C configuration value is empty!\nTry again or click "
