@@ -426,6 +426,9 @@ bool MainDialog::selectionSupported() const {
 }
 
 void MainDialog::onFamilySelected(int index) {
+    // A toolkit reports -1 while it empties a combo.
+    if (index < 0 || static_cast<std::size_t>(index) >= targets::familiesInSelectorOrder().size())
+        return;
     Busy busy(view_);
     destroyPane();
     view_.setEnabled(Control::InterfaceList, false);
@@ -442,6 +445,7 @@ void MainDialog::onFamilySelected(int index) {
 }
 
 void MainDialog::onInterfaceSelected(int index) {
+    if (index < 0) return;
     Busy busy(view_);
     destroyPane();
     const int family = familyIndex_;

@@ -222,6 +222,12 @@ struct DialogBench {
         run();
     }
     void run() { view.pump.runUntilIdle(dialog()); }
+    // Connects and opens a project file, as the user does with Open Project.
+    void connectWith(const std::filesystem::path& projectFile) {
+        connect();
+        view.openAnswers = {projectFile};
+        dialog().onOpenProject();
+    }
 
     emu::VirtualDevice device;
     result::Code openResult = result::kSuccess;

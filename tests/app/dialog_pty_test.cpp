@@ -24,8 +24,8 @@ TEST(DialogOverPty, ConnectAddUpdateVerifyGetData) {
     fs::create_directories(dir);
     emu::EmuProcess emu;
     std::string error;
-    ASSERT_TRUE(emu.start(kEmu, {"--flash", "4M", "--announce-dir", (dir / "announce").string()},
-                          error))
+    ASSERT_TRUE(
+        emu.start(kEmu, {"--flash", "4M", "--announce-dir", (dir / "announce").string()}, error))
         << error;
 
     testing::DialogBench b;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../projects/add/config_file_bytes.h"
 #include "app/main_dialog.h"
 #include "common/byte_order.h"
 #include "common/file_io.h"
@@ -22,16 +23,6 @@ using P = projects::ControlId;
 
 const fs::path kFixtures = fs::path(TOBRINE_TEST_DATA_DIR) / "custom";
 
-Bytes blockWithHead(std::uint16_t version, std::size_t size, targets::TargetCodes codes) {
-    Bytes b(size, 0);
-    common::putLe16(&b[0], version);
-    common::putLe16(&b[2], 0x9013);
-    common::putLe16(&b[4], static_cast<std::uint16_t>(size));
-    b[6] = codes.family;
-    b[7] = codes.device;
-    return b;
-}
-
 class DialogAdd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,18 +37,8 @@ class DialogAdd : public ::testing::Test {
         Bytes rpd(100, 0x5A);
         std::fill(rpd.begin() + 40, rpd.end(), 0xFF);
         write("data.rpd", rpd);
-        Bytes eeprom = blockWithHead(3, 132, {2, 3});
-        common::putLe16(&eeprom[36], 3);
-        common::putLe16(&eeprom[38], 0x9013);
-        common::putLe16(&eeprom[40], 96);
-        eeprom[42] = 2;
-        eeprom[43] = 3;
-        common::putLe32(&eeprom[52], 0x2000);
-        write("eeprom.pcfg", eeprom);
-        Bytes flash = blockWithHead(1, 98, {2, 2});
-        flash[16] = 'X';
-        flash[40] = 3;
-        write("flash.pcfg", flash);
+        write("eeprom.pcfg", projects::testing::i2cConfigFile());
+        write("flash.pcfg", projects::testing::spiConfigFile());
     }
     void TearDown() override {
         bench_.made.reset();

@@ -279,9 +279,7 @@ TEST(MainDialog, TheReadQuestionAfterConnect) {
     ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 70000}));
     DialogBench b;
     MainDialog& d = b.dialog();
-    b.connect();
-    b.view.openAnswers = {dir / "two.pprj"};
-    d.onOpenProject();
+    b.connectWith(dir / "two.pprj");
     const auto written = b.view.lines;
     d.onUpdate();
     b.run();
@@ -305,9 +303,7 @@ TEST(MainDialog, UpdateVerifyAndGetDataEndOnTheEndEvent) {
     ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 70000}));
     DialogBench b;
     MainDialog& d = b.dialog();
-    b.connect();
-    b.view.openAnswers = {dir / "two.pprj"};
-    d.onOpenProject();
+    b.connectWith(dir / "two.pprj");
 
     struct Step {
         void (MainDialog::*action)();
@@ -345,9 +341,7 @@ TEST(MainDialog, DebugBitOneRepeatsUpdateFiveTimes) {
     ASSERT_TRUE(testing::writeProjectFile(dir / "one.pprj", {300}));
     DialogBench b(settingsWith(kDebugRepeatUpdate));
     MainDialog& d = b.dialog();
-    b.connect();
-    b.view.openAnswers = {dir / "one.pprj"};
-    d.onOpenProject();
+    b.connectWith(dir / "one.pprj");
     d.onUpdate();
     b.run();
     EXPECT_EQ(framesOf(b.device, kEraseSectorCommand), 6u);  // one Update and five repeats
@@ -364,9 +358,7 @@ TEST(MainDialog, UpdateRefusesALayoutLargerThanTheFlash) {
     ASSERT_TRUE(testing::writeProjectFile(dir / "big.pprj", {1500000, 1500000, 1500000}));
     DialogBench b;
     MainDialog& d = b.dialog();
-    b.connect();
-    b.view.openAnswers = {dir / "big.pprj"};
-    d.onOpenProject();
+    b.connectWith(dir / "big.pprj");
     ASSERT_EQ(d.projects().size(), 3u);
     b.sink.messages.clear();
     d.onUpdate();
@@ -438,9 +430,7 @@ TEST(MainDialog, DisconnectDuringAnOperationStopsItAndDropsItsEvents) {
         SCOPED_TRACE(close);
         DialogBench b;
         MainDialog& d = b.dialog();
-        b.connect();
-        b.view.openAnswers = {dir / "big.pprj"};
-        d.onOpenProject();
+        b.connectWith(dir / "big.pprj");
         d.onUpdate();
         ASSERT_TRUE(d.operationRunning());
         if (close)
@@ -466,9 +456,7 @@ TEST(MainDialog, ClearAllRemoveHelpAndTheDebugConsole) {
     ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 300}));
     DialogBench b;
     MainDialog& d = b.dialog();
-    b.connect();
-    b.view.openAnswers = {dir / "two.pprj"};
-    d.onOpenProject();
+    b.connectWith(dir / "two.pprj");
     d.onRemove();  // nothing selected
     EXPECT_EQ(b.sink.texts().back(), "Please select project to remove!");
     d.onProjectSelected(0);
@@ -483,9 +471,7 @@ TEST(MainDialog, ClearAllRemoveHelpAndTheDebugConsole) {
     EXPECT_EQ(b.view.helpShown, 1);
 
     DialogBench debug(settingsWith(kDebugConsole));
-    debug.connect();
-    debug.view.openAnswers = {dir / "two.pprj"};
-    debug.dialog().onOpenProject();
+    debug.connectWith(dir / "two.pprj");
     debug.dialog().onClearAll();
     EXPECT_EQ(debug.view.consolesOpened, 1);
     EXPECT_EQ(debug.dialog().projects().size(), 2u);

@@ -277,6 +277,23 @@ TEST_F(CliEndToEnd, LinkFaultEndsWithStatusOneAndTheCode) {
         << write.err;
 }
 
+// With Verbose = 1 the worker's own message about the failed step stands between the status
+// lines before it and the failure status after it.
+TEST_F(CliEndToEnd, WorkerMessagesKeepTheirPlaceAmongStatusLines) {
+    startEmu({"--fault", "status:cmd=3"});
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    std::ofstream(path("settings.conf")) << "[MarrowpineSuite]\nVerbose=1\n";
+    CliRun write = cli({"write", path("line.pprj"), "--port", port()});
+    EXPECT_EQ(write.status, 1);
+    const auto programming = write.err.find("Program project 1");
+    const auto message = write.err.find("error: Failed to Program (off:0,len:400)");
+    const auto failed = write.err.find("Failed to execute Update command (Error=0x10010020)");
+    ASSERT_NE(message, std::string::npos) << write.err;
+    EXPECT_LT(programming, message) << write.err;
+    EXPECT_LT(message, failed) << write.err;
+}
+
 TEST_F(CliEndToEnd, FirmwareUpdateNeedsYesAndReportsTheNewVersion) {
     startEmu({"--board-id", "0x0102", "--variant", "1"});
     {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/manifest_request.h"
-#include "projects/add/pane_layout.h"
 #include "cli/target_names.h"
+#include "projects/add/pane_layout.h"
 
 namespace tobrine::cli {
 namespace {
