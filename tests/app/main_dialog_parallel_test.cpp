@@ -47,12 +47,17 @@ struct TempFile {
     fs::path path;
 };
 
-void runOperations(DialogBench& b) {
+// Update, Verify, Get Data; over the parallel link the Update button waits with them.
+void runOperations(DialogBench& b, bool parallel) {
     MainDialog& d = b.dialog();
     for (void (MainDialog::*action)() :
          {&MainDialog::onUpdate, &MainDialog::onVerify, &MainDialog::onGetData}) {
         (d.*action)();
+        if (parallel) {
+            EXPECT_EQ(b.view.text(C::Update), "Please wait...");
+        }
         b.run();
+        EXPECT_EQ(b.view.text(C::Update), "&Update");
         ASSERT_TRUE(d.lastOutcome());
         EXPECT_TRUE(d.lastOutcome()->done) << b.view.text(C::Status);
     }
@@ -66,7 +71,7 @@ TEST(MainDialogParallel, UpdateVerifyAndGetDataGiveWhatTheUsbLinkGives) {
     usb.connect();
     usb.view.openAnswers = {projects.path};
     usb.dialog().onOpenProject();
-    runOperations(usb);
+    runOperations(usb, false);
 
     emu::FlashModel flash(4u << 20, 0x10000);
     ParallelDialog par(flash);
@@ -75,7 +80,7 @@ TEST(MainDialogParallel, UpdateVerifyAndGetDataGiveWhatTheUsbLinkGives) {
     EXPECT_EQ(par.b.dialog().deviceInfo().flashSizeMinusOne, 0x3FFFFFu);
     par.b.view.openAnswers = {projects.path};
     par.b.dialog().onOpenProject();
-    runOperations(par.b);
+    runOperations(par.b, true);
 
     EXPECT_TRUE(std::ranges::equal(flash.bytes(), usb.device.flash().bytes()));
     EXPECT_NE(par.b.dialog().debugFlash(), nullptr) << "the console may use the link's lines";
