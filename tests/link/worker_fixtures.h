@@ -90,11 +90,11 @@ inline Outcome runToIdle(DeviceWorker& worker, EventQueue& events, Operation ope
 
 // The USB worker on the in-process virtual device (virtual clock), launched and idle.
 struct UsbDeviceBench {
-    explicit UsbDeviceBench(emu::DeviceOptions options = {})
+    explicit UsbDeviceBench(emu::DeviceOptions options = {}, WorkerSettings settings = {})
         : device(std::move(options)), transport(device), link(transport) {
         EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
         list.setGeometry(geometryOf(info));
-        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events);
+        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
         EXPECT_TRUE(worker->launch());
     }
     Outcome run(Operation operation) { return runToIdle(*worker, events, operation); }
