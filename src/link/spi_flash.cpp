@@ -115,9 +115,13 @@ std::uint8_t SpiFlash::readStatusWait() {
     return status;
 }
 
-bool SpiFlash::writeStatus(std::uint8_t value) {
+bool SpiFlash::enableWrite() {
     writeEnable();
-    if ((readStatus() & spi::kWel) == 0) return false;
+    return (readStatus() & spi::kWel) != 0;
+}
+
+bool SpiFlash::writeStatus(std::uint8_t value) {
+    if (!enableWrite()) return false;
     select();
     sendByte(spi::kWriteStatus);
     sendByte(value);
@@ -170,8 +174,7 @@ std::uint32_t SpiFlash::programRange(std::uint32_t address, std::span<const std:
 }
 
 bool SpiFlash::eraseSectorAt(std::uint32_t address) {
-    writeEnable();
-    if ((readStatus() & spi::kWel) == 0) return false;
+    if (!enableWrite()) return false;
     select();
     sendByte(spi::kSectorErase);
     sendAddress(address);

@@ -95,6 +95,8 @@ class SpiFlash {
     void sendBit(bool bit);
     bool receiveBit();
     void command(std::uint8_t opcode);
+    // Write enable, then whether the status shows WEL.
+    bool enableWrite();
     void sendAddress(std::uint32_t address);
     bool eraseSectorAt(std::uint32_t address);
 
