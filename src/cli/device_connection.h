@@ -4,6 +4,7 @@
 
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
+#include "cli/interrupt.h"
 #include "cli/progress_view.h"
 #include "link/device_session.h"
 #include "projects/project_list.h"
@@ -29,6 +30,9 @@ class DeviceConnection {
     const std::string& lastStatus() const { return view_.lastStatus(); }
 
   private:
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     // Follows an operation the worker accepted (started) to its end.
     bool waitForEnd(bool started);
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include "cli/json_output.h"
 
 namespace tobrine::cli {
 
@@ -16,7 +16,7 @@ void ProgressView::show(const link::WorkerEvent& event) {
         lastStatus_ = status->text;
         if (style_ == ProgressStyle::Json) {
             std::printf("%s\n",
-                        nlohmann::json{{"event", "status"}, {"text", status->text}}.dump().c_str());
+                        jsonText({{"event", "status"}, {"text", status->text}}).c_str());
         } else if (style_ == ProgressStyle::Lines) {
             std::fprintf(stderr, "%s\n", status->text.c_str());
         } else {
@@ -28,7 +28,7 @@ void ProgressView::show(const link::WorkerEvent& event) {
         if (style_ == ProgressStyle::Json) {
             std::printf(
                 "%s\n",
-                nlohmann::json{{"event", "progress"}, {"position", position_}}.dump().c_str());
+                jsonText({{"event", "progress"}, {"position", position_}}).c_str());
         } else if (style_ == ProgressStyle::Bar) {
             drawBar();
         }

@@ -48,10 +48,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Announced before the path is printed, so whoever waits for the path also finds it.
-    const auto announceFile = link::writeAnnouncement(
+    const std::filesystem::path announceDir =
         options->announceDir.empty() ? link::DiscoveryOptions::defaultAnnounceDir()
-                                     : std::filesystem::path(options->announceDir),
-        {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
+                                     : std::filesystem::path(options->announceDir);
+    const auto announceFile = link::writeAnnouncement(
+        announceDir, {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
+    // Serving goes on: the device is still reachable by its path, just not listed.
+    if (announceFile.empty())
+        std::fprintf(stderr,
+                     "tobrine-emu: cannot announce in %s (it must be a folder of this user with "
+                     "mode 0700); not listed by port discovery\n",
+                     announceDir.c_str());
     std::printf("%s\n", server.path().c_str());
     std::fflush(stdout);
 

@@ -31,7 +31,7 @@ std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const Firmware
 
 std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
                                              const DeviceInfo& device, common::MessageSink& sink) {
-    const auto file = common::readFile(path);
+    const auto file = common::readFile(path, nullptr, kLargestFirmwareFile);
     if (!file) {
         sink.error("Failed to open firmware file");
         return std::nullopt;
@@ -56,6 +56,15 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
             sink.error("Invalid Firmware File Target!\nPlease verify firmware filename");
             return std::nullopt;
         }
+    }
+    // Only a file with program rows is an update: one holding its header alone (or an end
+    // record) would report success after sending nothing.
+    std::vector<std::vector<std::uint8_t>> records;
+    const auto rows = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
+    if (result::succeeded(microchipBootRecords(rows, device.boardVariant, records)) &&
+        records.empty()) {
+        sink.error("Invalid Firmware File Format!\nThe file holds no program data");
+        return std::nullopt;
     }
     return FirmwareJob{path, path.filename().string(), h.version, h.build};
 }
