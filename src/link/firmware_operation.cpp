@@ -28,7 +28,7 @@ result::Code CKtvUsbThread::firmwareTransfer() {
                               deviceInfo_.boardVariant, records);
     if (!result::succeeded(parsed)) return parsed;
     // A file without program rows would "update" to nothing: refused before command 1.
-    if (records.empty()) return result::kFirmwareBlockTableFailed;
+    if (!holdsProgramRows(records)) return result::kFirmwareBlockTableFailed;
 
     const result::Code started = link_.startFirmwareUpdate();
     if (!result::succeeded(started)) return started;

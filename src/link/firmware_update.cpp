@@ -3,6 +3,7 @@
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "common/format.h"
+#include "link/boot_block.h"
 #include "convert/microchip_hex_format.h"
 
 namespace tobrine::link {
@@ -62,7 +63,7 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
     std::vector<std::vector<std::uint8_t>> records;
     const auto rows = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
     if (result::succeeded(microchipBootRecords(rows, device.boardVariant, records)) &&
-        records.empty()) {
+        !holdsProgramRows(records)) {
         sink.error("Invalid Firmware File Format!\nThe file holds no program data");
         return std::nullopt;
     }
@@ -77,6 +78,12 @@ std::string firmwareUpdateQuestion(const DeviceInfo& device) {
         text += "WARNING: Invalid firmware version!\n\t   Please verify DIP Switch setting.\n";
     text += "\nDo you want to update firmware now?";
     return text;
+}
+
+bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records) {
+    for (const auto& record : records)
+        if (!record.empty() && record.front() == kBootProgramRow) return true;
+    return false;
 }
 
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,

@@ -67,6 +67,10 @@ using BootRecordSource =
     std::function<result::Code(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                std::vector<std::vector<std::uint8_t>>& records)>;
 
+// True when the boot-loader records hold at least one program row: a file without one is no
+// firmware (it would report an update after sending nothing).
+bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records);
+
 // The device's own layout: the Microchip block map of the convert layer.
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                   std::vector<std::vector<std::uint8_t>>& records);

@@ -67,6 +67,9 @@ FirmwareHeader headerFor(std::uint8_t version, std::uint16_t target, std::uint8_
     return {kFirmwareSignature, version, 321, infoLength, target, variant};
 }
 
+// One instruction at word address 0, then the end record.
+constexpr char kOneProgramRow[] = ":0400000001020300F6\r\n:00000001FF\r\n";
+
 TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     DeviceInfo device;
     device.boardTargetId = 0x0102;
@@ -90,7 +93,7 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = writeKtv("check.ktv", c.header, ":00000001FF\r\n");
+        const fs::path path = writeKtv("check.ktv", c.header, kOneProgramRow);
         common::RecordingSink sink;
         const auto job = checkFirmwareFile(path, device, sink);
         if (c.message == nullptr) {
@@ -108,6 +111,24 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     common::RecordingSink sink;
     EXPECT_FALSE(checkFirmwareFile("/nonexistent/fw.ktv", device, sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open firmware file"});
+}
+
+TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
+    DeviceInfo device;
+    device.boardTargetId = 0x0102;
+    device.boardVariant = 1;
+    HexText eepromOnly;
+    eepromOnly.data(kEepromBase * 2, Bytes(4, 0x11));
+    for (const std::string& rows : {std::string(), std::string(":00000001FF\r\n"),
+                                    eepromOnly.finish()}) {
+        SCOPED_TRACE(rows);
+        const fs::path path = writeKtv("empty.ktv", headerFor(0x37, 0x0102, 1), rows);
+        common::RecordingSink sink;
+        EXPECT_FALSE(checkFirmwareFile(path, device, sink));
+        EXPECT_EQ(sink.texts(), std::vector<std::string>{
+                                    "Invalid Firmware File Format!\nThe file holds no program data"});
+        fs::remove(path);
+    }
 }
 
 TEST(FirmwareFile, UpdateQuestion) {
@@ -137,7 +158,10 @@ class FirmwareBench {
     testing::Outcome run(const fs::path& file) {
         const auto job = checkFirmwareFile(file, info, sink);
         EXPECT_TRUE(job);
-        EXPECT_TRUE(worker->startFirmwareUpdate(*job));
+        return run(*job);
+    }
+    testing::Outcome run(const FirmwareJob& job) {
+        EXPECT_TRUE(worker->startFirmwareUpdate(job));
         EXPECT_TRUE(worker->waitUntilIdle(60s));
         return testing::drain(events);
     }
@@ -243,6 +267,20 @@ TEST(FirmwareUpdate, TransferFailures) {
         EXPECT_TRUE(b.sleeps.empty());
         fs::remove(file);
     }
+}
+
+TEST(FirmwareUpdate, AFileWithoutProgramRowsStopsBeforeTheBootLoader) {
+    emu::DeviceOptions o;
+    FirmwareBench b(o);
+    const fs::path file =
+        writeKtv("header-only.ktv", headerFor(0x41, o.boardTargetId, 0), ":00000001FF\r\n");
+    // Past the file check (as a caller that skips it would be): the worker refuses it itself.
+    const testing::Outcome out = b.run(FirmwareJob{file, "header-only.ktv", 0x41, 321});
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.lastStatus(), "Failed to update firmware (Error=0x10080013)");
+    EXPECT_FALSE(b.device.inBootLoader());
+    EXPECT_NE(b.device.firmwareVersion(), 0x41);
+    fs::remove(file);
 }
 
 }  // namespace
