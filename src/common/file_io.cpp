@@ -123,7 +123,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 }
 
 int createNewFile(const std::filesystem::path& path, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   static_cast<mode_t>(mode));
 }
 

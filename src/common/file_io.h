@@ -25,8 +25,9 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
                                                   std::string* error = nullptr,
                                                   std::uint64_t maxSize = UINT64_MAX);
 
-// Creates a new file that did not exist, never following a link at its name; the mode is
-// reduced by the umask as usual. -1 with errno set when the name is taken.
+// Creates a new file (open for reading and writing) that did not exist, never following a link
+// at its name; the mode is reduced by the umask as usual. -1 with errno set when the name is
+// taken.
 int createNewFile(const std::filesystem::path& path, unsigned mode = 0666);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so an

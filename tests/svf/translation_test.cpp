@@ -155,8 +155,8 @@ TEST(SvfTranslation, StateKeepsTheFirst64PathStates) {
     text += " IDLE;";
     const auto r = translateText(text);
     EXPECT_TRUE(r.ok);
-    std::string limit;
-    for (int i = 0; i < 6; ++i) limit += "Error svf: maximum number of 64 path states reached.\n";
+    // Reported once per statement, however many states are too many.
+    const std::string limit = "Error svf: maximum number of 64 path states reached.\n";
     EXPECT_EQ(r.out, limit);
     EXPECT_EQ(r.bytes.size(), (65 * 3 + 2) * 3 - 1);
     EXPECT_EQ(r.bytes.substr(0, 18), "0A 0A 15 0A 0A 01 ");
@@ -164,6 +164,10 @@ TEST(SvfTranslation, StateKeepsTheFirst64PathStates) {
 
     // The list starts empty for every STATE.
     EXPECT_EQ(translateText(text + " STATE RESET;").bytes.substr((65 * 3) * 3), "0A 0A 88 00 00");
+
+    std::string many = "STATE";
+    for (int i = 0; i < 20000; ++i) many += i % 2 ? " DRSELECT" : " DRCAPTURE";
+    EXPECT_EQ(translateText(many + " IDLE; " + many + " IDLE;").out, limit + limit);
 }
 
 TEST(SvfTranslation, OverlongValuesNeverSpillOutOfTheirField) {
@@ -235,13 +239,14 @@ TEST(SvfTranslation, UnreadableFile) {
     EXPECT_TRUE(t.bytes.empty());
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open file /nonexistent/x.svf"});
 
-    // Opens, but reading fails: the scanner's input failure ends the run.
-    common::RecordingSink dirSink;
-    const Translation d = translateSvfFile(TOBRINE_TEST_DATA_DIR, dirSink);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(dirSink.texts(),
-              (std::vector<std::string>{"input in flex scanner failed",
-                                        "Translation stopped at line 1 of the SVF file."}));
+    // No regular file (a folder, a device that never ends, a FIFO that would block): refused
+    // at the open, before anything is read.
+    for (const std::string path : {std::string(TOBRINE_TEST_DATA_DIR), std::string("/dev/zero")}) {
+        common::RecordingSink other;
+        const Translation d = translateSvfFile(path, other);
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(other.texts(), std::vector<std::string>{"Failed to open file " + path});
+    }
 }
 
 }  // namespace
