@@ -14,9 +14,8 @@ namespace {
 
 int finish(const DeviceOptions& options, bool ok, std::string_view what) {
     if (options.json) {
-        std::printf(
-            "%s\n",
-            jsonText({{"event", "result"}, {"ok", ok}, {"operation", what}}).c_str());
+        std::printf("%s\n",
+                    jsonText({{"event", "result"}, {"ok", ok}, {"operation", what}}).c_str());
     }
     return ok ? kExitSuccess : kExitFailed;
 }

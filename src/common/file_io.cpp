@@ -149,8 +149,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     // mkstemp creates 0600: keep the replaced file's mode, or give a new one what open() with
     // 0666 would have given under the current umask.
     struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                 : (0666 & ~currentUmask()));
+    ::fchmod(fd,
+             ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         fail(error, "cannot write " + temporary);
         ::unlink(temporary.c_str());

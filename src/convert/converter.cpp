@@ -130,6 +130,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         case FileType::Svf: {
             auto code = request.svf ? request.svf(path, sink) : std::nullopt;
             if (!code || code->empty()) return failure(std::move(result), result::kConvertNoData);
+            if (tooLarge(code->size(), request.sizeLimit, sink))
+                return failure(std::move(result), result::kConvertImageCheckFailed);
             result.data = std::move(*code);
             break;
         }

@@ -197,7 +197,7 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
         // A FIFO or a device is refused as the rewrite's failure, without waiting on it.
         std::error_code ec;
         return {std::filesystem::exists(dataFile, ec) ? result::kHexRewriteOpenFailed
-                                                       : result::kHexNameOpenFailed,
+                                                      : result::kHexNameOpenFailed,
                 {}};
     }
     std::vector<std::uint8_t> input;

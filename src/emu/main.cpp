@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Announced before the path is printed, so whoever waits for the path also finds it.
-    const std::filesystem::path announceDir =
-        options->announceDir.empty() ? link::DiscoveryOptions::defaultAnnounceDir()
-                                     : std::filesystem::path(options->announceDir);
+    const std::filesystem::path announceDir = options->announceDir.empty()
+                                                  ? link::DiscoveryOptions::defaultAnnounceDir()
+                                                  : std::filesystem::path(options->announceDir);
     const auto announceFile = link::writeAnnouncement(
         announceDir, {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
     // Serving goes on: the device is still reachable by its path, just not listed.

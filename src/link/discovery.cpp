@@ -82,8 +82,8 @@ std::optional<UsbPlace> usbDeviceOf(const fs::path& ttyDir) {
 bool announceDirTrusted(const fs::path& dir) {
     if (dir != DiscoveryOptions::fallbackAnnounceDir()) return true;
     struct stat info {};
-    return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
+    return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 07777) == 0700;
 }
 
 bool processRuns(long pid) {

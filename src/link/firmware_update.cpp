@@ -3,8 +3,8 @@
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "common/format.h"
-#include "link/boot_block.h"
 #include "convert/microchip_hex_format.h"
+#include "link/boot_block.h"
 
 namespace tobrine::link {
 

@@ -90,8 +90,12 @@ TEST_F(CliHardening, ASecondProgramOnABusyPortFailsAtOnceAndTheFirstCompletes) {
         {"read + read",
          {"read", "--port", port(), "-o", path("first.pprj")},
          {"read", "--port", port(), "-o", path("second.pprj")}},
-        {"write + info", {"write", path("small.pprj"), "--port", port()}, {"info", "--port", port()}},
-        {"write + erase", {"write", path("small.pprj"), "--port", port()}, {"erase", "--port", port()}},
+        {"write + info",
+         {"write", path("small.pprj"), "--port", port()},
+         {"info", "--port", port()}},
+        {"write + erase",
+         {"write", path("small.pprj"), "--port", port()},
+         {"erase", "--port", port()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,14 +106,16 @@ TEST_F(CliHardening, ASecondProgramOnABusyPortFailsAtOnceAndTheFirstCompletes) {
         const CliRun firstRun = finish(first, "first");
 
         EXPECT_EQ(second.status, 1);
-        EXPECT_NE(second.err.find("cannot open " + port() + ": the port is in use by another program"),
-                  std::string::npos)
+        EXPECT_NE(
+            second.err.find("cannot open " + port() + ": the port is in use by another program"),
+            std::string::npos)
             << second.err;
         EXPECT_FALSE(fs::exists(path("second.pprj")));
 
         ASSERT_EQ(firstRun.status, 0) << firstRun.err;
-        if (c.first.front() == "read")
+        if (c.first.front() == "read") {
             EXPECT_EQ(common::readFile(path("first.pprj")), common::readFile(path("small.pprj")));
+        }
         // The device holds what the first program wrote: nothing erased or cut off.
         const CliRun verify = cli({"verify", path("small.pprj"), "--port", port()});
         EXPECT_EQ(verify.status, 0) << verify.err;
@@ -126,8 +132,7 @@ TEST_F(CliHardening, AVanishedDeviceEndsEraseAllAtOnceWithTheWaitsCode) {
     const CliRun run = finish(erase, "erase");
     const auto elapsed = Clock::now() - killed;
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Failed to execute Erase command (Error=0x1001000F)"),
-              std::string::npos)
+    EXPECT_NE(run.err.find("Failed to execute Erase command (Error=0x1001000F)"), std::string::npos)
         << run.err;
     EXPECT_LT(elapsed, 2s);
 }
@@ -173,14 +178,16 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
             return path(name).string();
         };
         const std::string tag = source == "fifo" ? "fifo" : "zero";
-        cases.push_back({tag + " project file", {"show", link(tag + ".pprj")}, 1,
+        cases.push_back({tag + " project file",
+                         {"show", link(tag + ".pprj")},
+                         1,
                          "Failed to open Marrowpine project file"});
         cases.push_back({tag + " manifest",
                          {"pack", link(tag + ".toml"), "-o", path("o.pprj"), "--flash", "4M"},
                          2,
                          "not a regular file"});
-        for (const char* extension : {"bin", "hex", "a43", "shex", "rbf", "rpd", "svf", "xsvf",
-                                      "jbc", "tbin"}) {
+        for (const char* extension :
+             {"bin", "hex", "a43", "shex", "rbf", "rpd", "svf", "xsvf", "jbc", "tbin"}) {
             cases.push_back({tag + " ." + extension,
                              {"convert", link(tag + "." + extension), "--family", "FLASH",
                               "--interface", "SPI", "-o", path("o.img")},
@@ -196,8 +203,7 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
         cases.push_back({tag + " .pcfg",
                          {"pack",
                           manifestFor(tag + "-pcfg.toml",
-                                      "config = \"" + tag + ".pcfg\"\ndata = \"small.bin\"",
-                                      "I2C"),
+                                      "config = \"" + tag + ".pcfg\"\ndata = \"small.bin\"", "I2C"),
                           "-o", path("o.pprj"), "--flash", "4M"},
                          1,
                          ""});
@@ -298,13 +304,14 @@ TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
 
     // A firmware file name with one: every event line is JSON and the update completes.
     writeKtv("fw\xE9.ktv", ":0400000001020300F6\r\n:00000001FF\r\n");
-    const CliRun update = cli({"firmware", path("fw\xE9.ktv"), "--port", port(), "--yes", "--json"});
+    const CliRun update =
+        cli({"firmware", path("fw\xE9.ktv"), "--port", port(), "--yes", "--json"});
     ASSERT_EQ(update.status, 0) << update.err;
     std::istringstream lines(update.out);
     std::string line;
     int parsed = 0;
     while (std::getline(lines, line)) {
-        EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
         ++parsed;
     }
     EXPECT_GT(parsed, 2);

@@ -1,11 +1,12 @@
 #include "common/file_io.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "common/temporary_files.h"
 
 namespace tobrine::common {
 namespace {
@@ -108,6 +109,17 @@ TEST_F(FileIo, NewFilesNeverReplaceAFileOrFollowALink) {
     const int fd = createNewFile(dir_ / "fresh");
     EXPECT_GE(fd, 0);
     ::close(fd);
+}
+
+TEST_F(FileIo, RegisteredTemporaryFilesAreRemovedOnRequestUntilTheirGuardEnds) {
+    const fs::path live = dir_ / "live.tmp", done = dir_ / "done.tmp";
+    std::ofstream(live) << "x";
+    std::ofstream(done) << "x";
+    { const TemporaryFileGuard finished(done); }
+    const TemporaryFileGuard guard(live);
+    removeTemporaryFiles();
+    EXPECT_FALSE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(done));
 }
 
 }  // namespace

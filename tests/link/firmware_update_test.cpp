@@ -119,14 +119,15 @@ TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
     device.boardVariant = 1;
     HexText eepromOnly;
     eepromOnly.data(kEepromBase * 2, Bytes(4, 0x11));
-    for (const std::string& rows : {std::string(), std::string(":00000001FF\r\n"),
-                                    eepromOnly.finish()}) {
+    for (const std::string& rows :
+         {std::string(), std::string(":00000001FF\r\n"), eepromOnly.finish()}) {
         SCOPED_TRACE(rows);
         const fs::path path = writeKtv("empty.ktv", headerFor(0x37, 0x0102, 1), rows);
         common::RecordingSink sink;
         EXPECT_FALSE(checkFirmwareFile(path, device, sink));
-        EXPECT_EQ(sink.texts(), std::vector<std::string>{
-                                    "Invalid Firmware File Format!\nThe file holds no program data"});
+        EXPECT_EQ(sink.texts(),
+                  std::vector<std::string>{
+                      "Invalid Firmware File Format!\nThe file holds no program data"});
         fs::remove(path);
     }
 }
