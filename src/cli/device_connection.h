@@ -30,12 +30,12 @@ class DeviceConnection {
     const std::string& lastStatus() const { return view_.lastStatus(); }
 
   private:
-    // A signal during the connection's life stops the operation after its current step rather
-    // than ending the program with the port in use.
-    InterruptDeferral deferral_;
     // Follows an operation the worker accepted (started) to its end.
     bool waitForEnd(bool started);
 
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     const DeviceOptions& options_;
     ConsoleSink sink_;
     link::EventQueue events_;
