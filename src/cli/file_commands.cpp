@@ -6,6 +6,7 @@
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/json_output.h"
 #include "cli/manifest_request.h"
 #include "cli/target_names.h"
@@ -134,6 +135,8 @@ int runPack(const PackOptions& options) {
             return kExitFailed;
         }
     }
+    // Interrupted while a device was connected: the projects are not saved.
+    if (interruptSignal() != 0) return kExitFailed;
     const auto saved = projects::saveProjectFile(options.output, *list, *sink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
     std::fprintf(stderr, "%s: %zu projects, %lld bytes used\n", options.output.string().c_str(),
