@@ -1,7 +1,6 @@
 #include "cli/device_connection.h"
 
 #include "cli/interrupt.h"
-
 #include "common/format.h"
 #include "common/result_codes.h"
 #include "common/strings.h"
@@ -70,6 +69,7 @@ bool DeviceConnection::waitForEnd(bool started) {
             session_.close();
             for (const auto& event : events_.take()) view_.show(event);
             view_.finish();
+            sink_.error("interrupted: the operation was stopped after its current step");
             return false;
         }
         for (const auto& event : events_.take()) {

@@ -147,6 +147,7 @@ TEST_F(CliHardening, SignalsStopTheOperationFreeThePortAndGiveTheirStatus) {
         ASSERT_EQ(::kill(erase, signal), 0);
         const CliRun run = finish(erase, "erase");
         EXPECT_EQ(run.status, status) << run.err;
+        EXPECT_NE(run.err.find("interrupted: the operation was stopped"), std::string::npos);
         EXPECT_TRUE(run.err.ends_with("\n"));
         // The port is free again for the next program (the device itself is still erasing).
         EXPECT_FALSE(portBusy());
