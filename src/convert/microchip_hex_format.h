@@ -51,6 +51,8 @@ class CHexMicrochipFormat {
     static constexpr std::uint32_t kConfigStart = 0xF80000;
     static constexpr std::uint32_t kSmallRowInstructions = 32;
     static constexpr std::uint32_t kLargeRowInstructions = 512;
+    // The longest line of a Microchip data file, line end not counted.
+    static constexpr std::size_t kDataFileLineLimit = 99;
 
     // An empty map with program rows of the given number of instructions (32 or 512).
     explicit CHexMicrochipFormat(std::uint32_t rowInstructions);
@@ -69,9 +71,11 @@ class CHexMicrochipFormat {
     // byte address plus the extended base divided by 2), 01 (kept, reading goes on) and 04
     // (extended base). A later value for the same word replaces the earlier one. Returns
     // kSuccess; 0x10080013 for a data word that no block holds; 0x10080014 for another record
-    // type, or for a line that is not a whole record (no ":", fields or data cut short, an odd
-    // byte count). Empty lines are skipped; CR LF and LF both end a line.
-    result::Code parse(std::span<const std::uint8_t> hexText);
+    // type, or for a line that is not exactly one whole record (no ":", fields or data cut
+    // short, text after the checksum, an odd byte count, more than maxLineLength characters
+    // without the line end). Empty lines are skipped; LF, CR LF and a lone CR all end a line.
+    result::Code parse(std::span<const std::uint8_t> hexText,
+                       std::size_t maxLineLength = kDataFileLineLimit);
 
     const std::vector<MicrochipBlock>& blocks() const { return blocks_; }
     // The block that holds a word address, if any.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_ends.h"
 #include "convert/hex_digits.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -113,10 +114,10 @@ std::size_t addPageEndMarkers(ByteStream& in, const MicrochipPageEnds& pageEnds,
     for (;;) {
         line.clear();
         int c;
-        while ((c = in.get()) != ByteStream::kEnd && c != '\n' && c != '\r')
+        while ((c = in.get()) != ByteStream::kEnd && !common::isLineEndChar(c))
             line.push_back(static_cast<char>(c));
         if (c == ByteStream::kEnd && line.empty()) break;
-        while (in.peek() == '\n' || in.peek() == '\r') in.get();
+        while (common::isLineEndChar(in.peek())) in.get();
         emit(line);
         emit("\n");
 
