@@ -90,5 +90,10 @@ for dir in "${stages[@]}"; do
 done
 # ctest's summary line closes the output (its list of skipped tests would otherwise follow it).
 grep -v -E '^[0-9]+% tests passed' "$logs/ctest.log" || true
+if [[ -f build/Testing/Temporary/LastTest.log ]]; then
+    skips=$(awk '/: Skipped$/ { if ((getline line) > 0) print line }' \
+        build/Testing/Temporary/LastTest.log | sort | uniq -c)
+    [[ -z $skips ]] || printf 'Why tests were skipped (count, reason):\n%s\n' "$skips"
+fi
 grep -E '^[0-9]+% tests passed' "$logs/ctest.log" || true
 exit $status
