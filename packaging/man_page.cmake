@@ -6,7 +6,7 @@
 cmake_minimum_required(VERSION 3.25)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            timeout 20 ${HELP2MAN} --no-info --no-discard-stderr --name=${DESCRIPTION}
+            timeout 10 ${HELP2MAN} --no-info --no-discard-stderr --name=${DESCRIPTION}
             --output=${OUTPUT}.new ${PROGRAM}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out

@@ -14,9 +14,6 @@ constexpr std::uint8_t kProgramRowCommand = 0x03;
 constexpr std::uint8_t kEepromRowCommand = 0x05;
 constexpr std::uint8_t kFirstConfigCommand = 0x07;
 
-// ":", count, address, type and checksum around the data digits.
-constexpr std::size_t kRecordOverhead = 11;
-
 enum RecordType : std::int64_t { kData = 0x00, kEndOfFile = 0x01, kExtendedLinear = 0x04 };
 
 // A fixed-width field by the Microchip parser's digit rule. Non-hex characters are not refused,
@@ -38,6 +35,9 @@ void appendAddress24(std::vector<std::uint8_t>& out, std::uint32_t address) {
     out.push_back(static_cast<std::uint8_t>(address >> 8));
     out.push_back(static_cast<std::uint8_t>(address >> 16));
 }
+
+// ":", count, address, type and checksum around the data digits.
+constexpr std::size_t kRecordOverhead = 11;
 
 }  // namespace
 

@@ -51,8 +51,6 @@ class CHexMicrochipFormat {
     static constexpr std::uint32_t kConfigStart = 0xF80000;
     static constexpr std::uint32_t kSmallRowInstructions = 32;
     static constexpr std::uint32_t kLargeRowInstructions = 512;
-    // The longest line of a Microchip data file, line end not counted.
-    static constexpr std::size_t kDataFileLineLimit = 99;
 
     // An empty map with program rows of the given number of instructions (32 or 512).
     explicit CHexMicrochipFormat(std::uint32_t rowInstructions);
@@ -66,6 +64,9 @@ class CHexMicrochipFormat {
     std::uint32_t rowInstructions() const { return rowInstructions_; }
     // dsPIC30 layout: 32-instruction rows, and only seven configuration words in use.
     bool smallRows() const { return rowInstructions_ == kSmallRowInstructions; }
+
+    // The longest line of a Microchip data file, line end not counted.
+    static constexpr std::size_t kDataFileLineLimit = 99;
 
     // Reads Intel HEX text into the map: records 00 (data, four digits per 16-bit word, the
     // byte address plus the extended base divided by 2), 01 (kept, reading goes on) and 04

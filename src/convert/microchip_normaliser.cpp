@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/line_ends.h"
 #include "convert/hex_digits.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -114,10 +113,10 @@ std::size_t addPageEndMarkers(ByteStream& in, const MicrochipPageEnds& pageEnds,
     for (;;) {
         line.clear();
         int c;
-        while ((c = in.get()) != ByteStream::kEnd && !common::isLineEndChar(c))
+        while ((c = in.get()) != ByteStream::kEnd && c != '\n' && c != '\r')
             line.push_back(static_cast<char>(c));
         if (c == ByteStream::kEnd && line.empty()) break;
-        while (common::isLineEndChar(in.peek())) in.get();
+        while (in.peek() == '\n' || in.peek() == '\r') in.get();
         emit(line);
         emit("\n");
 
