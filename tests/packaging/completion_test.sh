@@ -2,6 +2,7 @@
 # Runs the bash completion of tobrine-cli against the built program.
 #   completion_test.sh COMPLETION_FILE PROGRAM
 set -u
+# shellcheck source=/dev/null
 source "$1"
 program=$2
 failures=0
