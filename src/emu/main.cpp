@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "common/version.h"
 #include "emu/device_options.h"
 #include "emu/pty_server.h"
 #include "emu/virtual_device.h"
@@ -26,6 +28,10 @@ void onSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("tobrine-emu %s\n", tobrine::common::kVersionText);
+        return 0;
+    }
     using namespace tobrine;
     std::string error;
     const auto options = emu::parseCommandLine({argv + 1, argv + argc}, error);

@@ -89,7 +89,7 @@ bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records) {
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                   std::vector<std::vector<std::uint8_t>>& records) {
     auto map = convert::CHexMicrochipFormat::forBoardVariant(boardVariant);
-    const result::Code parsed = map.parse(hexText);
+    const result::Code parsed = map.parse(hexText, kFirmwareLineLimit);
     if (!result::succeeded(parsed)) return parsed;
     records = map.bootLoaderRecords();
     return result::kSuccess;

@@ -25,6 +25,8 @@
 namespace tobrine::link {
 
 inline constexpr std::size_t kFirmwareHeaderSize = 16;
+// The longest line of the HEX text, line end not counted.
+inline constexpr std::size_t kFirmwareLineLimit = 98;
 inline constexpr std::uint16_t kFirmwareSignature = 0x9170;
 inline constexpr std::uint8_t kMaxFirmwareInfoLength = 16;
 // Firmware images are far below this; a larger file is no firmware file and is not read.

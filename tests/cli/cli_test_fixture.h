@@ -134,10 +134,10 @@ class CliEndToEnd : public ::testing::Test {
         copy(demo / "spi_image.bin", "spi_image.bin");
         copy(demo / "blink.a43", "blink.a43");
         copy(demo / "idcode.svf", "idcode.svf");
-        copy(fs::path(TOBRINE_CORPUS_DIR) / "dspic_hex" / "xc16v141_dspic30f4013_uartsim.hex",
-             "dspic.hex");
-        copy(fs::path(TOBRINE_CORPUS_DIR) / "c8051_hex" / "mikroc8051_c8051f330_uart.hex",
-             "c8051.hex");
+        // Small programs made here, so that the test needs nothing beside the clone.
+        std::ofstream(path("dspic.hex")) << ":020000040000fa\n:080000000001040000000000f3\n"
+                                            ":0200000401f009\n:04000000e7ff000016\n:00000001FF\n";
+        std::ofstream(path("c8051.hex")) << ":03000000020003F8\n:0200030080FE7D\n:00000001FF\n";
         Bytes rpd(3000, 0x5A);
         rpd.resize(4000, 0xFF);
         write("fpga.rpd", rpd);

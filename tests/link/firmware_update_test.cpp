@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../common/line_end_styles.h"
 #include "common/format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
@@ -210,28 +211,50 @@ struct FirmwareImage {
     }
 };
 
-TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariant) {
-    for (std::uint8_t variant : {0, 1}) {
-        SCOPED_TRACE(int(variant));
-        emu::DeviceOptions o;
-        o.boardVariant = variant;
-        o.boardTargetId = 0x0102;
-        o.faults.push_back(*emu::parseFault("boot-silence:skip=1,count=2"));  // resent, then ok
-        FirmwareBench b(o);
-        FirmwareImage image(variant);
-        const fs::path file =
-            writeKtv("fw.ktv", headerFor(0x41, 0x0102, variant), image.hex.finish());
-        const testing::Outcome out = b.run(file);
-        EXPECT_TRUE(out.done) << out.lastStatus();
-        EXPECT_EQ(out.statuses[1],
-                  "Updating firmware " + file.filename().string() + "... Please wait");
-        EXPECT_EQ(b.device.bootBlocks(), image.expected);
-        EXPECT_TRUE(b.device.bootEnded());
-        EXPECT_EQ(b.device.firmwareVersion(), 0x41);
-        EXPECT_EQ(b.device.build(), 321u);
-        EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
-        EXPECT_EQ(out.progress.back(), 100);
-        fs::remove(file);
+// The test's HEX text (CR LF throughout) with another style's line ends.
+std::string restyled(std::string crlfText, const tobrine::lineends::LineEndStyle& style) {
+    std::erase(crlfText, '\r');
+    return tobrine::lineends::withLineEnds(crlfText, style);
+}
+
+TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariantWhateverEndsTheLines) {
+    for (std::uint8_t variant : {0, 1})
+        for (const auto& style : tobrine::lineends::kLineEndStyles) {
+            SCOPED_TRACE(std::to_string(variant) + ", " + style.name);
+            emu::DeviceOptions o;
+            o.boardVariant = variant;
+            o.boardTargetId = 0x0102;
+            o.faults.push_back(*emu::parseFault("boot-silence:skip=1,count=2"));  // resent, then ok
+            FirmwareBench b(o);
+            FirmwareImage image(variant);
+            const fs::path file = writeKtv("fw.ktv", headerFor(0x41, 0x0102, variant),
+                                           restyled(image.hex.finish(), style));
+            const testing::Outcome out = b.run(file);
+            EXPECT_TRUE(out.done) << out.lastStatus();
+            EXPECT_EQ(out.statuses[1],
+                      "Updating firmware " + file.filename().string() + "... Please wait");
+            EXPECT_EQ(b.device.bootBlocks(), image.expected);
+            EXPECT_TRUE(b.device.bootEnded());
+            EXPECT_EQ(b.device.firmwareVersion(), 0x41);
+            EXPECT_EQ(b.device.build(), 321u);
+            EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
+            EXPECT_EQ(out.progress.back(), 100);
+            fs::remove(file);
+        }
+}
+
+TEST(FirmwareFile, HexLinesHoldUpTo98CharactersWithoutTheLineEnd) {
+    const std::string longest = ":2A010000" + std::string(84, '1') + "0B\n";  // 95
+    const std::string tooLong = ":2C010000" + std::string(88, '1') + "E7\n";  // 99
+    for (const auto& style : tobrine::lineends::kLineEndStyles) {
+        SCOPED_TRACE(style.name);
+        std::vector<std::vector<std::uint8_t>> records;
+        const std::string accepted = tobrine::lineends::withLineEnds(longest, style);
+        EXPECT_EQ(microchipBootRecords(Bytes(accepted.begin(), accepted.end()), 0, records),
+                  result::kSuccess);
+        const std::string refused = tobrine::lineends::withLineEnds(tooLong, style);
+        EXPECT_EQ(microchipBootRecords(Bytes(refused.begin(), refused.end()), 0, records),
+                  result::kFirmwareBadRecordType);
     }
 }
 

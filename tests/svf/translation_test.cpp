@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../common/line_end_styles.h"
 #include "svf_test_support.h"
 
 namespace tobrine::svf {
@@ -209,23 +210,29 @@ TEST(SvfTranslation, TheSinkLearnsTheLineWhereTranslationStopped) {
         const char* note;
     };
     const Case cases[] = {
-        {"TRST OFF;\nENDIR IDLE;\r\nFOO;\nSIR 8;", "line 3"},
+        {"TRST OFF;\nENDIR IDLE;\nFOO;\nSIR 8;", "line 3"},
         // Line feeds inside values and comments count.
         {"! header\nSIR 8 TDI (1\n2)\n  TDO (3\n\n4);\n\nSIR 16;", "line 8"},
         // A group that is no value: the failure is at its "(".
         {"SIR 8\nTDI (\n\nA G);", "line 2"},
         {"\n\nSIR 8 TDI (" + std::string(5000, '\n') + "AB G);", "line 3"},
+        // Long runs of white space, with line ends where the scanner's pieces meet.
+        {std::string(31, ' ') + "\n" + std::string(63, ' ') + "\nFOO;", "line 3"},
     };
-    for (const auto& c : cases) {
-        common::RecordingSink sink;
-        const Translation t = translateSvfBytes(test::asBytes(c.text), sink);
-        EXPECT_FALSE(t.ok);
-        ASSERT_FALSE(sink.messages.empty());
-        EXPECT_EQ(sink.messages.back().kind, common::MessageKind::Information);
-        EXPECT_EQ(sink.messages.back().text,
-                  std::string("Translation stopped at ") + c.note + " of the SVF file.")
-            << c.text;
-    }
+    // LF, CR LF and a lone CR each end one line; a comment ends at any of them.
+    for (const auto& c : cases)
+        for (const auto& style : lineends::kLineEndStyles) {
+            SCOPED_TRACE(style.name);
+            const std::string text = lineends::withLineEnds(c.text, style);
+            common::RecordingSink sink;
+            const Translation t = translateSvfBytes(test::asBytes(text), sink);
+            EXPECT_FALSE(t.ok);
+            ASSERT_FALSE(sink.messages.empty());
+            EXPECT_EQ(sink.messages.back().kind, common::MessageKind::Information);
+            EXPECT_EQ(sink.messages.back().text,
+                      std::string("Translation stopped at ") + c.note + " of the SVF file.")
+                << c.text;
+        }
     // The streams keep to the texts the translator always printed.
     const auto r = translateText("TRST OFF;\nFOO;");
     EXPECT_EQ(r.out, "Error occured for SVF command syntax error, unexpected IDENTIFIER.\n");
