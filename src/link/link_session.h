@@ -40,9 +40,8 @@ class LinkSession {
 
     // Opens the link for the entry and starts its worker, idle; the result code on failure.
     virtual result::Code open(const SSerInfo& port, unsigned baud) = 0;
-    // After a failed open: what the system said (the path and its reason), for a message box;
-    // empty when the status line's code says it all.
-    virtual std::string openFailure() const { return {}; }
+    // Why the last open failed (the path and the system's reason); empty when not known.
+    virtual std::string openError() const { return {}; }
     // Reads what the device says of itself (USB: Get device information; parallel: its
     // identification). Only while the worker is idle.
     virtual result::Code identify() = 0;

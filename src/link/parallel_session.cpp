@@ -16,8 +16,8 @@ class ParallelLinkSession final : public LinkSession {
 
     result::Code open(const SSerInfo& port, unsigned) override {
         close();
-        openFailure_.clear();
-        backend_ = backends_(port, openFailure_);
+        openError_.clear();
+        backend_ = backends_(port, openError_);
         if (!backend_) return result::kParallelIdentifyFailed;
         link_ = std::make_unique<ParallelLink>(*backend_);
         info_ = {};
@@ -34,7 +34,7 @@ class ParallelLinkSession final : public LinkSession {
         return result::kSuccess;
     }
 
-    std::string openFailure() const override { return openFailure_; }
+    std::string openError() const override { return openError_; }
 
     result::Code identify() override {
         if (!link_) return result::kParallelIdentifyFailed;
@@ -77,7 +77,7 @@ class ParallelLinkSession final : public LinkSession {
   private:
     SessionContext context_;
     ParallelBackendFactory backends_;
-    std::string openFailure_;
+    std::string openError_;
     std::unique_ptr<PinBackend> backend_;
     std::unique_ptr<ParallelLink> link_;
     DeviceInfo info_;

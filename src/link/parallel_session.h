@@ -18,7 +18,7 @@ using ParallelBackendFactory =
 ParallelBackendFactory ppdevBackends();
 
 // The session over the backend the factory gives. A port that can't be had fails to open with
-// 0x10020001; openFailure() then names its path and the system's reason.
+// 0x10020001; openError() then names its path and the system's reason.
 std::unique_ptr<LinkSession> makeParallelLinkSession(const SessionContext& context,
                                                      ParallelBackendFactory backends);
 

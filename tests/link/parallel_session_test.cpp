@@ -107,7 +107,7 @@ TEST(ParallelSession, RefusalsOfTheParallelLink) {
         SSerInfo port = comEntry(1);
         port.devicePath = "/nonexistent/parport0";  // a full path is taken as it stands
         EXPECT_EQ(b.session->open(port, 0), result::kParallelIdentifyFailed);
-        const std::string why = b.session->openFailure();
+        const std::string why = b.session->openError();
         EXPECT_NE(why.find("/nonexistent/parport0"), std::string::npos) << why;
         EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
         EXPECT_FALSE(b.session->isIdle());
