@@ -1,6 +1,7 @@
 #include "targets/target_selection.h"
 
 #include "common/byte_order.h"
+#include "common/text_field.h"
 #include "targets/at17.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
@@ -9,8 +10,6 @@
 
 namespace tobrine::targets {
 namespace {
-
-constexpr std::size_t kCustomTargetNameMaxLength = 29;
 
 TargetSelection succeeded(BuiltTarget target) {
     return {result::kSuccess, std::move(target)};
@@ -40,7 +39,7 @@ std::optional<BuiltTarget> loadI2c(const TargetRequest& request, CustomTargetSou
     auto loaded = custom->loadI2cFile(request.codes, request.configFile, sink);
     if (!loaded || loaded->block.size() != kI2cBlockSize) return std::nullopt;
     BuiltTarget built;
-    built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+    built.targetName = boundedName(loaded->name, common::kStoredNameMaxLength);
     // The data size limit is the memory size the parameter block declares.
     built.dataSizeLimit = static_cast<std::int32_t>(
         common::getLe32(loaded->block.data() + kI2cParamOffset + i2c_parameter_block::kMemorySize));
@@ -56,7 +55,7 @@ std::optional<BuiltTarget> loadSpi(const TargetRequest& request, CustomTargetSou
         auto loaded = custom->loadSpiFile(request.codes, request.configFile, sink);
         if (!loaded) return std::nullopt;
         built.block = std::move(loaded->block);
-        built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+        built.targetName = boundedName(loaded->name, common::kStoredNameMaxLength);
     } else if (request.spiFlashIndex == 0) {
         return std::nullopt;
     } else if (isBuiltInSpiFlashIndex(request.spiFlashIndex)) {
