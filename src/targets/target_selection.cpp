@@ -93,22 +93,24 @@ TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* cu
 TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSource* custom,
                                  common::MessageSink& sink) {
     const TargetCodes codes = request.codes;
-    switch (codes.family) {
-        case family::kXilinx:
-        case family::kAltera:
+    const auto f = familyOf(codes.family);
+    if (!f) return failed();
+    switch (*f) {
+        case Family::Xilinx:
+        case Family::Altera:
             return codes.device == device::kJtag ? noBlockNeeded() : failed();
-        case family::kFlashEeprom:
+        case Family::FlashEeprom:
             return flashEeprom(request, custom, sink);
-        case family::kMicrochip:
+        case Family::Microchip:
             return fromBuilder(buildMicrochipTarget(codes, request.microchip, sink),
                                "Failed to create Microchip custom config", sink);
-        case family::kFpgaConfig:
+        case Family::FpgaConfig:
             if (isEpcsDevice(codes.device)) return noBlockNeeded();
             if (!isAt17Device(codes.device)) return failed();
             // The AT17 failure text is the device's own, kept as it stands.
             return fromBuilder(buildAt17Target(codes, sink),
                                "Failed to create Silicon Labs C8051Fxxx custom config", sink);
-        case family::kSiliconLabs:
+        case Family::SiliconLabs:
             if (codes.device == device::kJtag) {
                 return fromBuilder(buildSiliconLabsJtagTarget(codes, request.jtag, sink),
                                    "Failed to create Silicon Labs C8051Fxxx JTAG custom config",
@@ -120,16 +122,15 @@ TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSourc
                                    sink);
             }
             return failed();
-        case family::kExar:
+        case Family::Exar:
             if (codes.device != device::kI2c) return failed();
             return fromBuilder(buildExarTarget(codes, request.exar, sink),
                                "Failed to create Exar custom configuration!", sink);
-        case family::kTi:
+        case Family::Ti:
             return fromBuilder(buildTiTarget(codes, request.ti, sink),
                                "Failed to create TI custom configuration!", sink);
-        default:
-            return failed();
     }
+    return failed();
 }
 
 }  // namespace tobrine::targets
