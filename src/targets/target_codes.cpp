@@ -128,8 +128,8 @@ std::span<const std::uint8_t> devicesOffered(std::uint8_t family) {
     return row ? row->devices : std::span<const std::uint8_t>{};
 }
 
-bool familyShowsDeviceName(std::uint8_t code) {
-    const auto f = familyOf(code);
+bool familyShowsDeviceName(std::uint8_t family) {
+    const auto f = familyOf(family);
     if (!f) return false;
     switch (*f) {
         case Family::Microchip:

@@ -109,7 +109,7 @@ constexpr bool coversEveryCode(std::span<const std::uint8_t> codes, Known known)
     for (unsigned value = 0; value <= 0xFF; ++value) {
         std::size_t rows = 0;
         for (const std::uint8_t c : codes) rows += c == value ? 1 : 0;
-        if (rows != (known(static_cast<std::uint8_t>(value)) ? 1u : 0u)) return false;
+        if (rows != (known(static_cast<std::uint8_t>(value)) ? 1U : 0U)) return false;
     }
     return true;
 }
