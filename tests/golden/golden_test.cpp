@@ -2,6 +2,7 @@
 // After an intended change of an output: scripts/regenerate-golden.sh.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -36,7 +37,8 @@ class ScratchDir {
   public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tobrine_golden_") + info->name();
+        std::string name =
+            std::string("tobrine_golden_") + info->name() + "_" + std::to_string(::getpid());
         std::replace(name.begin(), name.end(), '/', '_');
         path_ = fs::temp_directory_path() / name;
         fs::remove_all(path_);
