@@ -1,5 +1,6 @@
 #include "cli/device_connection.h"
 
+#include "cli/interrupt.h"
 #include "common/format.h"
 #include "common/result_codes.h"
 #include "common/strings.h"
@@ -31,6 +32,8 @@ bool DeviceConnection::connect(bool confirmFirmware) {
         return false;
     };
     result::Code code = session_.open(link::portPathFor(options_.port), baud);
+    if (!result::succeeded(code) && !session_.portError().empty())
+        sink_.error(session_.portError());
     if (!result::succeeded(code)) return refuse(code);
     code = session_.readDeviceInfo();
     if (!result::succeeded(code)) return refuse(code);
@@ -49,7 +52,7 @@ bool DeviceConnection::connect(bool confirmFirmware) {
     }
     list_.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
     list_.setVerbose(static_cast<int>(options_.settings.verbose));
-    return true;
+    return interruptSignal() == 0;
 }
 
 bool DeviceConnection::waitForEnd(bool started) {
@@ -61,6 +64,14 @@ bool DeviceConnection::waitForEnd(bool started) {
     bool done = false;
     while (!finished) {
         session_.waitUntilIdle(std::chrono::milliseconds(100));
+        if (interruptSignal() != 0) {
+            // SIGINT or SIGTERM: the worker stops after its current step, the port is closed.
+            session_.close();
+            for (const auto& event : events_.take()) view_.show(event);
+            view_.finish();
+            sink_.error("interrupted: the operation was stopped after its current step");
+            return false;
+        }
         for (const auto& event : events_.take()) {
             view_.show(event);
             if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {

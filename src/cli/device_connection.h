@@ -4,6 +4,7 @@
 
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
+#include "cli/interrupt.h"
 #include "cli/progress_view.h"
 #include "link/device_session.h"
 #include "projects/project_list.h"
@@ -32,6 +33,9 @@ class DeviceConnection {
     // Follows an operation the worker accepted (started) to its end.
     bool waitForEnd(bool started);
 
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     const DeviceOptions& options_;
     ConsoleSink sink_;
     link::EventQueue events_;
