@@ -65,7 +65,7 @@ bool DeviceConnection::waitForEnd(bool started) {
             view_.show(event);
             if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {
                 finished = true;
-                done = end->done;
+                done = end->done();
             }
         }
         if (!finished && session_.isIdle()) {

@@ -104,6 +104,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
                 ++retry_;
                 return StepResult::Continue;
             }
+            failure_ = code;
             if (withCode)
                 statusCode(failedStatus, code);
             else
@@ -287,8 +288,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
-            if (!result::succeeded(readChunk(kHeaderBytes)) ||
+            const result::Code read = readChunk(kHeaderBytes);
+            if (!result::succeeded(read) ||
                 !projects_.verifyHeader({data_.data(), kHeaderBytes}, counter_ + 1, sink_)) {
+                failure_ = result::succeeded(read) ? result::kWorkerCompareFailed : read;
                 status(StringId::FailedToVerify);
                 return StepResult::Failed;
             }
@@ -299,6 +302,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             const std::int64_t length = record.imageLength();
             if (length < kHeaderBytes ||
                 record.imageBuffer.size() < static_cast<std::uint64_t>(length)) {
+                failure_ = result::kWorkerNoImage;
                 status(StringId::FailedToVerify);
                 return StepResult::Failed;
             }
@@ -346,6 +350,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
                 return StepResult::Failed;
             }
             if (accepted.status == projects::AcceptStatus::NoProject) {
+                unusedHeader_ = true;
                 status(StringId::GetDataFinished);
                 return StepResult::Failed;
             }

@@ -49,6 +49,7 @@ struct Outcome {
     std::vector<int> progress;
     bool finished = false;
     bool done = false;
+    OperationOutcome outcome;
 
     const std::string& lastStatus() const {
         static const std::string none;
@@ -63,7 +64,8 @@ inline Outcome drain(EventQueue& queue) {
         if (const auto* p = std::get_if<ProgressEvent>(&e)) o.progress.push_back(p->position);
         if (const auto* f = std::get_if<FinishedEvent>(&e)) {
             o.finished = true;
-            o.done = f->done;
+            o.done = f->done();
+            o.outcome = f->outcome;
         }
     }
     return o;
