@@ -1,0 +1,286 @@
+// The real main window on the dialog logic against tobrine-emu over a pseudo-terminal: a
+// user's whole session, from the port list to Disconnect, with every box answered as a user
+// would and every status text, list line and memory figure compared exactly.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/main_dialog.h"
+#include "app/qt/help_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/pane_host.h"
+#include "app/qt/qt_view.h"
+#include "app/settings.h"
+#include "common/byte_order.h"
+#include "common/file_io.h"
+#include "emu/emu_process.h"
+#include "link/firmware_update.h"
+#include "targets/target_block_header.h"
+#include "targets/target_codes.h"
+#include "window_driver.h"
+
+#ifndef EXPECTED_LINE_1
+#define EXPECTED_LINE_1 "?"
+#define EXPECTED_LINE_2 "?"
+#define EXPECTED_LINE_3 "?"
+#define EXPECTED_LINE_4 "?"
+#define EXPECTED_PERCENT "?"
+#endif
+
+namespace tobrine::app::qt {
+namespace {
+
+namespace fs = std::filesystem;
+using projects::ControlId;
+using testing::Answer;
+using testing::listLines;
+using testing::waitUntil;
+using Bytes = std::vector<std::uint8_t>;
+
+using testing::qs;
+
+class MainWindowSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tobrine_window_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+    }
+    void TearDown() override {
+        ui_.close();
+        emu_.stop();
+        fs::remove_all(dir_);
+    }
+
+    void startEmu(std::vector<std::string> args) {
+        args.insert(args.end(),
+                    {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string()});
+        std::string error;
+        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
+    }
+
+    QAbstractButton* button(Widget id) { return ui_.button(id); }
+    QString status() { return ui_.status(); }
+    PaneHost* pane() { return ui_.pane(); }
+    void click(Widget id) { ASSERT_TRUE(ui_.click(id)) << "disabled: " << static_cast<int>(id); }
+    void runOperation(Widget id) {
+        ASSERT_TRUE(ui_.runOperation(id)) << "did not end: " << static_cast<int>(id);
+    }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    fs::path fixture(const std::string& name) const {
+        return fs::path(TOBRINE_TEST_DATA_DIR) / "custom" / name;
+    }
+    void write(const fs::path& to, const Bytes& bytes) {
+        ASSERT_TRUE(common::writeFileAtomically(to, bytes));
+    }
+
+    // An I2C EEPROM of 8 KByte described by a configuration file.
+    void writeEepromConfig(const fs::path& to) {
+        Bytes eeprom(132);
+        targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
+        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+        common::putLe32(&eeprom[52], 0x2000);
+        write(to, eeprom);
+    }
+
+    fs::path dir_;
+    emu::EmuProcess emu_;
+    testing::WindowHarness ui_;
+    testing::ModalAnswerer answers_;
+};
+
+TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
+    startEmu({"--board-id", "0x0102", "--variant", "1"});
+    ASSERT_TRUE(ui_.open());
+    MainWindow* window_ = ui_.window.get();
+    MainDialog* dialog_ = ui_.dialog.get();
+    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Disconnected");
+    for (Widget id : {Widget::AddButton, Widget::UpdateButton, Widget::GetDataButton})
+        EXPECT_FALSE(button(id)->isEnabled());
+
+    // The port list is read again as it drops down and shows the emulator.
+    ASSERT_TRUE(ui_.choosePort(emu_.ptyPath())) << "no port entry for " << emu_.ptyPath();
+
+    // Connect; the device's contents are not read.
+    answers_.expect(Answer::no());
+    click(Widget::ConnectButton);
+    auto seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Would you like to read contents of Tobrine Device?");
+    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Connected");
+    EXPECT_EQ(button(Widget::ConnectButton)->text(), "&Disconnect");
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_FALSE(window_->portList()->isEnabled());
+    EXPECT_EQ(window_->windowTitle().toStdString(),
+              dialog_->disconnectedTitle() + " (Firmware ver. 3.6-" +
+                  std::to_string(dialog_->deviceInfo().build) + ")");
+    EXPECT_EQ(window_->text(Widget::MemoryTotal), "(total 4 MByte)");
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), "0%");
+    EXPECT_FALSE(button(Widget::UpdateButton)->isEnabled());
+
+    // 1: an MSP430 program over Spy-Bi-Wire.
+    fs::copy_file(fixture("msp430.a43"), path("msp430.a43"));
+    ASSERT_TRUE(ui_.type(window_->description(), "controller firmware"));
+    ASSERT_TRUE(ui_.selectTarget(targets::family::kTi, targets::device::kSpyBiWire));
+    EXPECT_TRUE(pane()->has(ControlId::MainMemory));
+    ASSERT_TRUE(ui_.choosePaneEntry(ControlId::ChipFamily, 5));
+    ASSERT_TRUE(ui_.choosePaneEntry(ControlId::DeviceId, 2));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("msp430.a43").string()));
+    click(Widget::AddButton);
+    EXPECT_TRUE(answers_.take().empty());
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_EQ(window_->projectList()->topLevelItemCount(), 1);
+    EXPECT_EQ(pane()->text(ControlId::DataFile), "");  // reset after Add
+    EXPECT_EQ(window_->description()->text(), "");
+    EXPECT_TRUE(button(Widget::UpdateButton)->isEnabled());
+
+    // 2: a built-in SPI flash part.
+    write(path("spi.bin"), Bytes(70000, 0xA5));
+    ASSERT_TRUE(ui_.type(window_->description(), "board configuration flash"));
+    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kSpi));
+    EXPECT_FALSE(pane()->widget(ControlId::ConfigFile)->isVisibleTo(window_));
+    ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("spi.bin").string()));
+    click(Widget::AddButton);
+    EXPECT_EQ(status(), "Ready");
+
+    // 3: an EXAR controller written into its one-time memory, confirmed.
+    fs::copy_file(fixture("exar_nvm.hex"), path("exar_nvm.hex"));
+    ASSERT_TRUE(ui_.selectTarget(targets::family::kExar, 0));
+    ASSERT_TRUE(ui_.choosePaneEntry(ControlId::Device, 2));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("exar_nvm.hex").string()));
+    QTest::mouseClick(pane()->widget(ControlId::LoadToNvm), Qt::LeftButton);
+    answers_.expect(Answer::yes());
+    click(Widget::AddButton);
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text,
+              "You are going to write into non-Volatile memory (one time write)!\n"
+              "Please confirm your selection");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Question);
+    EXPECT_FALSE(pane()->isChecked(ControlId::LoadToNvm));  // reset after Add
+
+    // 4: an I2C EEPROM described by a configuration file, chosen with Browse.
+    writeEepromConfig(path("eeprom.pcfg"));
+    write(path("eeprom.bin"), Bytes(1000, 0x33));
+    ASSERT_TRUE(ui_.type(window_->description(), "board EEPROM"));
+    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kI2c));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("eeprom.bin").string()));
+    answers_.expect(Answer::chooseFile(qs(path("eeprom.pcfg").string())));
+    QTest::mouseClick(pane()->widget(ControlId::ConfigFileBrowse), Qt::LeftButton);
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].filters, QStringList{"I2C Files (*.pcfg)"});
+    EXPECT_EQ(seen[0].defaultSuffix, "pcfg");
+    EXPECT_EQ(pane()->text(ControlId::ConfigFile), qs(path("eeprom.pcfg").string()));
+    click(Widget::AddButton);
+    EXPECT_TRUE(answers_.take().empty());
+
+    const std::vector<std::string> added = listLines(window_->projectList());
+    const std::vector<std::string> expected = {
+        EXPECTED_LINE_1, "  controller firmware", EXPECTED_LINE_2,  "  board configuration flash",
+        EXPECTED_LINE_3, EXPECTED_LINE_4,         "  board EEPROM",
+    };
+    EXPECT_EQ(added, expected);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+    EXPECT_EQ(window_->text(Widget::ProjectNumber), "5");
+
+    // Update, Verify, then Get Data lists the same lines.
+    runOperation(Widget::UpdateButton);
+    EXPECT_EQ(status(), "Programming succeeded");
+    EXPECT_EQ(qobject_cast<QProgressBar*>(window_->widget(Widget::ProgressBar))->value(), 0);
+    runOperation(Widget::VerifyButton);
+    EXPECT_EQ(status(), "Verification succeeded");
+    runOperation(Widget::GetDataButton);
+    EXPECT_EQ(status(), "Get project data is finished");
+    EXPECT_EQ(listLines(window_->projectList()), added);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+    EXPECT_TRUE(answers_.take().empty());
+
+    // Save, Clear All, Open: the same list again. The save dialog leaves the overwrite
+    // question to the logic.
+    answers_.expect(Answer::chooseFile(qs(path("line").string())));  // extension added
+    click(Widget::SaveProjectButton);
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].filters, QStringList{"Marrowpine Project (*.pprj)"});
+    EXPECT_EQ(seen[0].defaultSuffix, "pprj");
+    EXPECT_FALSE(seen[0].confirmsOverwrite);
+    ASSERT_TRUE(fs::exists(path("line.pprj")));
+    click(Widget::ClearAllButton);
+    EXPECT_EQ(window_->projectList()->topLevelItemCount(), 0);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), "0%");
+    EXPECT_FALSE(button(Widget::UpdateButton)->isEnabled());
+    answers_.expect(Answer::chooseFile(qs(path("line.pprj").string())));
+    click(Widget::OpenProjectButton);
+    answers_.take();
+    EXPECT_EQ(listLines(window_->projectList()), added);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+
+    // Firmware update: the new version reaches the status line, a message and the title.
+    {
+        std::ofstream out(path("fw.ktv"), std::ios::binary);
+        const auto head =
+            link::buildFirmwareHeader({link::kFirmwareSignature, 0x37, 812, 16, 0x0102, 1});
+        out.write(reinterpret_cast<const char*>(head.data()), head.size());
+        out << ":0400000001020300F6\r\n:00000001FF\r\n";
+    }
+    answers_.expect(Answer::yes());
+    answers_.expect(Answer::chooseFile(qs(path("fw.ktv").string())));
+    answers_.expect(Answer::ok());
+    const QString titleBefore = window_->windowTitle();
+    runOperation(Widget::FwUpdateButton);
+    ASSERT_TRUE(waitUntil([this] { return answers_.scriptDone(); }));
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "Current firmware version is 3.6 (Build " +
+                                QStringLiteral("%1").arg(dialog_->deviceInfo().build, 4) +
+                                ")!\n\nDo you want to update firmware now?");
+    EXPECT_EQ(seen[1].filters, QStringList{"Firmware Files (*.ktv)"});
+    EXPECT_EQ(seen[1].defaultSuffix, "ktv");
+    EXPECT_EQ(seen.back().text, "Updated to firmware version 3.7 (Build  812)!");
+    EXPECT_EQ(status(), "New firmware <fw.ktv> is loaded");
+    EXPECT_NE(window_->windowTitle(), titleBefore);
+    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("(Firmware ver. 3.7-812)")))
+        << window_->windowTitle().toStdString();
+
+    click(Widget::ConnectButton);
+    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Disconnected");
+    EXPECT_EQ(button(Widget::ConnectButton)->text(), "&Connect");
+    EXPECT_TRUE(window_->portList()->isEnabled());
+    EXPECT_EQ(window_->windowTitle().toStdString(), dialog_->disconnectedTitle());
+    EXPECT_TRUE(answers_.take().empty());
+}
+
+}  // namespace
+}  // namespace tobrine::app::qt
+
+int main(int argc, char** argv) {
+    // The window runs on the offscreen platform, with its own runtime folder so the port list
+    // shows only the emulators this test starts.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const auto runtime = std::filesystem::temp_directory_path() /
+                         ("tobrine_window_runtime_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(runtime);
+    return result;
+}
