@@ -270,14 +270,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
 }  // namespace tobrine::app::qt
 
 int main(int argc, char** argv) {
-    // The window runs on the offscreen platform, with its own runtime folder so the port list
-    // shows only the emulators this test starts.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const auto runtime = std::filesystem::temp_directory_path() /
-                         ("tobrine_window_runtime_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const auto runtime = tobrine::app::qt::testing::useOwnRuntimeDir("window_test");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,6 +152,19 @@ inline bool choose(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     return true;
+}
+
+// The offscreen platform (unless one is chosen) and a runtime folder of our own, so that the port
+// list shows only the emulators this program starts; call before QApplication exists. Returns
+// the folder, for removal at the end.
+inline std::filesystem::path useOwnRuntimeDir(const std::string& tag) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const auto runtime = std::filesystem::temp_directory_path() /
+                         ("tobrine_" + tag + "_runtime_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return runtime;
 }
 
 inline QString qs(std::string_view text) {
