@@ -27,8 +27,8 @@ inline constexpr std::string_view kVoltageItems[] = {"5.0V", "3.3V"};
 
 // One control of a pane as a view builds it.
 struct PaneControlState {
-    ControlId id;
-    ControlKind kind;
+    ControlId id = ControlId::DataFile;
+    ControlKind kind = ControlKind::Edit;
     std::string label;  // the pane's own label where it has one ("SPI Cfg File:")
     int maxChars = 0;   // edits: text limit, 0 none
     bool visible = true;

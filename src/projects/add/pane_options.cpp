@@ -1,5 +1,6 @@
 #include "projects/add/add_request.h"
 #include "projects/add/pane_layout.h"
+#include "projects/add/pane_model.h"
 #include "projects/add/pane_reset.h"
 
 namespace tobrine::projects {
@@ -34,13 +35,9 @@ bool* checkBox(PaneOptions& options, ControlId id) {
 }  // namespace
 
 PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device) {
-    PaneOptions options;
-    // A box the pane does not show is not ticked.
-    for (const ControlSpec& control : allControls())
-        if (bool* box = checkBox(options, control.id)) *box = false;
-    for (const PaneEntry& entry : paneLayout(family, device).entries)
-        if (bool* box = checkBox(options, entry.id)) *box = entry.checked;
-    return options;
+    PaneModel pane;
+    pane.create({family, device});
+    return pane.options();
 }
 
 void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& request) {
