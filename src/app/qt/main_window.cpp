@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/pane_host.h"
+#include "targets/target_codes.h"
 
 namespace tobrine::app::qt {
 
@@ -118,6 +119,14 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     frame->setObjectName(QStringLiteral("option_pane"));
     auto* frameLayout = new QVBoxLayout(frame);
     pane_ = new PaneHost;
+    // Room for the largest pane of any family and device, so the window keeps its size.
+    std::vector<projects::PaneLayout> panes;
+    for (std::uint8_t family : targets::familiesInSelectorOrder()) {
+        panes.push_back(projects::paneLayout(family, 0));
+        for (std::uint8_t device : targets::devicesOffered(family))
+            panes.push_back(projects::paneLayout(family, device));
+    }
+    pane_->reserveSpaceFor(panes);
     frameLayout->addWidget(pane_);
     grid->addWidget(frame, 2, 0, 1, 4);
     grid->setRowStretch(2, 1);

@@ -194,8 +194,8 @@ void PaneHost::destroy() {
     }
 }
 
-void PaneHost::reserveHeightFor(const std::vector<projects::PaneLayout>& layouts) {
-    int tallest = 0;
+void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts) {
+    int tallest = 0, widest = 0;
     for (const auto& pane : layouts) {
         QWidget probe;
         probe.setFont(font());
@@ -212,8 +212,9 @@ void PaneHost::reserveHeightFor(const std::vector<projects::PaneLayout>& layouts
         PaneHost scratch;
         scratch.build(&probe, controls);
         tallest = std::max(tallest, probe.sizeHint().height());
+        widest = std::max(widest, probe.sizeHint().width());
     }
-    setMinimumHeight(tallest);
+    setMinimumSize(widest, tallest);
 }
 
 QWidget* PaneHost::widget(ControlId id) const {

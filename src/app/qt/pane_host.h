@@ -40,9 +40,9 @@ class PaneHost : public QWidget {
     // Replaces the current pane by these controls, in their order.
     void create(const std::vector<PaneControl>& controls);
     void destroy();
-    // Keeps the host as tall as the tallest of these panes, so the window does not jump when
-    // the pane changes.
-    void reserveHeightFor(const std::vector<projects::PaneLayout>& layouts);
+    // Keeps the host as tall as the tallest and as wide as the widest of these panes, so the
+    // window does not jump when the pane changes.
+    void reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts);
 
     bool has(ControlId id) const { return controls_.count(id) != 0; }
     QWidget* widget(ControlId id) const;
