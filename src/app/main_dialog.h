@@ -16,6 +16,7 @@
 #include "projects/add/add_project.h"
 #include "projects/add/pane_model.h"
 #include "projects/project_list.h"
+#include "targets/target_codes.h"
 
 // The main dialog's logic: the connection, the project list, the add-project pane, the device
 // operations and the firmware update, with every enable rule, text and question, and no
@@ -49,6 +50,11 @@ struct MainDialogEnvironment {
     std::filesystem::path settingsPath;
     // The program's version text; empty means "unknown". Defaults to the build's version.
     std::string versionText = programVersionText();
+    // Front ends without a person at them (the CLI): skip the question whether to read the
+    // device after Connect (as if answered No), and the firmware compatibility question (as if
+    // answered Yes), for commands that must work on any firmware.
+    bool askToReadOnConnect = true;
+    bool confirmFirmwareOnConnect = true;
 
     // "%2d.%d.%d" of the build's project version (major right-aligned to two places).
     static std::string programVersionText();
@@ -74,6 +80,8 @@ class MainDialog {
     void onPortListDropDown();
     // A port entry was chosen in the port list.
     void onPortSelected(int index);
+    // A port named outside the list (the CLI's --port): the list becomes this one entry.
+    void usePort(const link::SSerInfo& port);
     // "Target device:" and "Interface:" selections.
     void onFamilySelected(int index);
     void onInterfaceSelected(int index);
@@ -97,6 +105,8 @@ class MainDialog {
     void onVerify();
     void onGetData();
     void onOpenProject();
+    // Erase all (the CLI's erase; the debug console's own command): Start(1).
+    void onEraseAll();
     void onSaveProject();
     void onFwUpdate();
     // Help button and F1.
@@ -130,23 +140,38 @@ class MainDialog {
     class WorkerRelay;
     class ListRelay;
 
+    bool simulate() const;
+    std::string connectedTitle() const;
+    void setStatus(std::string_view text);
+
+    void refillPorts();
+    void showPorts();
     void connect();
     void disconnect();
-    void stopOperation();
+    void closeSession();
     void showDisconnected();
+    void stopRunningOperation();
+
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
-    void refillPorts();
-    void showPane();
-    void applyPaneUpdate(const projects::PaneUpdate& update);
+    bool idleAndConnected() const;
+
+    std::uint8_t familyCode() const;
+    std::optional<targets::TargetCodes> selectedCodes() const;
+    bool selectionSupported() const;
     bool firmwareCheck();
-    bool layOutForDevice(bool refuseOversize);
+    void fillInterfaces();
+    void buildPane();
+    void destroyPane();
+    // Mirrors a pane change in the view; the text being typed into `typed` is not written back
+    // unless the model changed it.
+    void applyPaneUpdate(const projects::PaneUpdate& update,
+                         std::optional<projects::ControlId> typed, std::string_view typedText);
+
     bool start(link::Operation operation);
+    bool layOutForUpdate();
     void startUpdate();
     void operationEnded(const link::OperationOutcome& outcome);
-    void redrawList();
-    void setStatus(std::string_view text);
-    void setReady();
 
     MainDialogView& view_;
     common::MessageSink& sink_;

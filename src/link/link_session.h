@@ -59,6 +59,9 @@ class LinkSession {
     // Disconnect outside simulation mode: the parallel link's own shutdown.
     virtual void shutdown() {}
 
+    // Ends the worker (a running operation stops after its current step) and waits for it; the
+    // link stays open for shutdown(). No operation can start afterwards; close() follows.
+    virtual void stopWorker() = 0;
     // Stops a running operation after its current step, waits for the worker, closes the link.
     // Harmless when not open.
     virtual void close() = 0;
