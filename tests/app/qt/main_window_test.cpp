@@ -31,14 +31,6 @@
 #include "targets/target_codes.h"
 #include "window_driver.h"
 
-#ifndef EXPECTED_LINE_1
-#define EXPECTED_LINE_1 "?"
-#define EXPECTED_LINE_2 "?"
-#define EXPECTED_LINE_3 "?"
-#define EXPECTED_LINE_4 "?"
-#define EXPECTED_PERCENT "?"
-#endif
-
 namespace tobrine::app::qt {
 namespace {
 
@@ -126,8 +118,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_EQ(status(), "Ready");
     EXPECT_FALSE(window_->portList()->isEnabled());
     EXPECT_EQ(window_->windowTitle().toStdString(),
-              dialog_->disconnectedTitle() + " (Firmware ver. 3.6-" +
-                  std::to_string(dialog_->deviceInfo().build) + ")");
+              dialog_->disconnectedTitle() + " (Firmware ver. 3.6-1000)");
     EXPECT_EQ(window_->text(Widget::MemoryTotal), "(total 4 MByte)");
     EXPECT_EQ(window_->text(Widget::MemoryPercent), "0%");
     EXPECT_FALSE(button(Widget::UpdateButton)->isEnabled());
@@ -163,7 +154,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(ui_.selectTarget(targets::family::kExar, 0));
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::Device, 2));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("exar_nvm.hex").string()));
-    QTest::mouseClick(pane()->widget(ControlId::LoadToNvm), Qt::LeftButton);
+    ASSERT_TRUE(ui_.clickPane(ControlId::LoadToNvm));
     answers_.expect(Answer::yes());
     click(Widget::AddButton);
     seen = answers_.take();
@@ -181,7 +172,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kI2c));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("eeprom.bin").string()));
     answers_.expect(Answer::chooseFile(qs(path("eeprom.pcfg").string())));
-    QTest::mouseClick(pane()->widget(ControlId::ConfigFileBrowse), Qt::LeftButton);
+    ASSERT_TRUE(ui_.clickPane(ControlId::ConfigFileBrowse));
     seen = answers_.take();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].filters, QStringList{"I2C Files (*.pcfg)"});
@@ -192,11 +183,16 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
 
     const std::vector<std::string> added = listLines(window_->projectList());
     const std::vector<std::string> expected = {
-        EXPECTED_LINE_1, "  controller firmware", EXPECTED_LINE_2,  "  board configuration flash",
-        EXPECTED_LINE_3, EXPECTED_LINE_4,         "  board EEPROM",
+        "  1          TI MCU    MSP430F2274        63     msp430.a43,Built-in Config,verify",
+        "  controller firmware",
+        "  2           FLASH      SPI       127     spi.bin,Built-in Config,verify",
+        "  board configuration flash",
+        "  3            EXAR    XRP7708        63     exar_nvm.hex,Built-in Config,verify,NVM",
+        "  4           FLASH      I2C        63     eeprom.bin,eeprom.pcfg,verify",
+        "  board EEPROM",
     };
     EXPECT_EQ(added, expected);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
     EXPECT_EQ(window_->text(Widget::ProjectNumber), "5");
 
     // Update, Verify, then Get Data lists the same lines.
@@ -208,7 +204,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     runOperation(Widget::GetDataButton);
     EXPECT_EQ(status(), "Get project data is finished");
     EXPECT_EQ(listLines(window_->projectList()), added);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
     EXPECT_TRUE(answers_.take().empty());
 
     // Save, Clear All, Open: the same list again. The save dialog leaves the overwrite
@@ -229,7 +225,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     click(Widget::OpenProjectButton);
     answers_.take();
     EXPECT_EQ(listLines(window_->projectList()), added);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), EXPECTED_PERCENT);
+    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
 
     // Firmware update: the new version reaches the status line, a message and the title.
     {
@@ -247,9 +243,9 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(waitUntil([this] { return answers_.scriptDone(); }));
     seen = answers_.take();
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].text, "Current firmware version is 3.6 (Build " +
-                                QStringLiteral("%1").arg(dialog_->deviceInfo().build, 4) +
-                                ")!\n\nDo you want to update firmware now?");
+    EXPECT_EQ(
+        seen[0].text,
+        "Current firmware version is 3.6 (Build 1000)!\n\nDo you want to update firmware now?");
     EXPECT_EQ(seen[1].filters, QStringList{"Firmware Files (*.ktv)"});
     EXPECT_EQ(seen[1].defaultSuffix, "ktv");
     EXPECT_EQ(seen.back().text, "Updated to firmware version 3.7 (Build  812)!");

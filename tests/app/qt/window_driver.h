@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -14,6 +15,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@
 #include "app/qt/qt_view.h"
 #include "app/settings.h"
 #include "targets/target_codes.h"
+
+// Readable QStrings in GoogleTest's failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Drives the real window as a user would: answers the modal boxes and file dialogs it opens,
 // in order, from a script, and waits for the event loop without sleeping through time-outs.
@@ -85,13 +92,18 @@ class ModalAnswerer : public QObject {
             if (box->defaultButton())
                 seen.defaultButton = box->standardButton(box->defaultButton());
             seen_.push_back(seen);
-            QMessageBox::StandardButton press = QMessageBox::Ok;
-            if (!script_.empty() && script_.front().kind == Answer::Kind::Button) {
+            // The scripted answer when the box offers it; else the box's own way out, and the
+            // text is marked so the test's comparison fails.
+            QMessageBox::StandardButton press = QMessageBox::NoButton;
+            if (!script_.empty() && script_.front().kind == Answer::Kind::Button &&
+                (box->standardButtons() & script_.front().button)) {
                 press = script_.front().button;
                 script_.pop_front();
-            } else if (!(box->standardButtons() & QMessageBox::Ok)) {
-                press = QMessageBox::No;  // unscripted question: say No and let the test fail
-                seen_.back().text.prepend(QStringLiteral("UNSCRIPTED: "));
+            } else {
+                press =
+                    (box->standardButtons() & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+                if (press != QMessageBox::Ok || !script_.empty())
+                    seen_.back().text.prepend(QStringLiteral("UNSCRIPTED: "));
             }
             QTimer::singleShot(0, box, [box, press] { box->button(press)->click(); });
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -106,7 +118,10 @@ class ModalAnswerer : public QObject {
                 const QString file = script_.front().file;
                 script_.pop_front();
                 QTimer::singleShot(0, dialog, [dialog, file] {
-                    dialog->selectFile(file);
+                    // Typed into the name field, as a user does; the dialog's own
+                    // selectFile() does not reach a directory it has not listed yet.
+                    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        name->setText(file);
                     static_cast<QDialog*>(dialog)->accept();
                 });
             } else {
@@ -116,7 +131,8 @@ class ModalAnswerer : public QObject {
     }
 
     QTimer timer_;
-    QWidget* handled_ = nullptr;
+    // A guarded pointer: the next box may be made at the address of the last one.
+    QPointer<QWidget> handled_;
     std::deque<Answer> script_;
     std::vector<Seen> seen_;
 };
@@ -206,8 +222,7 @@ class WindowHarness {
         QTest::mouseClick(window->portList(), Qt::LeftButton);
         window->portList()->hidePopup();
         const QString name = qs(ptyPath).mid(5);  // "pts/N"
-        const int entry =
-            window->portList()->findText(QStringLiteral("(%1)").arg(name), Qt::MatchContains);
+        const int entry = window->portList()->findText(name);
         if (entry < 0) return false;
         window->portList()->setCurrentIndex(entry);
         emit window->portList()->activated(entry);
@@ -234,6 +249,13 @@ class WindowHarness {
         return true;
     }
     bool typePane(ControlId id, const std::string& text) { return type(pane()->widget(id), text); }
+    // Ticks or unticks a pane check box, or presses a pane button, as a click does.
+    bool clickPane(ControlId id) {
+        auto* button = qobject_cast<QAbstractButton*>(pane()->widget(id));
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
     // Clicks a button that starts a device operation and waits until it has ended and the
     // controls are back.
     bool runOperation(Widget id) {
