@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,12 @@
 #include "app/qt/pane_host.h"
 #include "targets/target_codes.h"
 
+// The help page and icon live in a static library, whose resources are only registered when
+// asked for; this must run outside any namespace.
+static void registerWindowResources() {
+    Q_INIT_RESOURCE(tobrine);
+}
+
 namespace tobrine::app::qt {
 
 void DropDownCombo::showPopup() {
@@ -29,6 +36,8 @@ void DropDownCombo::showPopup() {
 }
 
 MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
+    registerWindowResources();
+    setWindowIcon(QIcon(QStringLiteral(":/tobrine/tobrine.png")));
     setObjectName(QStringLiteral("tobrine_main_window"));
     setWindowTitle(QStringLiteral("Tobrine"));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
