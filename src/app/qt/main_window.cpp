@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/main_dialog_view.h"
 #include "app/qt/pane_host.h"
 #include "targets/target_codes.h"
 
@@ -96,7 +97,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     number->setFocusPolicy(Qt::NoFocus);
     number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     description_ = new QLineEdit;
-    description_->setMaxLength(45);
+    description_->setMaxLength(kDescriptionMaxChars);
     familyList_ = new QComboBox;
     interfaceList_ = new QComboBox;
     for (QComboBox* combo : {familyList_, interfaceList_}) {
@@ -292,8 +293,12 @@ void MainWindow::setProgress(int position) {
 }
 
 void MainWindow::reject() {
-    // Esc: the same as Close, which the logic carries out.
-    if (!closing) emit closeRequested();
+    // Esc asks the logic to close (it stops, disconnects and then closes the window); the
+    // window's own close, once the logic has asked for it, ends the dialog.
+    if (closing)
+        QDialog::reject();
+    else
+        emit closeRequested();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "app/main_dialog.h"
 #include "app/qt/help_window.h"
@@ -70,6 +71,16 @@ class MainWindowSession : public ::testing::Test {
     void click(Widget id) { ASSERT_TRUE(ui_.click(id)) << "disabled: " << static_cast<int>(id); }
     void runOperation(Widget id) {
         ASSERT_TRUE(ui_.runOperation(id)) << "did not end: " << static_cast<int>(id);
+    }
+
+    // Opens the window and connects it to the emulator, the Get Data question answered No.
+    void connectWindow() {
+        ASSERT_TRUE(ui_.open());
+        ASSERT_TRUE(ui_.choosePort(emu_.ptyPath()));
+        answers_.expect(Answer::no());
+        click(Widget::ConnectButton);
+        ASSERT_EQ(ui_.window->text(Widget::ConnectionStatus), "Connected");
+        answers_.take();
     }
 
     fs::path path(const std::string& name) const { return dir_ / name; }
@@ -260,6 +271,61 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_TRUE(window_->portList()->isEnabled());
     EXPECT_EQ(window_->windowTitle().toStdString(), dialog_->disconnectedTitle());
     EXPECT_TRUE(answers_.take().empty());
+}
+
+TEST_F(MainWindowSession, WorkerEventsArriveQueuedInOrderAndThoseOfAClosedConnectionAreDropped) {
+    startEmu({});
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
+    const std::uint64_t current = ui_.dialog->connection();
+    auto post = [&](std::uint64_t connection, std::string text, int progress) {
+        ui_.view->postWorkerEvent({connection, link::StatusEvent{std::move(text)}});
+        ui_.view->postWorkerEvent({connection, link::ProgressEvent{progress}});
+    };
+    // From another thread, as the worker posts; nothing reaches a widget until the window's
+    // own thread runs its event loop.
+    std::thread worker([&] {
+        post(current, "first", 10);
+        post(current + 1, "from a closed connection", 99);
+        post(current, "second", 20);
+    });
+    worker.join();
+    EXPECT_EQ(status(), "Ready");
+    auto* progress = qobject_cast<QProgressBar*>(ui_.window->widget(Widget::ProgressBar));
+    ASSERT_TRUE(waitUntil([&] { return status() == "second"; }));
+    EXPECT_EQ(progress->value(), 20);
+
+    // After Disconnect the old connection's events are dropped too.
+    click(Widget::ConnectButton);
+    post(current, "late", 50);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(status(), "second");
+    EXPECT_EQ(progress->value(), 20);
+}
+
+TEST_F(MainWindowSession, EscDuringAnUpdateStopsItDisconnectsAndClosesTheWindow) {
+    startEmu({"--baud", "500000"});
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
+    write(path("image.bin"), Bytes(512 * 1024, 0x5A));
+    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kSpi));
+    ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("image.bin").string()));
+    click(Widget::AddButton);
+    click(Widget::UpdateButton);
+    ASSERT_TRUE(ui_.dialog->operationRunning());
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<QProgressBar*>(ui_.window->widget(Widget::ProgressBar))->value() > 0;
+    }));
+    // The close button stays usable while an operation runs; Esc is the same as Close.
+    EXPECT_TRUE(button(Widget::CloseButton)->isEnabled());
+    QTest::keyClick(ui_.window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(ui_.dialog->operationRunning());
+    EXPECT_EQ(ui_.dialog->connectionState(), ConnectionState::Disconnected);
+    EXPECT_FALSE(ui_.window->isVisible());
+    EXPECT_EQ(ui_.window->projectList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(answers_.take().empty());
+    // The port was closed: a new window connects to it again.
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
 }
 
 }  // namespace

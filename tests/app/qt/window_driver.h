@@ -193,6 +193,7 @@ inline QString qs(std::string_view text) {
 class WindowHarness {
   public:
     bool open() {
+        close();
         window = std::make_unique<MainWindow>();
         view = std::make_unique<QtView>(*window);
         MainDialogEnvironment environment;
