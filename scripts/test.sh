@@ -37,7 +37,7 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
     build build-asan
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-qt.supp run_ctest build-asan
+        run_ctest build-asan
 
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
     echo "== TSan build: the tests that run threads (worker, virtual device, SVF)"

@@ -92,20 +92,20 @@ QtView::~QtView() {
 void QtView::attach(MainDialog& dialog) {
     dialog_ = &dialog;
     MainWindow& w = window_;
-    auto onClick = [&](Widget id, void (MainDialog::*handler)()) {
-        connect(w.button(id), &QAbstractButton::clicked, this,
-                [this, handler] { (dialog_->*handler)(); });
-    };
-    onClick(Widget::ConnectButton, &MainDialog::onConnectButton);
-    onClick(Widget::AddButton, &MainDialog::onAdd);
-    onClick(Widget::RemoveButton, &MainDialog::onRemove);
-    onClick(Widget::ClearAllButton, &MainDialog::onClearAll);
-    onClick(Widget::UpdateButton, &MainDialog::onUpdate);
-    onClick(Widget::VerifyButton, &MainDialog::onVerify);
-    onClick(Widget::GetDataButton, &MainDialog::onGetData);
-    onClick(Widget::OpenProjectButton, &MainDialog::onOpenProject);
-    onClick(Widget::SaveProjectButton, &MainDialog::onSaveProject);
-    onClick(Widget::FwUpdateButton, &MainDialog::onFwUpdate);
+    auto onClick = [&w](Widget id) { return w.button(id); };
+    const auto clicked = &QAbstractButton::clicked;
+    connect(onClick(Widget::ConnectButton), clicked, this, [this] { dialog_->onConnectButton(); });
+    connect(onClick(Widget::AddButton), clicked, this, [this] { dialog_->onAdd(); });
+    connect(onClick(Widget::RemoveButton), clicked, this, [this] { dialog_->onRemove(); });
+    connect(onClick(Widget::ClearAllButton), clicked, this, [this] { dialog_->onClearAll(); });
+    connect(onClick(Widget::UpdateButton), clicked, this, [this] { dialog_->onUpdate(); });
+    connect(onClick(Widget::VerifyButton), clicked, this, [this] { dialog_->onVerify(); });
+    connect(onClick(Widget::GetDataButton), clicked, this, [this] { dialog_->onGetData(); });
+    connect(onClick(Widget::OpenProjectButton), clicked, this,
+            [this] { dialog_->onOpenProject(); });
+    connect(onClick(Widget::SaveProjectButton), clicked, this,
+            [this] { dialog_->onSaveProject(); });
+    connect(onClick(Widget::FwUpdateButton), clicked, this, [this] { dialog_->onFwUpdate(); });
     // The Help button itself is wired through helpRequested, with F1.
     connect(&w, &MainWindow::helpRequested, this, [this] { dialog_->onHelp(); });
     connect(&w, &MainWindow::aboutRequested, this, [this] { dialog_->onAbout(); });
