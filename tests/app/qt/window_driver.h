@@ -143,9 +143,13 @@ class ModalAnswerer : public QObject {
 inline bool waitUntil(const std::function<bool()>& done, int limitMs = 120000) {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;  // wakes the loop below at least every 10 ms
+    tick.start(10);
     while (!done()) {
         if (clock.elapsed() > limitMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Sleeps until something happens instead of spinning on a core the worker and the
+        // emulator need.
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
