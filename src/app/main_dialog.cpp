@@ -425,6 +425,9 @@ bool MainDialog::selectionSupported() const {
 }
 
 void MainDialog::onFamilySelected(int index) {
+    // A toolkit reports -1 while it empties a combo.
+    if (index < 0 || static_cast<std::size_t>(index) >= targets::familiesInSelectorOrder().size())
+        return;
     Busy busy(view_);
     destroyPane();
     view_.setEnabled(Control::InterfaceList, false);
@@ -441,6 +444,7 @@ void MainDialog::onFamilySelected(int index) {
 }
 
 void MainDialog::onInterfaceSelected(int index) {
+    if (index < 0) return;
     Busy busy(view_);
     destroyPane();
     const int family = familyIndex_;
@@ -569,30 +573,31 @@ void MainDialog::onClearAll() {
     enableProjectControls(true);
 }
 
-void MainDialog::onOpenProject() {
-    if (!idleAndConnected()) return;
+bool MainDialog::onOpenProject() {
+    if (!idleAndConnected()) return false;
     Busy busy(view_);
     const auto chosen = view_.chooseOpenFile({{},
                                               std::string(projects::kProjectFileFilter),
                                               std::string(projects::kProjectFileExtension)});
-    if (!chosen) return;
-    projects::openProjectFile(*chosen, list_, sink_);
+    if (!chosen) return false;
+    const bool read = projects::openProjectFile(*chosen, list_, sink_);
     enableProjectControls(true);
+    return read;
 }
 
-void MainDialog::onSaveProject() {
-    if (!idleAndConnected()) return;
+bool MainDialog::onSaveProject() {
+    if (!idleAndConnected()) return false;
     Busy busy(view_);
     if (list_.empty()) {
         // Said before any file dialog opens.
         projects::saveProjectFile({}, list_, sink_);
-        return;
+        return false;
     }
     const auto chosen = view_.chooseSaveFile({{},
                                               std::string(projects::kProjectFileFilter),
                                               std::string(projects::kProjectFileExtension)});
-    if (!chosen) return;
-    projects::saveProjectFile(*chosen, list_, sink_);
+    if (!chosen) return false;
+    return projects::saveProjectFile(*chosen, list_, sink_) == projects::SaveResult::Saved;
 }
 
 // --- Device operations --------------------------------------------------------------------------

@@ -69,7 +69,8 @@ class MainDialog {
     MainDialog& operator=(const MainDialog&) = delete;
 
     // Start-up: family list, heading, port list, texts, disabled controls, title. GUI thread,
-    // once, before the window is shown.
+    // once, before the window is shown. A view without a window (the CLI) may skip it and name
+    // its port with usePort().
     void initialise();
 
     // --- User actions; each is called on the GUI thread --------------------------------------
@@ -104,10 +105,11 @@ class MainDialog {
     void onUpdate();
     void onVerify();
     void onGetData();
-    void onOpenProject();
+    // Open and Save return whether a file was read or written.
+    bool onOpenProject();
     // Erase all (the CLI's erase; the debug console's own command): Start(1).
     void onEraseAll();
-    void onSaveProject();
+    bool onSaveProject();
     void onFwUpdate();
     // Help button and F1.
     void onHelp();

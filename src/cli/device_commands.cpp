@@ -5,9 +5,6 @@
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "common/format.h"
-#include "common/strings.h"
-#include "link/firmware_update.h"
-#include "projects/project_file.h"
 
 namespace tobrine::cli {
 namespace {
@@ -21,51 +18,36 @@ int finish(const DeviceOptions& options, bool ok, std::string_view what) {
     return ok ? kExitSuccess : kExitFailed;
 }
 
-// A failed operation is reported with its last status text, which carries its code (the JSON
-// lines already hold it).
-void reportFailedStatus(const DeviceConnection& device, const DeviceOptions& options) {
-    if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
-}
-
-bool runOperation(DeviceConnection& device, const DeviceOptions& options,
-                  link::Operation operation) {
-    const bool done = device.run(operation);
-    if (!done) reportFailedStatus(device, options);
+// Runs the operation a dialog command started; a failure is reported with its last status
+// text, which carries its code (the JSON lines already hold it).
+bool runStarted(DeviceConnection& device) {
+    if (!device.dialog().operationRunning()) return false;  // refused; the reason was shown
+    const bool done = device.runOperation();
+    if (!done) device.reportFailure();
     return done;
 }
 
-// Opens the project file into the connected device's list and builds the images.
-bool loadForDevice(DeviceConnection& device, const std::filesystem::path& projectFile) {
-    if (!projects::openProjectFile(projectFile, device.list(), device.sink())) return false;
-    if (device.list().empty()) {
-        device.sink().error("Project list is empty!");
-        return false;
-    }
-    if (!device.list().layOut(device.sink())) {
-        device.sink().error("Failed to update flash!");
-        return false;
-    }
-    return true;
-}
-
-// Write and Verify: the project file laid out for the connected device, then the operation.
+// Write and Verify: Open Project with the file, then the dialog's Update or Verify.
 int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
-                     link::Operation operation, std::string_view what) {
+                     void (app::MainDialog::*command)(), std::string_view what) {
     DeviceConnection device(options);
-    if (!device.connect() || !loadForDevice(device, projectFile)) {
+    if (!device.connect()) return finish(options, false, what);
+    device.view().openFile = projectFile;
+    if (!device.dialog().onOpenProject()) return finish(options, false, what);
+    if (device.dialog().projects().empty()) {
+        device.sink().error("Project list is empty!");
         return finish(options, false, what);
     }
-    const bool ok = runOperation(device, options, operation);
-    device.list().releaseImages();
-    return finish(options, ok, what);
+    (device.dialog().*command)();
+    return finish(options, runStarted(device), what);
 }
 
 }  // namespace
 
 int runInfo(const DeviceOptions& options) {
-    DeviceConnection device(options);
-    if (!device.connect(false)) return kExitFailed;
-    const auto& info = device.info();
+    DeviceConnection device(options, false);
+    if (!device.connect()) return kExitFailed;
+    const auto& info = device.dialog().deviceInfo();
     const std::uint32_t sectorSize = info.sectorMask + 1;
     if (options.json) {
         nlohmann::json out{
@@ -98,61 +80,48 @@ int runInfo(const DeviceOptions& options) {
 }
 
 int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, link::Operation::Update, "write");
+    return runOnProjectFile(options, projectFile, &app::MainDialog::onUpdate, "write");
 }
 
 int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, link::Operation::Verify, "verify");
+    return runOnProjectFile(options, projectFile, &app::MainDialog::onVerify, "verify");
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
     DeviceConnection device(options);
     if (!device.connect()) return finish(options, false, "read");
-    device.list().clear();
-    const bool read = device.run(link::Operation::GetData);
-    // Get Data ends without success where the list ends on a header not in use, and fails on
-    // an erased project area (its first header reads as version 0xFF); for a script both are
-    // the end of what the device holds.
-    const bool endOfList =
-        device.lastStatus() == common::text(common::StringId::GetDataFinished) ||
-        (device.list().empty() &&
-         device.sink().lastError() == "Unsupported project header version (0xFF)!");
-    if (!read && !endOfList) {
-        reportFailedStatus(device, options);
+    device.dialog().onGetData();
+    device.runOperation();
+    // Get Data ends without success where the list ends on a header not in use (an erased
+    // area among them); for a script that is the end of what the device holds.
+    const auto& outcome = device.dialog().lastOutcome();
+    if (!outcome || (!outcome->done && !outcome->endedOnUnusedHeader)) {
+        device.reportFailure();
         return finish(options, false, "read");
     }
-    if (device.list().empty()) {
+    if (device.dialog().projects().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
         return finish(options, true, "read");
     }
-    const auto saved = projects::saveProjectFile(output, device.list(), device.sink());
-    return finish(options, saved == projects::SaveResult::Saved, "read");
+    device.view().saveFile = output;
+    return finish(options, device.dialog().onSaveProject(), "read");
 }
 
 int runErase(const DeviceOptions& options) {
     DeviceConnection device(options);
     if (!device.connect()) return finish(options, false, "erase");
-    return finish(options, runOperation(device, options, link::Operation::EraseAll), "erase");
+    device.dialog().onEraseAll();
+    return finish(options, runStarted(device), "erase");
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
-    DeviceConnection device(options);
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
-    if (!device.connect(false)) return finish(options, false, "firmware");
-    const auto job = link::checkFirmwareFile(firmwareFile, device.info(), device.sink());
-    if (!job) return finish(options, false, "firmware");
-    if (!device.sink().ask(link::firmwareUpdateQuestion(device.info()))) {
-        return finish(options, false, "firmware");
-    }
-    if (!device.runFirmwareUpdate(*job)) {
-        reportFailedStatus(device, options);
-        device.sink().error("Failed to update firmware!");
-        return finish(options, false, "firmware");
-    }
-    device.sink().information(common::format("Updated to firmware version %d.%d (Build %4d)!",
-                                             job->version >> 4, job->version & 0x0F,
-                                             static_cast<int>(job->build)));
-    return finish(options, true, "firmware");
+    DeviceConnection device(options, false);
+    if (!device.connect()) return finish(options, false, "firmware");
+    device.view().openFile = firmwareFile;
+    device.dialog().onFwUpdate();
+    // The dialog shows "Updated to firmware version ..." or "Failed to update firmware!".
+    return finish(options, runStarted(device), "firmware");
 }
 
 }  // namespace tobrine::cli

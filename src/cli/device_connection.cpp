@@ -1,90 +1,66 @@
 #include "cli/device_connection.h"
 
-#include "common/format.h"
-#include "common/result_codes.h"
-#include "common/strings.h"
 #include "link/discovery.h"
 
 namespace tobrine::cli {
 
 namespace {
 
-link::WorkerSettings workerSettings(const app::Settings& settings) {
-    link::WorkerSettings worker;
-    worker.verbose = static_cast<int>(settings.verbose);
-    return worker;
+app::MainDialogEnvironment environmentFor(const DeviceOptions& options, bool confirmFirmware) {
+    app::MainDialogEnvironment environment;
+    environment.settings = options.settings;
+    if (options.baud != 0) environment.settings.baud = options.baud;
+    // The port comes from the command line; nothing is discovered.
+    environment.discovery.sysfsRoot.clear();
+    environment.discovery.announceDir.clear();
+    environment.askToReadOnConnect = false;
+    environment.confirmFirmwareOnConnect = confirmFirmware;
+    return environment;
 }
 
 }  // namespace
 
-DeviceConnection::DeviceConnection(const DeviceOptions& options)
+void HeadlessView::setText(app::Control control, std::string_view text) {
+    if (control == app::Control::Status) progress_.show(link::StatusEvent{std::string(text)});
+}
+
+void HeadlessView::setProgress(int position) {
+    progress_.show(link::ProgressEvent{position});
+}
+
+DeviceConnection::DeviceConnection(const DeviceOptions& options, bool confirmFirmware)
     : options_(options),
-      sink_(options.yes),
       view_(progressStyleFor(options.json)),
-      session_(list_, sink_, events_, workerSettings(options.settings)) {}
+      sink_(view_, options.yes),
+      dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
 
-bool DeviceConnection::connect(bool confirmFirmware) {
-    const unsigned baud = options_.baud ? options_.baud : options_.settings.baud;
-    auto refuse = [&](result::Code code) {
-        sink_.error(common::format(common::text(common::StringId::FailedToConnect).data(), code));
-        session_.close();
-        return false;
-    };
-    result::Code code = session_.open(link::portPathFor(options_.port), baud);
-    if (!result::succeeded(code)) return refuse(code);
-    code = session_.readDeviceInfo();
-    if (!result::succeeded(code)) return refuse(code);
-
-    const auto& info = session_.deviceInfo();
-    if (confirmFirmware && info.firmwareVersion != 0x36) {
-        const std::string question = common::format(
-            "Marrowpine Update application may not be compatible with current firmware version "
-            "(%d.%d.x)!\nPlease update the firmware to version %d.%d.x\n\nIf you want to "
-            "continue, press YES. Otherwise, NO - for exit.",
-            info.majorVersion(), info.minorVersion(), 3, 6);
-        if (!sink_.ask(question, "Warning")) {
-            session_.close();
-            return false;
-        }
-    }
-    list_.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
-    list_.setVerbose(static_cast<int>(options_.settings.verbose));
-    return true;
+DeviceConnection::~DeviceConnection() {
+    view_.endLine();
 }
 
-bool DeviceConnection::waitForEnd(bool started) {
-    if (!started) {
-        sink_.error("the device is busy");
-        return false;
-    }
-    bool finished = false;
-    bool done = false;
-    while (!finished) {
-        session_.waitUntilIdle(std::chrono::milliseconds(100));
-        for (const auto& event : events_.take()) {
-            view_.show(event);
-            if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {
-                finished = true;
-                done = end->done();
-            }
-        }
-        if (!finished && session_.isIdle()) {
-            // Idle without an end event: the worker stopped; take what it said last.
-            for (const auto& event : events_.take()) view_.show(event);
-            finished = true;
-            done = session_.done();
-        }
-    }
-    view_.finish();
-    return done;
+bool DeviceConnection::connect() {
+    link::SSerInfo port;
+    port.devicePath = link::portPathFor(options_.port);
+    port.portName = options_.port;
+    port.usbLink = 1;
+    dialog_.usePort(port);
+    dialog_.onConnectButton();
+    if (dialog_.connectionState() == app::ConnectionState::Connected) return true;
+    // A refused question was shown already; a failure left its code in the status line.
+    if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
+    return false;
 }
 
-bool DeviceConnection::run(link::Operation operation) {
-    return waitForEnd(session_.start(operation));
+bool DeviceConnection::runOperation() {
+    if (!dialog_.operationRunning()) return false;
+    view_.pump.runUntilIdle(dialog_);
+    view_.endLine();
+    const auto& outcome = dialog_.lastOutcome();
+    return outcome && outcome->done;
 }
 
-bool DeviceConnection::runFirmwareUpdate(const link::FirmwareJob& job) {
-    return waitForEnd(session_.startFirmwareUpdate(job));
+void DeviceConnection::reportFailure() {
+    if (!options_.json) sink_.error(view_.lastStatus());
 }
 
 }  // namespace tobrine::cli

@@ -339,8 +339,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
                 statusCode(StringId::GetDataCommandFailed, read);
                 return StepResult::Failed;
             }
+            // Erased flash holds no project: no header to parse, the list ends here.
+            const bool erased = std::all_of(data_.begin(), data_.begin() + kHeaderBytes,
+                                            [](std::uint8_t b) { return b == 0xFF; });
             const projects::AcceptResult accepted =
-                projects_.acceptHeader({data_.data(), kHeaderBytes}, sink_);
+                erased ? projects::AcceptResult{projects::AcceptStatus::NoProject}
+                       : projects_.acceptHeader({data_.data(), kHeaderBytes}, sink_);
             // A project image shorter than its own header can't be read back.
             if (accepted.status == projects::AcceptStatus::Failed ||
                 (accepted.status == projects::AcceptStatus::Accepted &&

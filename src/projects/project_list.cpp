@@ -1,7 +1,5 @@
 #include "projects/project_list.h"
 
-#include <algorithm>
-
 #include "common/format.h"
 #include "common/strings.h"
 #include "projects/project_image.h"
@@ -132,12 +130,6 @@ AcceptResult ProjectList::acceptHeader(std::span<const std::uint8_t> header,
                                        common::MessageSink& sink) {
     AcceptResult result;
     pending_.reset();
-    // Erased flash holds no project: its header is no error, just the end of the list.
-    if (!header.empty() &&
-        std::all_of(header.begin(), header.end(), [](std::uint8_t b) { return b == 0xFF; })) {
-        result.status = AcceptStatus::NoProject;
-        return result;
-    }
     ParsedHeader parsed =
         parseProjectHeader(header, static_cast<std::uint16_t>(nextProjectNumber()), sink);
     if (parsed.status == ParseStatus::Project && !plausible(*parsed.record, nextReadOffset_)) {

@@ -20,6 +20,39 @@ bool isSpiPane(targets::TargetCodes codes) {
     return codes == targets::TargetCodes{family::kFlashEeprom, device::kSpi};
 }
 
+// Which PaneOptions field each control fills.
+template <typename T>
+struct Field {
+    ControlId id;
+    T PaneOptions::*field;
+};
+constexpr Field<bool> kCheckBoxFields[] = {
+    {ControlId::MainMemory, &PaneOptions::mainMemory},
+    {ControlId::InfoMemory, &PaneOptions::infoMemory},
+    {ControlId::ProtectedMemory, &PaneOptions::protectedMemory},
+    {ControlId::BslMemory, &PaneOptions::bslMemory},
+    {ControlId::BlankCheck, &PaneOptions::blankCheck},
+    {ControlId::BitSwapping, &PaneOptions::bitSwapping},
+    {ControlId::VerifyData, &PaneOptions::verifyData},
+    {ControlId::ProtectData, &PaneOptions::protectData},
+    {ControlId::LoadToNvm, &PaneOptions::loadToNvm},
+};
+constexpr Field<int> kComboFields[] = {
+    {ControlId::ChipFamily, &PaneOptions::chipFamily},
+    {ControlId::DeviceId, &PaneOptions::deviceId},
+    {ControlId::Voltage, &PaneOptions::voltage},
+    {ControlId::DeviceSelect, &PaneOptions::deviceSelect},
+    {ControlId::ChipEnable, &PaneOptions::chipEnable},
+};
+const Field<std::string> kEditFields[] = {
+    {ControlId::ReadLock, &PaneOptions::readLock},
+    {ControlId::WriteEraseLock, &PaneOptions::writeEraseLock},
+    {ControlId::ClockInteger, &PaneOptions::clockInteger},
+    {ControlId::ClockDecimal, &PaneOptions::clockDecimal},
+    {ControlId::Scale, &PaneOptions::scale},
+    {ControlId::SlaveAddress, &PaneOptions::slaveAddress},
+};
+
 void mark(std::vector<ControlId>& list, ControlId id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
@@ -264,36 +297,22 @@ PaneUpdate PaneModel::resetAfterAdd() {
 
 PaneOptions PaneModel::options() const {
     PaneOptions o;
-    auto edit = [this](ControlId id, const std::string& fallback) {
-        return has(id) ? text(id) : fallback;
-    };
-    auto combo = [this](ControlId id, int fallback) { return has(id) ? index(id) : fallback; };
     // A box the pane does not show is not ticked; other fields keep their defaults.
-    o.mainMemory = checked(ControlId::MainMemory);
-    o.infoMemory = checked(ControlId::InfoMemory);
-    o.protectedMemory = checked(ControlId::ProtectedMemory);
-    o.bslMemory = checked(ControlId::BslMemory);
-    o.blankCheck = checked(ControlId::BlankCheck);
-    o.bitSwapping = checked(ControlId::BitSwapping);
-    o.verifyData = checked(ControlId::VerifyData);
-    o.protectData = checked(ControlId::ProtectData);
-    o.loadToNvm = checked(ControlId::LoadToNvm);
-    if (codes_.family == family::kExar)
-        o.exarPart = combo(ControlId::Device, o.exarPart);
-    else
-        o.spiPart = combo(ControlId::Device, o.spiPart);
-    o.chipFamily = combo(ControlId::ChipFamily, o.chipFamily);
-    o.deviceId = combo(ControlId::DeviceId, o.deviceId);
-    o.voltage = combo(ControlId::Voltage, o.voltage);
-    o.deviceSelect = combo(ControlId::DeviceSelect, o.deviceSelect);
-    o.chipEnable = combo(ControlId::ChipEnable, o.chipEnable);
-    o.readLock = edit(ControlId::ReadLock, o.readLock);
-    o.writeEraseLock = edit(ControlId::WriteEraseLock, o.writeEraseLock);
-    o.clockInteger = edit(ControlId::ClockInteger, o.clockInteger);
-    o.clockDecimal = edit(ControlId::ClockDecimal, o.clockDecimal);
-    o.scale = edit(ControlId::Scale, o.scale);
-    o.slaveAddress = edit(ControlId::SlaveAddress, o.slaveAddress);
+    for (const auto& [id, field] : kCheckBoxFields) o.*field = checked(id);
+    for (const auto& [id, field] : kComboFields)
+        if (has(id)) o.*field = index(id);
+    for (const auto& [id, field] : kEditFields)
+        if (has(id)) o.*field = text(id);
+    // The one device combo serves the SPI flash and the EXAR parts.
+    if (has(ControlId::Device))
+        (codes_.family == family::kExar ? o.exarPart : o.spiPart) = index(ControlId::Device);
     return o;
+}
+
+bool* checkBoxField(PaneOptions& options, ControlId id) {
+    for (const auto& [boxId, field] : kCheckBoxFields)
+        if (boxId == id) return &(options.*field);
+    return nullptr;
 }
 
 AddProjectRequest PaneModel::request(int familyIndex, int deviceIndex,

@@ -111,6 +111,9 @@ class PaneModel {
     std::map<ControlId, Value> values_;
 };
 
+// The PaneOptions field a check box fills; nullptr for a control that is no check box.
+bool* checkBoxField(PaneOptions& options, ControlId id);
+
 // The items of the two selectors above the pane: the families in selector order and the
 // devices (interfaces) a family offers; empty for the Microchip family.
 std::vector<std::string> familyItems();

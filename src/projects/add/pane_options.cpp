@@ -5,35 +5,6 @@
 
 namespace tobrine::projects {
 
-namespace {
-
-bool* checkBox(PaneOptions& options, ControlId id) {
-    switch (id) {
-        case ControlId::MainMemory:
-            return &options.mainMemory;
-        case ControlId::InfoMemory:
-            return &options.infoMemory;
-        case ControlId::ProtectedMemory:
-            return &options.protectedMemory;
-        case ControlId::BslMemory:
-            return &options.bslMemory;
-        case ControlId::BlankCheck:
-            return &options.blankCheck;
-        case ControlId::BitSwapping:
-            return &options.bitSwapping;
-        case ControlId::VerifyData:
-            return &options.verifyData;
-        case ControlId::ProtectData:
-            return &options.protectData;
-        case ControlId::LoadToNvm:
-            return &options.loadToNvm;
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device) {
     PaneModel pane;
     pane.create({family, device});
@@ -46,7 +17,7 @@ void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& 
     request.configFile.clear();
     if (pane.clearDataFileAfterAdd) request.dataFile.clear();
     for (const PaneEntry& entry : pane.entries)
-        if (bool* box = checkBox(request.options, entry.id); box && entry.resetAfterAdd)
+        if (bool* box = checkBoxField(request.options, entry.id); box && entry.resetAfterAdd)
             *box = entry.checked;
 }
 

@@ -81,7 +81,7 @@ TEST(PaneModel, ValuesKeepToTheirControls) {
     jtag.create({5, 1});
     jtag.setText(C::ReadLock, "A5B");  // cut to its two characters
     EXPECT_EQ(jtag.text(C::ReadLock), "A5");
-    EXPECT_TRUE(jtag.setIndex(C::DeviceId, 999).empty());  // outside the list: ignored
+    EXPECT_TRUE(jtag.setIndex(C::DeviceId, 999).empty());      // outside the list: ignored
     EXPECT_TRUE(jtag.setText(C::SlaveAddress, "12").empty());  // not on this pane
     EXPECT_EQ(jtag.text(C::SlaveAddress), "");
     EXPECT_TRUE(jtag.setIndex(C::BlankCheck, 1).empty());  // a check box has no index
