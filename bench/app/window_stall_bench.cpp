@@ -82,7 +82,7 @@ struct Session {
             return false;
         }
         answers.expect(Answer::no());
-        ui.click(Widget::ConnectButton);
+        ui.click(Control::ConnectButton);
         // A 1 MB image for a built-in SPI flash part.
         std::vector<std::uint8_t> image(1 << 20);
         for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint8_t(i * 7 + (i >> 9));
@@ -90,8 +90,8 @@ struct Session {
         ui.selectTarget(tobrine::targets::family::kFlashEeprom, tobrine::targets::device::kSpi);
         ui.choosePaneText(ControlId::Device, QStringLiteral("M25P16"));
         ui.typePane(ControlId::DataFile, (dir / "image.bin").string());
-        ui.click(Widget::AddButton);
-        if (!ui.button(Widget::UpdateButton)->isEnabled()) {
+        ui.click(Control::Add);
+        if (!ui.button(Control::Update)->isEnabled()) {
             state.SkipWithError("the 1 MB project was not added");
             return false;
         }
@@ -128,7 +128,7 @@ void UpdateOneMegabyte(benchmark::State& state) {
     for (auto _ : state) {
         meter.start();
         QApplication::processEvents();
-        const bool ended = session.ui.runOperation(Widget::UpdateButton);
+        const bool ended = session.ui.runOperation(Control::Update);
         meter.stop();
         if (!ended || session.ui.status() != "Programming succeeded") {
             state.SkipWithError(("Update failed: " + session.ui.status().toStdString()).c_str());

@@ -57,13 +57,12 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     connect(help, &QShortcut::activated, this, &MainWindow::helpRequested);
 
     // Reading order for the keyboard, group by group.
-    const Widget order[] = {
-        Widget::PortList,          Widget::ConnectButton,  Widget::Description,
-        Widget::FamilyList,        Widget::InterfaceList,  Widget::AddButton,
-        Widget::UpdateButton,      Widget::RemoveButton,   Widget::VerifyButton,
-        Widget::ClearAllButton,    Widget::GetDataButton,  Widget::OpenProjectButton,
-        Widget::SaveProjectButton, Widget::FwUpdateButton, Widget::HelpButton,
-        Widget::CloseButton,       Widget::ProjectList,
+    const Control order[] = {
+        Control::PortList,      Control::ConnectButton, Control::Description, Control::FamilyList,
+        Control::InterfaceList, Control::Add,           Control::Update,      Control::Remove,
+        Control::Verify,        Control::ClearAll,      Control::GetData,     Control::OpenProject,
+        Control::SaveProject,   Control::FwUpdate,      Control::Help,        Control::Close,
+        Control::ProjectList,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(widget(order[i - 1]), widget(order[i]));
@@ -80,11 +79,11 @@ QGroupBox* MainWindow::buildPortGroup() {
     status->setFocusPolicy(Qt::NoFocus);
     status->setMinimumWidth(
         status->fontMetrics().horizontalAdvance(QStringLiteral("Disconnected")) * 2);
-    widgets_[Widget::PortList] = portList_;
-    widgets_[Widget::ConnectionStatus] = status;
+    widgets_[Control::PortList] = portList_;
+    widgets_[Control::ConnectionStatus] = status;
     row->addWidget(portList_, 2);
     row->addWidget(status, 1);
-    row->addWidget(addButton(Widget::ConnectButton, "&Connect"));
+    row->addWidget(addButton(Control::ConnectButton, "&Connect"));
     return group;
 }
 
@@ -104,10 +103,10 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(14);
     }
-    widgets_[Widget::ProjectNumber] = number;
-    widgets_[Widget::Description] = description_;
-    widgets_[Widget::FamilyList] = familyList_;
-    widgets_[Widget::InterfaceList] = interfaceList_;
+    widgets_[Control::ProjectNumber] = number;
+    widgets_[Control::Description] = description_;
+    widgets_[Control::FamilyList] = familyList_;
+    widgets_[Control::InterfaceList] = interfaceList_;
 
     auto labelFor = [](const char* text, QWidget* buddy) {
         auto* label = new QLabel(QString::fromUtf8(text));
@@ -143,7 +142,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     return group;
 }
 
-QPushButton* MainWindow::addButton(Widget id, const char* text) {
+QPushButton* MainWindow::addButton(Control id, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text));
     button->setAutoDefault(false);
     button->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(id)));
@@ -154,32 +153,32 @@ QPushButton* MainWindow::addButton(Widget id, const char* text) {
 QGroupBox* MainWindow::buildControlsGroup() {
     auto* group = new QGroupBox(QStringLiteral("Controls"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(addButton(Widget::AddButton, "&Add"), 0, 0);
-    grid->addWidget(addButton(Widget::UpdateButton, "&Update"), 0, 1);
-    grid->addWidget(addButton(Widget::RemoveButton, "&Remove"), 1, 0);
-    grid->addWidget(addButton(Widget::VerifyButton, "&Verify"), 1, 1);
-    grid->addWidget(addButton(Widget::ClearAllButton, "Clear &All"), 2, 0);
-    grid->addWidget(addButton(Widget::GetDataButton, "&Get Data"), 2, 1);
-    grid->addWidget(addButton(Widget::OpenProjectButton, "&Open Project"), 3, 0);
-    grid->addWidget(addButton(Widget::SaveProjectButton, "&Save Project"), 3, 1);
-    grid->addWidget(addButton(Widget::FwUpdateButton, "&FW Update"), 4, 0);
+    grid->addWidget(addButton(Control::Add, "&Add"), 0, 0);
+    grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
+    grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
+    grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
+    grid->addWidget(addButton(Control::ClearAll, "Clear &All"), 2, 0);
+    grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
+    grid->addWidget(addButton(Control::OpenProject, "&Open Project"), 3, 0);
+    grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
+    grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
     grid->setRowMinimumHeight(5, 8);
     grid->setRowStretch(5, 1);
-    grid->addWidget(addButton(Widget::CloseButton, "&Close"), 6, 1);
+    grid->addWidget(addButton(Control::Close, "&Close"), 6, 1);
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
     // system menu for.
     auto* help = new QToolButton;
     help->setText(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Widget::HelpButton)));
+    help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Control::Help)));
     help->setPopupMode(QToolButton::MenuButtonPopup);
     help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    help->setMinimumHeight(widget(Widget::CloseButton)->sizeHint().height());
+    help->setMinimumHeight(widget(Control::Close)->sizeHint().height());
     auto* menu = new QMenu(help);
     menu->addAction(QStringLiteral("&Help\tF1"), this, &MainWindow::helpRequested);
     menu->addAction(QStringLiteral("&About Marrowpine Update..."), this,
                     &MainWindow::aboutRequested);
     connect(help, &QToolButton::clicked, this, &MainWindow::helpRequested);
-    widgets_[Widget::HelpButton] = help;
+    widgets_[Control::Help] = help;
     grid->addWidget(help, 6, 0);
 
     return group;
@@ -210,8 +209,8 @@ QWidget* MainWindow::buildListArea() {
     const int itemMargin = projectList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
     listHeading_->setContentsMargins(frame + projectList_->indentation() + itemMargin, 0, 0, 0);
 
-    widgets_[Widget::ListHeading] = listHeading_;
-    widgets_[Widget::ProjectList] = projectList_;
+    widgets_[Control::ListHeading] = listHeading_;
+    widgets_[Control::ProjectList] = projectList_;
     column->addWidget(listHeading_);
     column->addWidget(projectList_, 1);
     return area;
@@ -237,21 +236,21 @@ QWidget* MainWindow::buildStatusArea() {
     memory->addWidget(memoryBar_, 1);
     memory->addWidget(percent);
     memory->addWidget(total);
-    widgets_[Widget::MemoryBar] = memoryBar_;
-    widgets_[Widget::MemoryPercent] = percent;
-    widgets_[Widget::MemoryTotal] = total;
+    widgets_[Control::MemoryBar] = memoryBar_;
+    widgets_[Control::MemoryPercent] = percent;
+    widgets_[Control::MemoryTotal] = total;
 
     progress_ = new QProgressBar;
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    widgets_[Widget::ProgressBar] = progress_;
+    widgets_[Control::Progress] = progress_;
 
     auto* status = new QLabel;
     status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     status->setTextFormat(Qt::PlainText);
     status->setMinimumHeight(status->fontMetrics().height() + 6);
-    widgets_[Widget::StatusLine] = status;
+    widgets_[Control::Status] = status;
 
     column->addLayout(memory);
     column->addWidget(progress_);
@@ -259,11 +258,11 @@ QWidget* MainWindow::buildStatusArea() {
     return area;
 }
 
-QAbstractButton* MainWindow::button(Widget id) const {
+QAbstractButton* MainWindow::button(Control id) const {
     return qobject_cast<QAbstractButton*>(widget(id));
 }
 
-void MainWindow::setText(Widget id, const QString& text) {
+void MainWindow::setText(Control id, const QString& text) {
     QWidget* w = widget(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(text);
@@ -273,7 +272,7 @@ void MainWindow::setText(Widget id, const QString& text) {
         anyButton->setText(text);
 }
 
-QString MainWindow::text(Widget id) const {
+QString MainWindow::text(Control id) const {
     QWidget* w = widget(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
@@ -284,8 +283,8 @@ QString MainWindow::text(Widget id) const {
 
 void MainWindow::setMemory(int percentBar, const QString& percentText, const QString& totalText) {
     memoryBar_->setValue(std::clamp(percentBar, 0, 100));
-    setText(Widget::MemoryPercent, percentText);
-    setText(Widget::MemoryTotal, totalText);
+    setText(Control::MemoryPercent, percentText);
+    setText(Control::MemoryTotal, totalText);
 }
 
 void MainWindow::setProgress(int position) {

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "app/main_dialog_view.h"
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -21,34 +23,7 @@ namespace tobrine::app::qt {
 
 class PaneHost;
 
-// The controls by the ids they have always had, so logs and tests can name them.
-enum class Widget : int {
-    PortList = 1002,
-    ConnectionStatus = 1001,
-    ConnectButton = 1003,
-    ProjectNumber = 1004,
-    Description = 1006,
-    FamilyList = 1057,
-    InterfaceList = 1056,
-    AddButton = 1011,
-    RemoveButton = 1012,
-    ClearAllButton = 1042,
-    UpdateButton = 1016,
-    VerifyButton = 1015,
-    GetDataButton = 1019,
-    OpenProjectButton = 1101,
-    SaveProjectButton = 1100,
-    FwUpdateButton = 1064,
-    HelpButton = 57670,
-    CloseButton = 1,
-    ListHeading = 1084,
-    ProjectList = 1083,
-    MemoryBar = 1061,
-    MemoryPercent = 1093,
-    MemoryTotal = 1062,
-    ProgressBar = 1024,
-    StatusLine = 1023,
-};
+using app::Control;
 
 // A drop-down list that says when it is about to drop down, so its entries can be refilled
 // first.
@@ -66,8 +41,8 @@ class MainWindow : public QDialog {
   public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    QWidget* widget(Widget id) const { return widgets_.at(id); }
-    QAbstractButton* button(Widget id) const;
+    QWidget* widget(Control id) const { return widgets_.at(id); }
+    QAbstractButton* button(Control id) const;
     DropDownCombo* portList() const { return portList_; }
     QComboBox* familyList() const { return familyList_; }
     QComboBox* interfaceList() const { return interfaceList_; }
@@ -76,8 +51,8 @@ class MainWindow : public QDialog {
     QTreeWidget* projectList() const { return projectList_; }
     QLabel* listHeading() const { return listHeading_; }
 
-    void setText(Widget id, const QString& text);
-    QString text(Widget id) const;
+    void setText(Control id, const QString& text);
+    QString text(Control id) const;
     void setMemory(int percentBar, const QString& percentText, const QString& totalText);
     void setProgress(int position);
 
@@ -100,9 +75,9 @@ class MainWindow : public QDialog {
     QGroupBox* buildControlsGroup();
     QWidget* buildListArea();
     QWidget* buildStatusArea();
-    QPushButton* addButton(Widget id, const char* text);
+    QPushButton* addButton(Control id, const char* text);
 
-    std::map<Widget, QWidget*> widgets_;
+    std::map<Control, QWidget*> widgets_;
     DropDownCombo* portList_ = nullptr;
     QComboBox* familyList_ = nullptr;
     QComboBox* interfaceList_ = nullptr;

@@ -33,10 +33,6 @@ QStringList qsList(const std::vector<std::string>& items) {
     return list;
 }
 
-Widget widgetFor(Control control) {
-    return static_cast<Widget>(static_cast<int>(control));
-}
-
 PaneControl paneControl(const projects::PaneControlState& state) {
     PaneControl control;
     control.id = state.id;
@@ -92,25 +88,22 @@ QtView::~QtView() {
 void QtView::attach(MainDialog& dialog) {
     dialog_ = &dialog;
     MainWindow& w = window_;
-    auto onClick = [&w](Widget id) { return w.button(id); };
+    auto onClick = [&w](Control id) { return w.button(id); };
     const auto clicked = &QAbstractButton::clicked;
-    connect(onClick(Widget::ConnectButton), clicked, this, [this] { dialog_->onConnectButton(); });
-    connect(onClick(Widget::AddButton), clicked, this, [this] { dialog_->onAdd(); });
-    connect(onClick(Widget::RemoveButton), clicked, this, [this] { dialog_->onRemove(); });
-    connect(onClick(Widget::ClearAllButton), clicked, this, [this] { dialog_->onClearAll(); });
-    connect(onClick(Widget::UpdateButton), clicked, this, [this] { dialog_->onUpdate(); });
-    connect(onClick(Widget::VerifyButton), clicked, this, [this] { dialog_->onVerify(); });
-    connect(onClick(Widget::GetDataButton), clicked, this, [this] { dialog_->onGetData(); });
-    connect(onClick(Widget::OpenProjectButton), clicked, this,
-            [this] { dialog_->onOpenProject(); });
-    connect(onClick(Widget::SaveProjectButton), clicked, this,
-            [this] { dialog_->onSaveProject(); });
-    connect(onClick(Widget::FwUpdateButton), clicked, this, [this] { dialog_->onFwUpdate(); });
+    connect(onClick(Control::ConnectButton), clicked, this, [this] { dialog_->onConnectButton(); });
+    connect(onClick(Control::Add), clicked, this, [this] { dialog_->onAdd(); });
+    connect(onClick(Control::Remove), clicked, this, [this] { dialog_->onRemove(); });
+    connect(onClick(Control::ClearAll), clicked, this, [this] { dialog_->onClearAll(); });
+    connect(onClick(Control::Update), clicked, this, [this] { dialog_->onUpdate(); });
+    connect(onClick(Control::Verify), clicked, this, [this] { dialog_->onVerify(); });
+    connect(onClick(Control::GetData), clicked, this, [this] { dialog_->onGetData(); });
+    connect(onClick(Control::OpenProject), clicked, this, [this] { dialog_->onOpenProject(); });
+    connect(onClick(Control::SaveProject), clicked, this, [this] { dialog_->onSaveProject(); });
+    connect(onClick(Control::FwUpdate), clicked, this, [this] { dialog_->onFwUpdate(); });
     // The Help button itself is wired through helpRequested, with F1.
     connect(&w, &MainWindow::helpRequested, this, [this] { dialog_->onHelp(); });
     connect(&w, &MainWindow::aboutRequested, this, [this] { dialog_->onAbout(); });
-    connect(w.button(Widget::CloseButton), &QAbstractButton::clicked, &w,
-            &MainWindow::closeRequested);
+    connect(w.button(Control::Close), &QAbstractButton::clicked, &w, &MainWindow::closeRequested);
     connect(&w, &MainWindow::closeRequested, this, [this] {
         dialog_->onClose();
         closeWindow();
@@ -166,15 +159,15 @@ void QtView::closeWindow() {
 // --- Controls ------------------------------------------------------------------------------
 
 void QtView::setText(Control control, std::string_view text) {
-    window_.setText(widgetFor(control), qs(text));
+    window_.setText(control, qs(text));
 }
 
 void QtView::setEnabled(Control control, bool enabled) {
-    window_.widget(widgetFor(control))->setEnabled(enabled);
+    window_.widget(control)->setEnabled(enabled);
 }
 
 void QtView::setItems(Control control, const std::vector<std::string>& items) {
-    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(widgetFor(control)))) {
+    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(control))) {
         const QSignalBlocker quiet(combo);
         combo->clear();
         combo->addItems(qsList(items));
@@ -183,7 +176,7 @@ void QtView::setItems(Control control, const std::vector<std::string>& items) {
 }
 
 void QtView::setSelection(Control control, int index) {
-    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(widgetFor(control)))) {
+    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(control))) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(index);
     }
@@ -201,17 +194,17 @@ void QtView::setListLines(const std::vector<projects::ListEntry>& entries) {
 }
 
 void QtView::setListHeading(std::string_view heading) {
-    window_.setText(Widget::ListHeading, qs(heading));
+    window_.setText(Control::ListHeading, qs(heading));
 }
 
 void QtView::setUsage(const projects::UsageFigures& figures) {
-    auto* bar = qobject_cast<QProgressBar*>(window_.widget(Widget::MemoryBar));
+    auto* bar = qobject_cast<QProgressBar*>(window_.widget(Control::MemoryBar));
     // A range of 0..0 would make the bar a busy indicator.
     const int maximum = static_cast<int>(std::max<std::uint32_t>(figures.barMaximum, 1));
     bar->setRange(0, maximum);
     bar->setValue(static_cast<int>(std::min<std::uint32_t>(figures.barPosition, maximum)));
-    window_.setText(Widget::MemoryPercent, qs(figures.percentText));
-    window_.setText(Widget::MemoryTotal, qs(figures.totalLabel));
+    window_.setText(Control::MemoryPercent, qs(figures.percentText));
+    window_.setText(Control::MemoryTotal, qs(figures.totalLabel));
 }
 
 void QtView::setProgress(int position) {

@@ -65,11 +65,11 @@ class MainWindowSession : public ::testing::Test {
         ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
     }
 
-    QAbstractButton* button(Widget id) { return ui_.button(id); }
+    QAbstractButton* button(Control id) { return ui_.button(id); }
     QString status() { return ui_.status(); }
     PaneHost* pane() { return ui_.pane(); }
-    void click(Widget id) { ASSERT_TRUE(ui_.click(id)) << "disabled: " << static_cast<int>(id); }
-    void runOperation(Widget id) {
+    void click(Control id) { ASSERT_TRUE(ui_.click(id)) << "disabled: " << static_cast<int>(id); }
+    void runOperation(Control id) {
         ASSERT_TRUE(ui_.runOperation(id)) << "did not end: " << static_cast<int>(id);
     }
 
@@ -78,8 +78,8 @@ class MainWindowSession : public ::testing::Test {
         ASSERT_TRUE(ui_.open());
         ASSERT_TRUE(ui_.choosePort(emu_.ptyPath()));
         answers_.expect(Answer::no());
-        click(Widget::ConnectButton);
-        ASSERT_EQ(ui_.window->text(Widget::ConnectionStatus), "Connected");
+        click(Control::ConnectButton);
+        ASSERT_EQ(ui_.window->text(Control::ConnectionStatus), "Connected");
         answers_.take();
     }
 
@@ -111,8 +111,8 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(ui_.open());
     MainWindow* window_ = ui_.window.get();
     MainDialog* dialog_ = ui_.dialog.get();
-    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Disconnected");
-    for (Widget id : {Widget::AddButton, Widget::UpdateButton, Widget::GetDataButton})
+    EXPECT_EQ(window_->text(Control::ConnectionStatus), "Disconnected");
+    for (Control id : {Control::Add, Control::Update, Control::GetData})
         EXPECT_FALSE(button(id)->isEnabled());
 
     // The port list is read again as it drops down and shows the emulator.
@@ -120,19 +120,19 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
 
     // Connect; the device's contents are not read.
     answers_.expect(Answer::no());
-    click(Widget::ConnectButton);
+    click(Control::ConnectButton);
     auto seen = answers_.take();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Would you like to read contents of Tobrine Device?");
-    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Connected");
-    EXPECT_EQ(button(Widget::ConnectButton)->text(), "&Disconnect");
+    EXPECT_EQ(window_->text(Control::ConnectionStatus), "Connected");
+    EXPECT_EQ(button(Control::ConnectButton)->text(), "&Disconnect");
     EXPECT_EQ(status(), "Ready");
     EXPECT_FALSE(window_->portList()->isEnabled());
     EXPECT_EQ(window_->windowTitle().toStdString(),
               dialog_->disconnectedTitle() + " (Firmware ver. 3.6-1000)");
-    EXPECT_EQ(window_->text(Widget::MemoryTotal), "(total 4 MByte)");
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), "0%");
-    EXPECT_FALSE(button(Widget::UpdateButton)->isEnabled());
+    EXPECT_EQ(window_->text(Control::MemoryTotal), "(total 4 MByte)");
+    EXPECT_EQ(window_->text(Control::MemoryPercent), "0%");
+    EXPECT_FALSE(button(Control::Update)->isEnabled());
 
     // 1: an MSP430 program over Spy-Bi-Wire.
     fs::copy_file(fixture("msp430.a43"), path("msp430.a43"));
@@ -142,13 +142,13 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::ChipFamily, 5));
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::DeviceId, 2));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("msp430.a43").string()));
-    click(Widget::AddButton);
+    click(Control::Add);
     EXPECT_TRUE(answers_.take().empty());
     EXPECT_EQ(status(), "Ready");
     EXPECT_EQ(window_->projectList()->topLevelItemCount(), 1);
     EXPECT_EQ(pane()->text(ControlId::DataFile), "");  // reset after Add
     EXPECT_EQ(window_->description()->text(), "");
-    EXPECT_TRUE(button(Widget::UpdateButton)->isEnabled());
+    EXPECT_TRUE(button(Control::Update)->isEnabled());
 
     // 2: a built-in SPI flash part.
     write(path("spi.bin"), Bytes(70000, 0xA5));
@@ -157,7 +157,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_FALSE(pane()->widget(ControlId::ConfigFile)->isVisibleTo(window_));
     ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("spi.bin").string()));
-    click(Widget::AddButton);
+    click(Control::Add);
     EXPECT_EQ(status(), "Ready");
 
     // 3: an EXAR controller written into its one-time memory, confirmed.
@@ -167,7 +167,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("exar_nvm.hex").string()));
     ASSERT_TRUE(ui_.clickPane(ControlId::LoadToNvm));
     answers_.expect(Answer::yes());
-    click(Widget::AddButton);
+    click(Control::Add);
     seen = answers_.take();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text,
@@ -189,7 +189,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_EQ(seen[0].filters, QStringList{"I2C Files (*.pcfg)"});
     EXPECT_EQ(seen[0].defaultSuffix, "pcfg");
     EXPECT_EQ(pane()->text(ControlId::ConfigFile), qs(path("eeprom.pcfg").string()));
-    click(Widget::AddButton);
+    click(Control::Add);
     EXPECT_TRUE(answers_.take().empty());
 
     const std::vector<std::string> added = listLines(window_->projectList());
@@ -203,40 +203,40 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
         "  board EEPROM",
     };
     EXPECT_EQ(added, expected);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
-    EXPECT_EQ(window_->text(Widget::ProjectNumber), "5");
+    EXPECT_EQ(window_->text(Control::MemoryPercent), "7%");
+    EXPECT_EQ(window_->text(Control::ProjectNumber), "5");
 
     // Update, Verify, then Get Data lists the same lines.
-    runOperation(Widget::UpdateButton);
+    runOperation(Control::Update);
     EXPECT_EQ(status(), "Programming succeeded");
-    EXPECT_EQ(qobject_cast<QProgressBar*>(window_->widget(Widget::ProgressBar))->value(), 0);
-    runOperation(Widget::VerifyButton);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(window_->widget(Control::Progress))->value(), 0);
+    runOperation(Control::Verify);
     EXPECT_EQ(status(), "Verification succeeded");
-    runOperation(Widget::GetDataButton);
+    runOperation(Control::GetData);
     EXPECT_EQ(status(), "Get project data is finished");
     EXPECT_EQ(listLines(window_->projectList()), added);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
+    EXPECT_EQ(window_->text(Control::MemoryPercent), "7%");
     EXPECT_TRUE(answers_.take().empty());
 
     // Save, Clear All, Open: the same list again. The save dialog leaves the overwrite
     // question to the logic.
     answers_.expect(Answer::chooseFile(qs(path("line").string())));  // extension added
-    click(Widget::SaveProjectButton);
+    click(Control::SaveProject);
     seen = answers_.take();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].filters, QStringList{"Marrowpine Project (*.pprj)"});
     EXPECT_EQ(seen[0].defaultSuffix, "pprj");
     EXPECT_FALSE(seen[0].confirmsOverwrite);
     ASSERT_TRUE(fs::exists(path("line.pprj")));
-    click(Widget::ClearAllButton);
+    click(Control::ClearAll);
     EXPECT_EQ(window_->projectList()->topLevelItemCount(), 0);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), "0%");
-    EXPECT_FALSE(button(Widget::UpdateButton)->isEnabled());
+    EXPECT_EQ(window_->text(Control::MemoryPercent), "0%");
+    EXPECT_FALSE(button(Control::Update)->isEnabled());
     answers_.expect(Answer::chooseFile(qs(path("line.pprj").string())));
-    click(Widget::OpenProjectButton);
+    click(Control::OpenProject);
     answers_.take();
     EXPECT_EQ(listLines(window_->projectList()), added);
-    EXPECT_EQ(window_->text(Widget::MemoryPercent), "7%");
+    EXPECT_EQ(window_->text(Control::MemoryPercent), "7%");
 
     // Firmware update: the new version reaches the status line, a message and the title.
     {
@@ -250,7 +250,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     answers_.expect(Answer::chooseFile(qs(path("fw.ktv").string())));
     answers_.expect(Answer::ok());
     const QString titleBefore = window_->windowTitle();
-    runOperation(Widget::FwUpdateButton);
+    runOperation(Control::FwUpdate);
     ASSERT_TRUE(waitUntil([this] { return answers_.scriptDone(); }));
     seen = answers_.take();
     ASSERT_EQ(seen.size(), 3u);
@@ -265,9 +265,9 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("(Firmware ver. 3.7-812)")))
         << window_->windowTitle().toStdString();
 
-    click(Widget::ConnectButton);
-    EXPECT_EQ(window_->text(Widget::ConnectionStatus), "Disconnected");
-    EXPECT_EQ(button(Widget::ConnectButton)->text(), "&Connect");
+    click(Control::ConnectButton);
+    EXPECT_EQ(window_->text(Control::ConnectionStatus), "Disconnected");
+    EXPECT_EQ(button(Control::ConnectButton)->text(), "&Connect");
     EXPECT_TRUE(window_->portList()->isEnabled());
     EXPECT_EQ(window_->windowTitle().toStdString(), dialog_->disconnectedTitle());
     EXPECT_TRUE(answers_.take().empty());
@@ -290,12 +290,12 @@ TEST_F(MainWindowSession, WorkerEventsArriveQueuedInOrderAndThoseOfAClosedConnec
     });
     worker.join();
     EXPECT_EQ(status(), "Ready");
-    auto* progress = qobject_cast<QProgressBar*>(ui_.window->widget(Widget::ProgressBar));
+    auto* progress = qobject_cast<QProgressBar*>(ui_.window->widget(Control::Progress));
     ASSERT_TRUE(waitUntil([&] { return status() == "second"; }));
     EXPECT_EQ(progress->value(), 20);
 
     // After Disconnect the old connection's events are dropped too.
-    click(Widget::ConnectButton);
+    click(Control::ConnectButton);
     post(current, "late", 50);
     QApplication::processEvents();
     QApplication::processEvents();
@@ -310,14 +310,14 @@ TEST_F(MainWindowSession, EscDuringAnUpdateStopsItDisconnectsAndClosesTheWindow)
     ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kSpi));
     ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("image.bin").string()));
-    click(Widget::AddButton);
-    click(Widget::UpdateButton);
+    click(Control::Add);
+    click(Control::Update);
     ASSERT_TRUE(ui_.dialog->operationRunning());
     ASSERT_TRUE(waitUntil([&] {
-        return qobject_cast<QProgressBar*>(ui_.window->widget(Widget::ProgressBar))->value() > 0;
+        return qobject_cast<QProgressBar*>(ui_.window->widget(Control::Progress))->value() > 0;
     }));
     // The close button stays usable while an operation runs; Esc is the same as Close.
-    EXPECT_TRUE(button(Widget::CloseButton)->isEnabled());
+    EXPECT_TRUE(button(Control::Close)->isEnabled());
     QTest::keyClick(ui_.window.get(), Qt::Key_Escape);
     EXPECT_FALSE(ui_.dialog->operationRunning());
     EXPECT_EQ(ui_.dialog->connectionState(), ConnectionState::Disconnected);

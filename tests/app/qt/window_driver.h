@@ -214,11 +214,11 @@ class WindowHarness {
         window.reset();
     }
 
-    QAbstractButton* button(Widget id) const { return window->button(id); }
+    QAbstractButton* button(Control id) const { return window->button(id); }
     PaneHost* pane() const { return window->pane(); }
-    QString status() const { return window->text(Widget::StatusLine); }
+    QString status() const { return window->text(Control::Status); }
 
-    bool click(Widget id) {
+    bool click(Control id) {
         if (!button(id)->isEnabled()) return false;
         QTest::mouseClick(button(id), Qt::LeftButton);
         return true;
@@ -264,10 +264,10 @@ class WindowHarness {
     }
     // Clicks a button that starts a device operation and waits until it has ended and the
     // controls are back.
-    bool runOperation(Widget id) {
+    bool runOperation(Control id) {
         if (!click(id)) return false;
         return waitUntil([this] { return !dialog->operationRunning(); }) &&
-               waitUntil([this] { return button(Widget::GetDataButton)->isEnabled(); });
+               waitUntil([this] { return button(Control::GetData)->isEnabled(); });
     }
 
     std::unique_ptr<MainWindow> window;

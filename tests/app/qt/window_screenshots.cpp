@@ -60,7 +60,7 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
     save(ui.window.get(), out / "disconnected.png");
 
     answers.expect(Answer::no());
-    ui.click(Widget::ConnectButton);
+    ui.click(Control::ConnectButton);
 
     writeEepromConfig(work / "eeprom.pcfg");
     common::writeFileAtomically(work / "eeprom.bin", std::vector<std::uint8_t>(4000, 0x33));
@@ -93,9 +93,9 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
         ui.selectTarget(step.family, step.device);
         step.pane();
         ui.typePane(ControlId::DataFile, step.data.string());
-        ui.click(Widget::AddButton);
+        ui.click(Control::Add);
     }
-    ui.runOperation(Widget::UpdateButton);
+    ui.runOperation(Control::Update);
     // Leave the next project half described, as a user would.
     ui.type(ui.window->description(), "sensor MCU");
     ui.selectTarget(family::kSiliconLabs, device::kC2);
@@ -129,7 +129,7 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
     });
     emit ui.window->aboutRequested();
 
-    ui.click(Widget::ConnectButton);
+    ui.click(Control::ConnectButton);
     ui.close();
     emu.stop();
     return 0;
