@@ -1,4 +1,5 @@
 #include "app/qt/pane_host.h"
+#include "app/qt/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,10 +23,6 @@ using projects::PaneEntry;
 constexpr int kLabel0 = 0, kField0 = 1, kLabel1 = 3, kField1 = 4, kBrowse = 5, kColumns = 6;
 // Check boxes per line, so the TI pane's erase choices stay on a line of their own.
 constexpr int kChecksPerLine = 4;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The Browse button that belongs to a file edit, and back.
 ControlId partnerOf(ControlId id) {

@@ -1,4 +1,5 @@
 #include "app/qt/qt_view.h"
+#include "app/qt/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,10 +22,6 @@ namespace {
 
 // Message boxes without a title of their own carry the program's.
 const QString kProgramTitle = QStringLiteral("Tobrine");
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QStringList qsList(const std::vector<std::string>& items) {
     QStringList list;

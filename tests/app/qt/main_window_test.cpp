@@ -42,8 +42,6 @@ using testing::listLines;
 using testing::waitUntil;
 using Bytes = std::vector<std::uint8_t>;
 
-using testing::qs;
-
 class MainWindowSession : public ::testing::Test {
   protected:
     void SetUp() override {

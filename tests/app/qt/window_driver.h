@@ -27,6 +27,7 @@
 #include "app/main_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
+#include "app/qt/qt_text.h"
 #include "app/qt/qt_view.h"
 #include "app/settings.h"
 #include "targets/target_codes.h"
@@ -186,10 +187,6 @@ inline std::filesystem::path useOwnRuntimeDir(const std::string& tag) {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     return runtime;
-}
-
-inline QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The real window, its view and the dialog logic, put together as the program does, with the
