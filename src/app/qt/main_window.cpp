@@ -250,6 +250,8 @@ QWidget* MainWindow::buildStatusArea() {
     status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     status->setTextFormat(Qt::PlainText);
     status->setMinimumHeight(status->fontMetrics().height() + 6);
+    // A long status text is cut at the window's edge instead of widening the window.
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     widgets_[Control::Status] = status;
 
     column->addLayout(memory);
