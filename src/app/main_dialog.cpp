@@ -259,6 +259,7 @@ void MainDialog::connect() {
     result::Code code = session_->open(port, environment_.settings.baud);
     if (!result::succeeded(code)) {
         setStatus(textWithCode(StringId::FailedToConnect, code));
+        if (const std::string why = session_->openError(); !why.empty()) sink_.error(why);
         closeSession();
         return;
     }

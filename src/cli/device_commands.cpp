@@ -1,9 +1,9 @@
 #include "cli/device_commands.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/json_output.h"
 #include "common/format.h"
 
 namespace tobrine::cli {
@@ -11,9 +11,8 @@ namespace {
 
 int finish(const DeviceOptions& options, bool ok, std::string_view what) {
     if (options.json) {
-        std::printf(
-            "%s\n",
-            nlohmann::json{{"event", "result"}, {"ok", ok}, {"operation", what}}.dump().c_str());
+        std::printf("%s\n",
+                    jsonText({{"event", "result"}, {"ok", ok}, {"operation", what}}).c_str());
     }
     return ok ? kExitSuccess : kExitFailed;
 }
@@ -45,7 +44,10 @@ int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& 
 }  // namespace
 
 int runInfo(const DeviceOptions& options) {
-    DeviceConnection device(options, false);
+    // With --json, stdout holds the one document; the connection's status lines go to stderr.
+    DeviceOptions connectOptions = options;
+    connectOptions.json = false;
+    DeviceConnection device(connectOptions, false);
     if (!device.connect()) return kExitFailed;
     const auto& info = device.dialog().deviceInfo();
     const std::uint32_t sectorSize = info.sectorMask + 1;
@@ -64,7 +66,7 @@ int runInfo(const DeviceOptions& options) {
             {"board_target_id", common::format("0x%04X", info.boardTargetId)},
             {"board_variant", info.boardVariant},
         };
-        std::printf("%s\n", out.dump().c_str());
+        std::printf("%s\n", jsonText(std::move(out)).c_str());
     } else {
         std::printf("port:            %s at %u baud\n", info.portPath.c_str(), info.baud);
         std::printf("firmware:        %d.%d (Build %4u - %d.%d)\n", info.majorVersion(),
@@ -99,6 +101,7 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         device.reportFailure();
         return finish(options, false, "read");
     }
+    if (interruptSignal() != 0) return finish(options, false, "read");
     if (device.dialog().projects().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
         return finish(options, true, "read");

@@ -1,5 +1,6 @@
 #include "cli/device_connection.h"
 
+#include "cli/interrupt.h"
 #include "link/discovery.h"
 
 namespace tobrine::cli {
@@ -45,7 +46,7 @@ bool DeviceConnection::connect() {
     port.usbLink = 1;
     dialog_.usePort(port);
     dialog_.onConnectButton();
-    if (dialog_.connectionState() == app::ConnectionState::Connected) return true;
+    if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
     // A refused question was shown already; a failure left its code in the status line.
     if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
     return false;
@@ -53,7 +54,18 @@ bool DeviceConnection::connect() {
 
 bool DeviceConnection::runOperation() {
     if (!dialog_.operationRunning()) return false;
-    view_.pump.runUntilIdle(dialog_);
+    while (dialog_.operationRunning()) {
+        view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+        if (interruptSignal() != 0) {
+            // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
+            // closes the port.
+            dialog_.onConnectButton();
+            view_.pump.deliver(dialog_);
+            view_.endLine();
+            sink_.error("interrupted: the operation was stopped after its current step");
+            return false;
+        }
+    }
     view_.endLine();
     const auto& outcome = dialog_.lastOutcome();
     return outcome && outcome->done;

@@ -9,6 +9,7 @@
 #include "app/main_dialog_view.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
+#include "cli/interrupt.h"
 #include "cli/progress_view.h"
 
 // The device commands as a second view of the main dialog's logic: no window, the status line
@@ -74,6 +75,9 @@ class TerminalSink final : public common::MessageSink {
     }
 
   private:
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     HeadlessView& view_;
     ConsoleSink console_;
 };
@@ -98,6 +102,9 @@ class DeviceConnection {
     common::MessageSink& sink() { return sink_; }
 
   private:
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     const DeviceOptions& options_;
     HeadlessView view_;
     TerminalSink sink_;

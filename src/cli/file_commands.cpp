@@ -1,17 +1,20 @@
 #include "cli/file_commands.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/json_output.h"
 #include "cli/manifest_request.h"
 #include "cli/target_names.h"
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/settings_store.h"
 #include "common/strings.h"
+#include "common/text_safety.h"
 #include "convert/converter.h"
 #include "link/device_info.h"
 #include "link/discovery.h"
@@ -61,6 +64,7 @@ int runConvert(const ConvertOptions& options) {
     request.verbosity = options.settings.verbose;
     request.debug = options.settings.debug;
     request.svf = svfTranslator();
+    request.sizeLimit = projects::kLargestFlashSize;
     const auto converted = convert::convertDataFile(request, sink);
     if (!result::succeeded(converted.status)) {
         std::fprintf(stderr, "error: conversion failed (%s)\n",
@@ -131,6 +135,8 @@ int runPack(const PackOptions& options) {
             return kExitFailed;
         }
     }
+    // Interrupted while a device was connected: the projects are not saved.
+    if (interruptSignal() != 0) return kExitFailed;
     const auto saved = projects::saveProjectFile(options.output, *list, *sink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
     std::fprintf(stderr, "%s: %zu projects, %lld bytes used\n", options.output.string().c_str(),
@@ -150,6 +156,11 @@ int runShow(const ShowOptions& options) {
         list.setGeometry(*geometry);
     }
     if (!projects::openProjectFile(options.projectFile, list, sink)) return kExitFailed;
+    const auto& records = list.records();
+    if (std::none_of(records.begin(), records.end(), [](const auto& r) { return r.inUse != 0; })) {
+        sink.error(options.projectFile.string() + ": the project file holds no project in use");
+        return kExitFailed;
+    }
     const auto usage = list.usage();
     if (options.json) {
         nlohmann::json projects = nlohmann::json::array();
@@ -187,13 +198,14 @@ int runShow(const ShowOptions& options) {
                            {"used_bytes", usage.usedBytes},
                            {"percent", usage.percent},
                            {"total", usage.totalLabel}};
-        std::printf("%s\n", out.dump(2).c_str());
+        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
         return kExitSuccess;
     }
     std::printf("%s\n", common::text(common::StringId::ListHeadingInterface).data());
     for (const auto& entry : list.lines()) {
-        std::printf("%s\n", entry.line.c_str());
-        if (!entry.childLine.empty()) std::printf("%s\n", entry.childLine.c_str());
+        std::printf("%s\n", common::escapeControls(entry.line).c_str());
+        if (!entry.childLine.empty())
+            std::printf("%s\n", common::escapeControls(entry.childLine).c_str());
     }
     if (options.flash.empty()) {
         std::printf("Used: %lld bytes\n", static_cast<long long>(usage.usedBytes));
@@ -218,11 +230,12 @@ int runPorts(bool all, bool json, const app::Settings& settings) {
                            {"description", p.description},
                            {"usb", p.usbLink != 0}});
         }
-        std::printf("%s\n", out.dump(2).c_str());
+        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
     } else {
         for (const auto& p : ports) {
-            std::printf("%-14s %-24s %s\n", p.portName.c_str(), p.devicePath.c_str(),
-                        p.description.c_str());
+            std::printf("%-14s %-24s %s\n", common::escapeControls(p.portName).c_str(),
+                        common::escapeControls(p.devicePath).c_str(),
+                        common::escapeControls(p.description).c_str());
         }
         if (ports.empty())
             std::fprintf(stderr, "%s\n", common::text(common::StringId::NotFound).data());

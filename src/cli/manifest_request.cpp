@@ -1,6 +1,7 @@
 #include "cli/manifest_request.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cli/target_names.h"
 #include "common/format.h"
@@ -154,8 +155,14 @@ class RequestBuilder {
         long number = 0;
         try {
             std::size_t used = 0;
-            number = std::stol(value, &used, 0);
+            const long long wide = std::stoll(value, &used, 0);
             if (used != value.size()) throw std::invalid_argument(value);
+            // A value the field cannot hold is refused, not cut to its low bits.
+            if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+                return fail(key, "does not fit its field");
+            number = static_cast<long>(wide);
+        } catch (const std::out_of_range&) {
+            return fail(key, "does not fit its field");
         } catch (const std::exception&) {
             return fail(key, "must be a whole number");
         }

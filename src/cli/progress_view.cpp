@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include "cli/json_output.h"
 
 namespace tobrine::cli {
 
@@ -15,8 +15,7 @@ void ProgressView::show(const link::WorkerEvent& event) {
     if (const auto* status = std::get_if<link::StatusEvent>(&event)) {
         lastStatus_ = status->text;
         if (style_ == ProgressStyle::Json) {
-            std::printf("%s\n",
-                        nlohmann::json{{"event", "status"}, {"text", status->text}}.dump().c_str());
+            std::printf("%s\n", jsonText({{"event", "status"}, {"text", status->text}}).c_str());
         } else if (style_ == ProgressStyle::Lines) {
             std::fprintf(stderr, "%s\n", status->text.c_str());
         } else {
@@ -26,9 +25,7 @@ void ProgressView::show(const link::WorkerEvent& event) {
         if (progress->position == position_ && style_ != ProgressStyle::Json) return;
         position_ = progress->position;
         if (style_ == ProgressStyle::Json) {
-            std::printf(
-                "%s\n",
-                nlohmann::json{{"event", "progress"}, {"position", position_}}.dump().c_str());
+            std::printf("%s\n", jsonText({{"event", "progress"}, {"position", position_}}).c_str());
         } else if (style_ == ProgressStyle::Bar) {
             drawBar();
         }

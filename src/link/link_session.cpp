@@ -16,6 +16,7 @@ class UsbLinkSession final : public LinkSession {
     result::Code open(const SSerInfo& port, unsigned baud) override {
         return session_.open(port.devicePath, baud);
     }
+    std::string openError() const override { return session_.portError(); }
     result::Code identify() override { return session_.readDeviceInfo(); }
     const DeviceInfo& deviceInfo() const override { return session_.deviceInfo(); }
     void setFirmwareVersion(std::uint8_t version, std::uint32_t build) override {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "common/message_sink.h"
 #include "common/result_codes.h"
@@ -37,6 +38,8 @@ class LinkSession {
 
     // Opens the link for the entry and starts its worker, idle; the result code on failure.
     virtual result::Code open(const SSerInfo& port, unsigned baud) = 0;
+    // Why the last open failed (the path and the system's reason); empty when not known.
+    virtual std::string openError() const { return {}; }
     // Reads what the device says of itself (USB: Get device information; parallel: its
     // identification). Only while the worker is idle.
     virtual result::Code identify() = 0;

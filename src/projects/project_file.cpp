@@ -66,7 +66,8 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
             "Save command!");
         return SaveResult::Failed;
     }
-    if (std::ifstream(path, std::ios::binary).is_open() &&
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
         !sink.ask(
             "Marrowpine Project file is already exists.\nDo you want to overwrite the file?")) {
         return SaveResult::Declined;
@@ -91,6 +92,11 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
 
 bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
                      common::MessageSink& sink) {
+    // Regular files only: a FIFO would block the open, a device may never end.
+    if (!common::isRegularFile(path)) {
+        sink.error(kOpenFailed);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         sink.error(kOpenFailed);

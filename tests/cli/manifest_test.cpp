@@ -62,6 +62,34 @@ TEST(Manifest, ErrorsNameTheLineAndTheKey) {
     EXPECT_EQ(std::get<ManifestError>(broken).message.rfind("m.toml:1: ", 0), 0u);
 }
 
+TEST(ManifestRequest, IntegersThatDoNotFitTheirFieldAreRefusedNamingTheKey) {
+    const struct {
+        const char* body;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {"family = \"EXAR\"\npart = \"XRP7708\"\nchip_enable = 4294967297\n",
+         "key 'chip_enable': does not fit its field"},
+        {"family = 3\npart = \"dsPIC30F4013\"\nvoltage = -2147483649\n",
+         "key 'voltage': does not fit its field"},
+        {"family = \"EXAR\"\npart = \"XRP7708\"\nchip_enable = 1\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const auto manifest = parseManifest(
+            std::string("[[project]]\ndescription = \"a\"\ndata = \"x.bin\"\n") + c.body, "m.toml");
+        ASSERT_TRUE(std::holds_alternative<Manifest>(manifest));
+        const auto& m = std::get<Manifest>(manifest);
+        const auto request = requestFromManifest(m, m.projects[0], "m.toml");
+        if (*c.message == '\0') {
+            EXPECT_TRUE(std::holds_alternative<projects::AddProjectRequest>(request));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ManifestError>(request));
+        EXPECT_NE(std::get<ManifestError>(request).message.find(c.message), std::string::npos)
+            << std::get<ManifestError>(request).message;
+    }
+}
+
 // A manifest's keys set the pane's controls; what a control can't take is refused with the key.
 TEST(ManifestRequest, KeysGoThroughThePaneControls) {
     auto request = [](const std::string& body) {
