@@ -263,6 +263,24 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("(Firmware ver. 3.7-812)")))
         << window_->windowTitle().toStdString();
 
+    // F1 shows the help page shipped inside the program; the Help button's menu the About box.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_F1);
+    ASSERT_NE(ui_.view->helpWindow(), nullptr);
+    EXPECT_TRUE(ui_.view->helpWindow()->isVisible());
+    EXPECT_TRUE(
+        ui_.view->helpWindow()->pageText().startsWith("Working with the Tobrine programmer"));
+    ui_.view->helpWindow()->close();
+    emit window_->aboutRequested();
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "About Marrowpine Update");
+    EXPECT_EQ(seen[0].text.split('\n'),
+              QStringList({"Marrowpine Update Version:",
+                           qs(ui_.dialog->disconnectedTitle()).section("ver ", 1),
+                           "Marrowpine Firmware Version:", "3.7 (Build  812 - 1.0)"}));
+
     click(Control::ConnectButton);
     EXPECT_EQ(window_->text(Control::ConnectionStatus), "Disconnected");
     EXPECT_EQ(button(Control::ConnectButton)->text(), "&Connect");

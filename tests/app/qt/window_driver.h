@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -129,6 +130,17 @@ class ModalAnswerer : public QObject {
             } else {
                 QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
             }
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            // Any other box (About): its title and texts, then closed.
+            handled_ = modal;
+            Seen seen;
+            seen.title = other->windowTitle();
+            QStringList texts;
+            for (auto* label : other->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) texts << label->text();
+            seen.text = texts.join(QLatin1Char('\n'));
+            seen_.push_back(seen);
+            QTimer::singleShot(0, other, [other] { other->reject(); });
         }
     }
 
