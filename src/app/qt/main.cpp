@@ -8,7 +8,10 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_view.h"
 #include "app/settings.h"
+#include "common/settings_store.h"
 #include "common/version.h"
+#include "debug/qt/debug_dialog.h"
+#include "emu/parallel_board.h"
 
 // The main program: the dialog logic on its Qt window. The process ends when the window
 // closes; the logic's destructor stops a running operation and closes the link.
@@ -36,10 +39,17 @@ int main(int argc, char** argv) {
 
     tobrine::app::qt::MainWindow window;
     tobrine::app::qt::QtView view(window);
+    // The settings file also says whether COM1-COM3 lead to a simulated board.
+    tobrine::common::SettingsStore store;
+    store.load(tobrine::common::SettingsStore::defaultPath());
     tobrine::app::MainDialogEnvironment environment;
     environment.settings = tobrine::app::loadSettings(view);
+    environment.linkFactory = tobrine::emu::linkFactory(store);
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);
+    // One console for the whole run, so its fields and selection survive reopening.
+    tobrine::debug::DebugConsoleHost debugHost(view, tobrine::emu::parallelBackends(store));
+    view.debugConsole = [&](QWidget* parent) { debugHost.open(parent, dialog.debugFlash()); };
     dialog.initialise();
     window.show();
     return app.exec();
