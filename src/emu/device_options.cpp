@@ -92,7 +92,10 @@ std::optional<DeviceOptions> parseCommandLine(const std::vector<std::string>& ar
             return std::nullopt;
         }
         if (!ok) {
-            error = "bad value '" + value + "' for " + name;
+            error = "bad value '";
+            error += value;
+            error += "' for ";
+            error += name;
             return std::nullopt;
         }
     }
