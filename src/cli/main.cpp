@@ -1,6 +1,7 @@
 // tobrine-cli: the whole job from the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/settings.h"
 #include "cli/console_sink.h"
@@ -8,6 +9,7 @@
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
 #include "cli/interrupt.h"
+#include "common/text.h"
 #include "common/version.h"
 
 namespace {
@@ -15,10 +17,9 @@ namespace {
 using namespace tobrine;
 
 std::uint8_t parseFirmwareByte(const std::string& text) {
-    std::size_t used = 0;
-    const unsigned long value = std::stoul(text, &used, 0);
-    if (used != text.size() || value > 0xFF) throw CLI::ValidationError("--firmware", text);
-    return static_cast<std::uint8_t>(value);
+    const auto value = common::parseNumber(text, 0xFF, common::NumberSyntax::CLiteral);
+    if (!value) throw std::invalid_argument(text);
+    return static_cast<std::uint8_t>(*value);
 }
 
 void addPort(CLI::App* command, cli::DeviceOptions& device, bool required = true) {

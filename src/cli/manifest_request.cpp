@@ -5,6 +5,7 @@
 
 #include "cli/target_names.h"
 #include "common/format.h"
+#include "common/text.h"
 #include "projects/add/pane_layout.h"
 #include "projects/add/pane_model.h"
 #include "targets/selector_lists.h"
@@ -114,7 +115,7 @@ class RequestBuilder {
             // Entry 0 asks for a choice and the SPI list's last entry is the custom one.
             const std::size_t parts = targets::deviceSelectorFor(codes_).size();
             for (std::size_t i = 1; i < parts; ++i) {
-                if (sameTextIgnoringCase(selector[i], name)) {
+                if (common::equalsIgnoringCase(selector[i], name)) {
                     pane_.setIndex(ControlId::Device, static_cast<int>(i));
                     return true;
                 }
@@ -124,12 +125,12 @@ class RequestBuilder {
         if (groups.empty()) return fail("part", "this target has no part list");
         const std::string groupName = text("group");
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (!groupName.empty() && !sameTextIgnoringCase(groups[g].name, groupName) &&
+            if (!groupName.empty() && !common::equalsIgnoringCase(groups[g].name, groupName) &&
                 groupName != std::to_string(g)) {
                 continue;
             }
             for (std::size_t p = 0; p < groups[g].parts.size(); ++p) {
-                if (sameTextIgnoringCase(groups[g].parts[p].name, name)) {
+                if (common::equalsIgnoringCase(groups[g].parts[p].name, name)) {
                     pane_.setIndex(ControlId::ChipFamily, static_cast<int>(g));
                     pane_.setIndex(ControlId::DeviceId, static_cast<int>(p));
                     return true;

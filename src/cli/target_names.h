@@ -8,9 +8,6 @@
 // compared without regard to case.
 namespace tobrine::cli {
 
-// Equal but for the case of ASCII letters.
-bool sameTextIgnoringCase(std::string_view a, std::string_view b);
-
 std::optional<std::uint8_t> parseFamily(std::string_view text);
 std::optional<std::uint8_t> parseInterface(std::string_view text);
 

@@ -5,65 +5,42 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/text.h"
 
 namespace tobrine::common {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// A CR left by a file with DOS line ends goes with the blanks at the end of a line.
+std::string_view trimLine(std::string_view s) {
+    return trimEnd(trimStart(s), " \t\r");
 }
 
 std::optional<std::uint32_t> parseHexNumber(std::string_view s) {
-    if (s.empty() || s.size() > 8) return std::nullopt;
-    std::uint32_t v = 0;
-    for (char c : s) {
-        const int d = hexDigit(c);
-        if (d < 0) return std::nullopt;
-        v = (v << 4) | static_cast<std::uint32_t>(d);
-    }
-    return v;
+    if (s.size() > 8) return std::nullopt;
+    const auto v = parseNumber(s, 0xFFFFFFFFu, NumberSyntax::Hex);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint32_t>(*v);
 }
 
 std::optional<std::uint32_t> parseDecimalNumber(std::string_view s) {
-    if (s.empty() || s.size() > 10) return std::nullopt;
-    std::uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<std::uint32_t>(v);
+    if (s.size() > 10) return std::nullopt;
+    const auto v = parseNumber(s, 0xFFFFFFFFu, NumberSyntax::Decimal);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint32_t>(*v);
 }
 
 std::optional<std::vector<std::uint8_t>> parseHexBytes(std::string_view s) {
     std::vector<std::uint8_t> bytes;
-    s = trim(s);
+    s = trimLine(s);
     if (s.empty()) return bytes;
     while (true) {
         const std::size_t comma = s.find(',');
-        const std::string_view item = trim(s.substr(0, comma));
-        if (item.size() != 2 || hexDigit(item[0]) < 0 || hexDigit(item[1]) < 0) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(hexDigit(item[0]) * 16 + hexDigit(item[1])));
+        const std::string_view item = trimLine(s.substr(0, comma));
+        const auto byte =
+            item.size() == 2 ? parseNumber(item, 0xFF, NumberSyntax::Hex) : std::nullopt;
+        if (!byte) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(*byte));
         if (comma == std::string_view::npos) return bytes;
         s.remove_prefix(comma + 1);
     }
@@ -75,7 +52,7 @@ std::optional<std::string> parseQuoted(std::string_view s) {
     for (std::size_t i = 1; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '"') {
-            if (!trim(s.substr(i + 1)).empty()) return std::nullopt;
+            if (!trimLine(s.substr(i + 1)).empty()) return std::nullopt;
             return text;
         }
         if (c != '\\') {
@@ -180,25 +157,26 @@ SettingsStore SettingsStore::parse(std::string_view text) {
         const std::size_t end = text.find('\n');
         const std::string_view rawLine = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        const std::string_view line = trim(rawLine);
+        const std::string_view line = trimLine(rawLine);
 
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            store.groups_.push_back({std::string(trim(line.substr(1, line.size() - 2))), {}});
+            store.groups_.push_back({std::string(trimLine(line.substr(1, line.size() - 2))), {}});
             lines = &store.groups_.back().lines;
             continue;
         }
         const std::size_t equals = line.find('=');
         const bool comment = line.empty() || line.front() == ';' || line.front() == '#';
-        if (comment || equals == std::string_view::npos || trim(line.substr(0, equals)).empty()) {
+        if (comment || equals == std::string_view::npos ||
+            trimLine(line.substr(0, equals)).empty()) {
             Line kept;
-            kept.raw = std::string(trim(rawLine));
+            kept.raw = std::string(trimLine(rawLine));
             lines->push_back(std::move(kept));
             continue;
         }
 
         Line entry;
-        entry.name = std::string(trim(line.substr(0, equals)));
-        const std::string_view value = trim(line.substr(equals + 1));
+        entry.name = std::string(trimLine(line.substr(0, equals)));
+        const std::string_view value = trimLine(line.substr(equals + 1));
         entry.raw = std::string(value);
         if (value.starts_with("dword:")) {
             if (auto n = parseHexNumber(value.substr(6)))
@@ -259,9 +237,9 @@ std::string SettingsStore::toText() const {
 const SettingsStore::Line* SettingsStore::find(std::string_view group, std::string_view name,
                                                Type type) const {
     for (const Group& g : groups_) {
-        if (!sameName(g.name, group)) continue;
+        if (!equalsIgnoringCase(g.name, group)) continue;
         for (const Line& line : g.lines)
-            if (!line.name.empty() && sameName(line.name, name))
+            if (!line.name.empty() && equalsIgnoringCase(line.name, name))
                 return line.type == type ? &line : nullptr;
     }
     return nullptr;
@@ -270,10 +248,10 @@ const SettingsStore::Line* SettingsStore::find(std::string_view group, std::stri
 SettingsStore::Line& SettingsStore::slot(std::string_view group, std::string_view name) {
     Group* target = nullptr;
     for (Group& g : groups_) {
-        if (!sameName(g.name, group)) continue;
+        if (!equalsIgnoringCase(g.name, group)) continue;
         if (!target) target = &g;
         for (Line& line : g.lines)
-            if (!line.name.empty() && sameName(line.name, name)) return line;
+            if (!line.name.empty() && equalsIgnoringCase(line.name, name)) return line;
     }
     if (!target) {
         groups_.push_back({std::string(group), {}});

@@ -4,29 +4,19 @@
 #include <cctype>
 
 #include "common/format.h"
+#include "common/text.h"
 
 namespace tobrine::config_tool {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 bool allHexDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
-int hexDigitValue(char c) {
-    const auto u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
-    return u <= '9' ? u - '0' : u - 'A' + 10;
+    return std::all_of(text.begin(), text.end(), common::isHexDigit);
 }
 
 std::string hexBytesText(const std::vector<std::uint8_t>& bytes) {
     std::string text;
-    for (const std::uint8_t b : bytes) {
-        text.push_back(kHexDigits[b >> 4]);
-        text.push_back(kHexDigits[b & 0x0F]);
-    }
+    for (const std::uint8_t b : bytes) common::appendHexByte(text, b);
     return text;
 }
 
@@ -118,7 +108,8 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
                 return false;
             }
             std::uint32_t value = 0;
-            for (const char c : entry.text) value = value << 4 | hexDigitValue(c);
+            for (const char c : entry.text)
+                value = value << 4 | static_cast<std::uint32_t>(common::hexDigitValue(c));
             parameter.value = value;
             break;
         }
@@ -133,8 +124,8 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
             }
             std::vector<std::uint8_t> bytes(spec.size, 0);
             for (std::size_t i = 0; i < entry.text.size(); i += 2)
-                bytes[i / 2] = static_cast<std::uint8_t>(hexDigitValue(entry.text[i]) << 4 |
-                                                         hexDigitValue(entry.text[i + 1]));
+                bytes[i / 2] = static_cast<std::uint8_t>(common::hexDigitValue(entry.text[i]) << 4 |
+                                                         common::hexDigitValue(entry.text[i + 1]));
             parameter.bytes = std::move(bytes);
             break;
         }

@@ -11,7 +11,7 @@ namespace {
 // Digit values, with a flag bit for the characters that end a line.
 constexpr std::uint8_t kLineEnd = 0x80;
 constexpr std::array<std::uint8_t, 256> makeDigitTable() {
-    std::array<std::uint8_t, 256> table = detail::makeHexTable();
+    std::array<std::uint8_t, 256> table = common::kHexValues;
     table['\n'] = kLineEnd;
     table['\r'] = kLineEnd;
     return table;

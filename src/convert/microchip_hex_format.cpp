@@ -221,7 +221,7 @@ void writeHexLines(std::string& out, std::uint32_t wordAddress,
         const std::uint32_t upper = address >> 16;
         if (address > 0xFFFF && upperWritten != upper) {
             line = ":02000004";
-            appendHex16(line, static_cast<std::uint16_t>(upper));
+            common::appendHex16(line, static_cast<std::uint16_t>(upper));
             line += "00";
             repairHexChecksum(line, true);
             out += line;
@@ -229,10 +229,10 @@ void writeHexLines(std::string& out, std::uint32_t wordAddress,
             upperWritten = upper;
         }
         line = ':';
-        appendHexByte(line, static_cast<std::uint8_t>(count));
-        appendHex16(line, static_cast<std::uint16_t>(address));
+        common::appendHexByte(line, static_cast<std::uint8_t>(count));
+        common::appendHex16(line, static_cast<std::uint16_t>(address));
         line += "00";
-        for (std::size_t i = 0; i < count; ++i) appendHexByte(line, bytes[done + i]);
+        for (std::size_t i = 0; i < count; ++i) common::appendHexByte(line, bytes[done + i]);
         line += "00";
         repairHexChecksum(line, true);
         out += line;
@@ -249,7 +249,7 @@ void repairHexChecksum(std::string& line, bool upperCase) {
     for (std::size_t i = 1; i + 2 <= checksumAt; i += 2)
         sum += static_cast<unsigned>(hexValue(line[i]) << 4 | hexValue(line[i + 1]));
     const auto checksum = static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
-    const char* digits = upperCase ? kUpperHexDigits : kLowerHexDigits;
+    const char* digits = upperCase ? common::kUpperHexDigits : common::kLowerHexDigits;
     line[checksumAt] = digits[checksum >> 4];
     line[checksumAt + 1] = digits[checksum & 0x0F];
 }

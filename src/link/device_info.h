@@ -12,20 +12,8 @@
 // information) and the storage flash geometry derived from it.
 namespace tobrine::link {
 
+// The layout of the 47 information bytes is one field table in device_info.cpp.
 inline constexpr std::size_t kDeviceInfoBytes = 47;
-
-// Offsets inside the 47 information bytes.
-namespace info_offset {
-inline constexpr std::size_t kFirmwareVersion = 0;
-inline constexpr std::size_t kBuild = 1;  // 4 bytes, little-endian
-inline constexpr std::size_t kSecondVersion = 16;
-inline constexpr std::size_t kFlashManufacturer = 21;
-inline constexpr std::size_t kFlashMemoryType = 22;
-inline constexpr std::size_t kFlashCapacity = 23;
-inline constexpr std::size_t kWords = 24;          // five 32-bit words, little-endian
-inline constexpr std::size_t kBoardTargetId = 44;  // 16-bit, little-endian
-inline constexpr std::size_t kBoardVariant = 46;
-}  // namespace info_offset
 
 // The JEDEC identification bytes the storage flash must report.
 inline constexpr std::uint8_t kFlashManufacturerId = 0x20;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 #include "common/file_io.h"
 #include "common/strings.h"
+#include "common/text.h"
 
 namespace tobrine::link {
 
@@ -39,18 +39,15 @@ Attribute readAttribute(const fs::path& path) {
     std::string value;
     std::getline(in, value);
     if (in.bad()) return {AttributeState::Unreadable, {}};
-    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
-        value.pop_back();
-    return {AttributeState::Read, value};
+    return {AttributeState::Read, std::string(common::trimEnd(value, " \t\n\v\f\r"))};
 }
 
 std::optional<std::uint16_t> readHexId(const fs::path& path) {
     const Attribute a = readAttribute(path);
-    if (a.state != AttributeState::Read || a.value.empty()) return std::nullopt;
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(a.value.c_str(), &end, 16);
-    if (*end != '\0' || v > 0xFFFF) return std::nullopt;
-    return static_cast<std::uint16_t>(v);
+    if (a.state != AttributeState::Read) return std::nullopt;
+    const auto v = common::parseNumber(a.value, 0xFFFF, common::NumberSyntax::Hex);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint16_t>(*v);
 }
 
 struct UsbPlace {

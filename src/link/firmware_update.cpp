@@ -1,32 +1,75 @@
 #include "link/firmware_update.h"
 
-#include "common/byte_order.h"
+#include "common/field_layout.h"
 #include "common/file_io.h"
 #include "common/format.h"
 #include "convert/microchip_hex_format.h"
 #include "link/boot_block.h"
 
 namespace tobrine::link {
+namespace {
+
+enum class HeaderField : std::uint8_t {
+    Signature,
+    Version,
+    Build,
+    InfoLength,
+    BoardTargetId,
+    BoardVariant,
+    Unnamed,  // written as 0, not interpreted
+};
+
+using F = HeaderField;
+
+// Numbers are little-endian.
+// clang-format off
+constexpr common::LeFieldPlace<HeaderField> kHeaderFields[] = {
+    {F::Signature, 0, 2},
+    {F::Version, 2, 1},
+    {F::Build, 3, 4},
+    {F::InfoLength, 7, 1},
+    {F::BoardTargetId, 8, 2},
+    {F::BoardVariant, 10, 1},
+    {F::Unnamed, 11, 5},
+};
+// clang-format on
+static_assert(common::coversExactly<HeaderField>(kHeaderFields, kFirmwareHeaderSize));
+
+// One accessor for building and parsing; const-ness follows the header.
+template <typename Header, typename Use>
+void withField(Header& h, HeaderField field, Use use) {
+    switch (field) {
+        case F::Signature:
+            return use(h.signature);
+        case F::Version:
+            return use(h.version);
+        case F::Build:
+            return use(h.build);
+        case F::InfoLength:
+            return use(h.infoLength);
+        case F::BoardTargetId:
+            return use(h.boardTargetId);
+        case F::BoardVariant:
+            return use(h.boardVariant);
+        case F::Unnamed:
+            return;
+    }
+}
+
+}  // namespace
 
 FirmwareHeader parseFirmwareHeader(std::span<const std::uint8_t, kFirmwareHeaderSize> bytes) {
     FirmwareHeader h;
-    h.signature = common::getLe16(&bytes[0]);
-    h.version = bytes[2];
-    h.build = common::getLe32(&bytes[3]);
-    h.infoLength = bytes[7];
-    h.boardTargetId = common::getLe16(&bytes[8]);
-    h.boardVariant = bytes[10];
+    common::readLeFields<HeaderField>(
+        kHeaderFields, bytes, h, [](auto& r, HeaderField f, auto use) { withField(r, f, use); });
     return h;
 }
 
 std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const FirmwareHeader& header) {
     std::array<std::uint8_t, kFirmwareHeaderSize> bytes{};
-    common::putLe16(&bytes[0], header.signature);
-    bytes[2] = header.version;
-    common::putLe32(&bytes[3], header.build);
-    bytes[7] = header.infoLength;
-    common::putLe16(&bytes[8], header.boardTargetId);
-    bytes[10] = header.boardVariant;
+    common::writeLeFields<HeaderField>(
+        kHeaderFields, header, bytes,
+        [](auto& r, HeaderField f, auto use) { withField(r, f, use); });
     return bytes;
 }
 

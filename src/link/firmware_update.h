@@ -12,7 +12,8 @@
 #include "common/result_codes.h"
 #include "link/device_info.h"
 
-// The firmware file (.ktv): a 16-byte little-endian header, then Intel HEX text.
+// The firmware file (.ktv): a 16-byte little-endian header (one field table in
+// firmware_update.cpp), then Intel HEX text.
 //
 //   0   2  signature 0x70 0x91
 //   2   1  firmware version byte (high nibble major, low nibble minor)

@@ -16,6 +16,14 @@ struct AreaGeometry {
     std::uint32_t sectorMask = 0xFFFF;    // erase-sector size - 1
 };
 
+// Whether a new project of this size still fits behind usedBytes: used bytes + (size OR sector
+// mask) must not exceed the flash size minus one.
+inline bool projectFits(std::int64_t usedBytes, std::uint32_t projectSize,
+                        const AreaGeometry& geometry) {
+    return usedBytes + roundedSize(projectSize, geometry.sectorMask) <=
+           std::int64_t{geometry.flashSizeMinusOne};
+}
+
 // The two lines of one project; childLine is empty when the project has no description.
 struct ListEntry {
     std::string line;

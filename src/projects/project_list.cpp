@@ -36,8 +36,7 @@ std::vector<ListEntry> ProjectList::lines() const {
 }
 
 bool ProjectList::fits(std::uint32_t projectSize) const {
-    return usedBytes_ + roundedSize(projectSize, geometry_.sectorMask) <=
-           std::int64_t{geometry_.flashSizeMinusOne};
+    return projectFits(usedBytes_, projectSize, geometry_);
 }
 
 void ProjectList::select(std::optional<std::size_t> index) {

@@ -78,8 +78,7 @@ class ProjectList {
     std::vector<ListEntry> lines() const;
     UsageFigures usage() const { return usageFigures(usedBytes_, geometry_.flashSizeMinusOne); }
     std::int64_t usedBytes() const { return usedBytes_; }
-    // Whether a new project of this size still fits the flash: used bytes + (size OR sector
-    // mask) must not exceed the flash size minus one.
+    // Whether a new project of this size still fits the flash (projectFits).
     bool fits(std::uint32_t projectSize) const;
 
     // The selected project (by position), if any. A view maps a child line to its project.

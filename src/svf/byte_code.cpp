@@ -1,25 +1,16 @@
 #include "svf/byte_code.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "common/byte_order.h"
+#include "common/text.h"
 
 namespace tobrine::svf {
 namespace {
 
-constexpr std::array<std::uint8_t, 256> makeNibbleTable() {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::uint8_t>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
-    return table;
-}
-constexpr auto kNibble = makeNibbleTable();
-
 std::uint8_t nibble(char c) {
-    return kNibble[static_cast<unsigned char>(c)];
+    return common::kHexValues[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

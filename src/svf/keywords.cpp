@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/text.h"
 #include "svf/svf_parser.h"
 
 namespace tobrine::svf {
@@ -72,22 +73,12 @@ static_assert(std::size(kKeywords) == 53);
 
 constexpr std::size_t kLongestKeyword = 9;
 
-// ASCII only: the program's locale must not change what a keyword is.
-bool equalsUpper(std::string_view word, std::string_view upper) {
-    if (word.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int keywordToken(std::string_view word) {
     if (word.size() > kLongestKeyword) return 0;
     for (const auto& k : kKeywords)
-        if (equalsUpper(word, k.name)) return k.token;
+        if (common::equalsIgnoringCase(word, k.name)) return k.token;
     return 0;
 }
 

@@ -6,13 +6,10 @@
 #include <utility>
 
 #include "common/line_ends.h"
+#include "common/text.h"
 
 namespace tobrine::svf {
 namespace {
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool isVectorLetter(char c) {
     return std::string_view("HLUDXZhludxz").find(c) != std::string_view::npos;
@@ -77,7 +74,7 @@ GroupStep ScanState::addGroupText(const char* text, std::size_t length, bool whi
         if (group_.vectorMode) {
             // Only D is both a hexadecimal digit and a vector letter.
             for (std::size_t i = 0; i < count; ++i) {
-                if (!isHexDigit(chunk[i])) group_.hexOk = false;
+                if (!common::isHexDigit(chunk[i])) group_.hexOk = false;
                 if (!isVectorLetter(chunk[i])) group_.vectorOk = false;
             }
             if (!group_.hexOk && !group_.vectorOk) return GroupStep::Fail;

@@ -1,37 +1,19 @@
 #include "targets/pane_text.h"
 
+#include "common/text.h"
+
 namespace tobrine::targets {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::uint8_t> parseHexText(std::string_view text, std::size_t maxDigits) {
-    text = trimmed(text);
-    if (text.empty() || text.size() > maxDigits || text.size() > 2) return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        const int digit = hexValue(c);
-        if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return static_cast<std::uint8_t>(value);
+    text = common::trim(text);
+    if (text.size() > maxDigits || text.size() > 2) return std::nullopt;
+    const auto value = common::parseNumber(text, 0xFF, common::NumberSyntax::Hex);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
 }
 
 std::optional<int> parseDecimalText(std::string_view text) {
-    text = trimmed(text);
+    text = common::trim(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
     if (text.empty()) return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "convert/hex_digits.h"
+#include "common/text.h"
 #include "convert_test_support.h"
 
 namespace tobrine::convert {
@@ -28,10 +28,10 @@ std::string record(char type, std::uint32_t address, const std::vector<std::uint
     unsigned sum = 0;
     std::string line = std::string("S") + type;
     for (auto b : fields) {
-        appendHexByte(line, b);
+        common::appendHexByte(line, b);
         sum += b;
     }
-    appendHexByte(line, static_cast<std::uint8_t>(~sum));
+    common::appendHexByte(line, static_cast<std::uint8_t>(~sum));
     return line + "\n";
 }
 

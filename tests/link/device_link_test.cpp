@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 
 #include "emu/loopback_transport.h"
@@ -198,6 +200,44 @@ TEST(DeviceLink, DeviceInformationGivesGeometryAndRefusesForeignFlashes) {
             EXPECT_EQ(b.link.sectors()[1].first, c.mask + 1);
         }
     }
+}
+
+// The encoder and the decoder share one field table, so only fixed bytes can show a field that
+// moved.
+TEST(DeviceInformation, BytesOfEachField) {
+    DeviceInfo info;
+    info.firmwareVersion = 0x36;
+    info.build = 0x04030201;
+    info.secondVersion = 0x55;
+    info.flashSizeMinusOne = 0x7FFFFF;
+    info.flashId = {0x20, 0x20, 0x17};
+    info.words = {0x0B0A0908, 0x0F0E0D0C, 0x13121110, 0x17161514, 0x1B1A1918};
+    info.boardTargetId = 0xBEEF;
+    info.boardVariant = 1;
+    const std::array<std::uint8_t, kDeviceInfoBytes> expected = {
+        0x36, 0x01, 0x02, 0x03, 0x04, 0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0x55, 0xFF, 0xFF, 0x7F, 0x00, 0x20, 0x20, 0x17,
+        0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13,
+        0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0xEF, 0xBE, 0x01};
+    EXPECT_EQ(encodeDeviceInfo(info), expected);
+
+    // The flash size comes from the capacity code, whatever bytes 17 to 20 say; the unnamed
+    // bytes are not read.
+    auto bytes = expected;
+    std::fill(bytes.begin() + 5, bytes.begin() + 16, 0xEE);
+    std::fill(bytes.begin() + 17, bytes.begin() + 21, 0x00);
+    bytes[23] = 0x18;
+    DeviceInfo decoded;
+    ASSERT_EQ(decodeDeviceInfo(bytes, decoded), result::kSuccess);
+    EXPECT_EQ(decoded.firmwareVersion, 0x36);
+    EXPECT_EQ(decoded.build, 0x04030201u);
+    EXPECT_EQ(decoded.secondVersion, 0x55);
+    EXPECT_EQ(decoded.flashSizeMinusOne, 0xFFFFFFu);
+    EXPECT_EQ(decoded.sectorMask, 0x3FFFFu);
+    EXPECT_EQ(decoded.flashId, (std::array<std::uint8_t, 3>{0x20, 0x20, 0x18}));
+    EXPECT_EQ(decoded.words, info.words);
+    EXPECT_EQ(decoded.boardTargetId, 0xBEEF);
+    EXPECT_EQ(decoded.boardVariant, 1);
 }
 
 TEST(DeviceLink, SectorEraseWaitsFiveSecondsForItsReply) {

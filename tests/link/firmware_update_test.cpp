@@ -71,6 +71,23 @@ FirmwareHeader headerFor(std::uint8_t version, std::uint16_t target, std::uint8_
 // One instruction at word address 0, then the end record.
 constexpr char kOneProgramRow[] = ":0400000001020300F6\r\n:00000001FF\r\n";
 
+// Building and parsing share one field table, so only fixed bytes can show a field that moved.
+TEST(FirmwareFile, HeaderBytesOfEachField) {
+    const std::array<std::uint8_t, kFirmwareHeaderSize> expected = {
+        0x70, 0x91, 0x37, 0x01, 0x02, 0x03, 0x04, 0x10, 0x02, 0x01, 0x01, 0, 0, 0, 0, 0};
+    EXPECT_EQ(buildFirmwareHeader({kFirmwareSignature, 0x37, 0x04030201, 16, 0x0102, 1}), expected);
+
+    auto bytes = expected;
+    std::fill(bytes.begin() + 11, bytes.end(), 0xEE);  // not interpreted
+    const FirmwareHeader h = parseFirmwareHeader(bytes);
+    EXPECT_EQ(h.signature, kFirmwareSignature);
+    EXPECT_EQ(h.version, 0x37);
+    EXPECT_EQ(h.build, 0x04030201u);
+    EXPECT_EQ(h.infoLength, 16);
+    EXPECT_EQ(h.boardTargetId, 0x0102);
+    EXPECT_EQ(h.boardVariant, 1);
+}
+
 TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     DeviceInfo device;
     device.boardTargetId = 0x0102;

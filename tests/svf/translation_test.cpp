@@ -248,7 +248,7 @@ TEST(SvfTranslation, UnreadableFile) {
 
     // No regular file (a folder, a device that never ends, a FIFO that would block): refused
     // at the open, before anything is read.
-    for (const std::string path : {std::string(TOBRINE_TEST_DATA_DIR), std::string("/dev/zero")}) {
+    for (const std::string& path : {std::string(TOBRINE_TEST_DATA_DIR), std::string("/dev/zero")}) {
         common::RecordingSink other;
         const Translation d = translateSvfFile(path, other);
         EXPECT_FALSE(d.ok);

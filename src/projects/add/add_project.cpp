@@ -163,8 +163,8 @@ AddProjectResult buildProject(const AddProjectRequest& request, const AddProject
     record.assignImages(std::move(conversion.image), std::move(target.block));
     finishOptions(request, conversion, record);
 
-    const std::uint32_t rounded = roundedSize(record.size, context.geometry.sectorMask);
-    if (context.usedBytes + rounded > context.geometry.flashSizeMinusOne) {
+    if (!projectFits(context.usedBytes, record.size, context.geometry)) {
+        const std::uint32_t rounded = roundedSize(record.size, context.geometry.sectorMask);
         sink.error(common::format("There are enough memory to store the new project (%ld:%ld:%ld)!",
                                   static_cast<long>(context.usedBytes), static_cast<long>(rounded),
                                   static_cast<long>(context.geometry.flashSizeMinusOne)));
