@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: an ASan+UBSan build of all tests, a TSan build of the tests that
 # run threads, short seed runs of every fuzz target, then the normal build, whose ctest summary
-# closes the output. A failing stage does not stop the others: each is reported at the end and
+# closes the output; clang-tidy checks the sources after the normal build. A failing stage does not stop the others: each is reported at the end and
 # the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
 # the normal build (and Qt out of the set-up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gui=${TOBRINE_BUILD_GUI:-ON}
+# Warnings fail the builds here; TOBRINE_WERROR=OFF for a compiler that warns differently.
+werror=${TOBRINE_WERROR:-ON}
 TOBRINE_BUILD_GUI=$gui bash scripts/setup.sh
 
 jobs=$(nproc)
@@ -28,7 +30,8 @@ step() { # dir, command...
 do_configure() { # dir, extra cmake args...
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$logs/configure.log" 2>&1 ||
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOBRINE_WERROR="$werror" "$@" \
+        >"$logs/configure.log" 2>&1 ||
         { cat "$logs/configure.log"; return 1; }
 }
 do_build() { # dir, targets...
@@ -79,6 +82,12 @@ ctest_normal() {
 }
 : >"$logs/ctest.log"
 step build ctest_normal
+
+if [[ "${TOBRINE_SKIP_TIDY:-0}" != 1 ]]; then
+    echo "== static checks (clang-tidy) on the normal build's sources"
+    tidy() { bash scripts/tidy.sh build >"$logs/tidy.log" 2>&1 || { cat "$logs/tidy.log"; return 1; }; }
+    step tidy tidy
+fi
 
 echo "== stages"
 status=0
