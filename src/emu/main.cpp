@@ -27,11 +27,17 @@ void onSignal(int) {
 
 int main(int argc, char** argv) {
     using namespace tobrine;
-    std::string error;
-    const auto options = emu::parseCommandLine({argv + 1, argv + argc}, error);
-    if (!options) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    const auto commandLine = emu::parseCommandLine({argv + 1, argv + argc});
+    if (!commandLine.options) {
+        std::fprintf(commandLine.exitStatus == 0 ? stdout : stderr, "%s\n",
+                     commandLine.message.c_str());
+        return commandLine.exitStatus;
+    }
+    const auto& options = commandLine.options;
+    // Found now rather than after a session whose flash would then be lost.
+    if (const std::string problem = emu::stateFileProblem(options->stateFile); !problem.empty()) {
+        std::fprintf(stderr, "tobrine-emu: cannot save the state file %s\n", problem.c_str());
+        return 1;
     }
 
     struct sigaction action {};
@@ -40,7 +46,15 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The stop signals stay blocked except while the server waits, so one that arrives between
+    // its check of the flag and its wait still ends that wait at once.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    std::string error;
     emu::VirtualDevice device(*options);
     emu::PtyServer server(device);
     if (!server.open(error)) {
@@ -51,7 +65,9 @@ int main(int argc, char** argv) {
     const auto announceFile = link::writeAnnouncement(
         options->announceDir.empty() ? link::DiscoveryOptions::defaultAnnounceDir()
                                      : std::filesystem::path(options->announceDir),
-        {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
+        {server.path(), "Tobrine virtual device", static_cast<long>(::getpid()),
+         options->serialNumber.empty() ? "TBEMU" + std::to_string(::getpid())
+                                       : options->serialNumber});
     std::printf("%s\n", server.path().c_str());
     std::fflush(stdout);
 

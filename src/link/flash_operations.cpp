@@ -147,8 +147,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
             step_ = kEraseAllCheck;
             return StepResult::Continue;
         case kEraseAllCheck: {
-            const std::uint32_t end = deviceInfo_.flashSizeMinusOne;
-            const std::uint32_t count = std::min(kChunkSize, end - offset_);
+            // Up to and including the last byte of the flash (flashSizeMinusOne is its address).
+            const std::uint64_t end = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
+            const auto count =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunkSize, end - offset_));
             // Read directly: this check reports a failed read with its own message, once.
             std::fill_n(data_.begin(), kChunkSize + 1, 0);
             result::Code code = link_.read(offset_, {data_.data(), count});

@@ -106,8 +106,9 @@ TEST(Worker, UpdateVerifyGetDataAndEraseAllRoundTrip) {
               (std::vector<std::string>{"Connecting to Tobrine...", "Erasing...",
                                         "Erase in progress...", "Erase succeeded"}));
     const auto reads = b.framesOf(2);
-    EXPECT_EQ(reads.back().address + reads.back().length, 0x3FFFFFu);  // last chunk 1023 bytes
-    EXPECT_EQ(reads.back().length, 1023u);
+    // The check reads every byte of the flash, the last one included.
+    EXPECT_EQ(reads.back().address + reads.back().length, 0x400000u);
+    EXPECT_EQ(reads.back().length, 1024u);
 }
 
 TEST(Worker, EmptyListAndUnknownOperation) {
