@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/manifest_request.h"
+#include "cli/port_choice.h"
+#include "cli/suggestions.h"
 #include "cli/target_names.h"
 #include "common/file_io.h"
 #include "common/format.h"
@@ -50,8 +53,10 @@ int runConvert(const ConvertOptions& options) {
     const auto family = parseFamily(options.family);
     const auto device = parseInterface(options.interface);
     if (!family || !device) {
-        std::fprintf(stderr, "error: unknown %s '%s'\n", family ? "interface" : "family",
-                     (family ? options.interface : options.family).c_str());
+        const std::string& typed = family ? options.interface : options.family;
+        std::fprintf(
+            stderr, "error: unknown %s '%s'%s\n", family ? "interface" : "family", typed.c_str(),
+            suggestionText(typed, family ? interfaceNames(*family) : familyNames()).c_str());
         return kExitUsage;
     }
     convert::ConversionRequest request;
@@ -210,20 +215,22 @@ int runPorts(bool all, bool json, const app::Settings& settings) {
     discovery.acceptGenericBridge = all || (settings.debug & app::kDebugAcceptEa60) != 0;
     const auto code = link::discoverPorts(ports, discovery);
     if (json) {
+        const auto orNull = [](const std::string& text) {
+            return text.empty() ? nlohmann::json() : nlohmann::json(text);
+        };
         nlohmann::json out = nlohmann::json::array();
         for (const auto& p : ports) {
             out.push_back({{"path", p.devicePath},
                            {"name", p.portName},
                            {"friendly_name", p.friendlyName},
                            {"description", p.description},
+                           {"serial_number", orNull(p.serialNumber)},
+                           {"by_id", orNull(p.byIdPath)},
                            {"usb", p.usbLink != 0}});
         }
-        std::printf("%s\n", out.dump(2).c_str());
+        std::printf("%s\n", nlohmann::json{{"ports", out}}.dump(2).c_str());
     } else {
-        for (const auto& p : ports) {
-            std::printf("%-14s %-24s %s\n", p.portName.c_str(), p.devicePath.c_str(),
-                        p.description.c_str());
-        }
+        if (!ports.empty()) std::printf("%s", portTable(ports).c_str());
         if (ports.empty())
             std::fprintf(stderr, "%s\n", common::text(common::StringId::NotFound).data());
     }

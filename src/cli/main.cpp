@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
+#include "cli/port_choice.h"
 #include "common/version.h"
+#include "link/discovery.h"
 
 namespace {
 
@@ -20,11 +23,32 @@ std::uint8_t parseFirmwareByte(const std::string& text) {
     return static_cast<std::uint8_t>(value);
 }
 
-void addPort(CLI::App* command, cli::DeviceOptions& device, bool required = true) {
-    auto* port =
-        command->add_option("--port", device.port, "the device's serial port (path or name)");
-    if (required) port->required();
+void addPort(CLI::App* command, std::vector<std::string>& ports, cli::DeviceOptions& device) {
+    command
+        ->add_option("--port", ports,
+                     "the device's serial port: a path, a name or its USB serial number "
+                     "(default: the only device found)")
+        ->expected(1);
     command->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
+}
+
+// The device a command talks to; false with the exit status set when there is none to take.
+bool resolvePort(const std::vector<std::string>& requested, const app::Settings& settings,
+                 std::string& port, int& exitStatus) {
+    std::vector<link::SSerInfo> found;
+    if (cli::needsDiscovery(requested, false)) {
+        link::DiscoveryOptions discovery;
+        discovery.acceptGenericBridge = (settings.debug & app::kDebugAcceptEa60) != 0;
+        link::discoverPorts(found, discovery);
+    }
+    const auto choice = cli::choosePorts(requested, false, found);
+    if (choice.paths.empty()) {
+        std::fprintf(stderr, "error: %s", choice.message.c_str());
+        exitStatus = choice.exitStatus;
+        return false;
+    }
+    port = choice.paths.front();
+    return true;
 }
 
 }  // namespace
@@ -41,14 +65,21 @@ int main(int argc, char** argv) {
     cli::PackOptions packOptions;
     cli::ShowOptions showOptions;
     std::string firmwareText;
+    std::vector<std::string> portArgs;
+    std::string targetFamily;
 
     auto* ports = app.add_subcommand("ports", "list the ports a device may sit on");
     ports->add_flag("--all", all, "also list generic USB serial bridges");
     ports->add_flag("--json", device.json, "JSON output");
 
     auto* info = app.add_subcommand("info", "show the connected device's information");
-    addPort(info, device);
+    addPort(info, portArgs, device);
     info->add_flag("--json", device.json, "JSON output");
+
+    auto* targetsCommand =
+        app.add_subcommand("targets", "list the target families, interfaces and parts");
+    targetsCommand->add_option("--family", targetFamily, "only this family, with its parts");
+    targetsCommand->add_flag("--json", device.json, "JSON output");
 
     auto* convert = app.add_subcommand("convert", "convert a data file into a project's data");
     convert->add_option("DATAFILE", convertOptions.dataFile, "the data file")->required();
@@ -90,7 +121,7 @@ int main(int argc, char** argv) {
     auto* firmware = app.add_subcommand("firmware", "update the device's firmware");
     firmware->add_option("FILE", file, "the firmware file (.ktv)")->required();
     for (auto* command : {write, verify, read, erase, firmware}) {
-        addPort(command, device);
+        addPort(command, portArgs, device);
         command->add_flag("--json", device.json, "one JSON object per line for each event");
         command->add_flag("--yes", device.yes, "answer every question with yes");
     }
@@ -122,6 +153,12 @@ int main(int argc, char** argv) {
     packOptions.device = device;
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
+    if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
+    for (auto* command : {info, write, verify, read, erase, firmware}) {
+        int status = cli::kExitUsage;
+        if (command->parsed() && !resolvePort(portArgs, device.settings, device.port, status))
+            return status;
+    }
     if (info->parsed()) return cli::runInfo(device);
     if (convert->parsed()) return cli::runConvert(convertOptions);
     if (pack->parsed()) {

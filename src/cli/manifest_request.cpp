@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/catalogue.h"
+#include "cli/suggestions.h"
 #include "cli/target_names.h"
 #include "common/format.h"
 #include "projects/add/pane_layout.h"
@@ -63,7 +65,8 @@ class RequestBuilder {
         const auto family = parseFamily(text("family"));
         const auto families = targets::familiesInSelectorOrder();
         if (!family || indexOf(families, *family) < 0) {
-            return fail("family", "unknown family '" + text("family") + "'");
+            return fail("family", "unknown family '" + text("family") + "'" +
+                                      suggestionText(text("family"), familyNames()));
         }
         codes_.family = *family;
         request_.familyIndex = indexOf(families, *family);
@@ -84,8 +87,10 @@ class RequestBuilder {
         const auto device = parseInterface(text("interface"));
         const int index = device ? indexOf(offered, *device) : -1;
         if (index < 0) {
-            return fail("interface", "'" + text("interface") + "' is not offered for family '" +
-                                         std::string(targets::familyLabel(*family)) + "'");
+            return fail("interface",
+                        "'" + text("interface") + "' is not offered for family '" +
+                            std::string(targets::familyLabel(*family)) + "'" +
+                            suggestionText(text("interface"), interfaceNames(*family)));
         }
         codes_.device = *device;
         request_.deviceIndex = index;
@@ -112,7 +117,7 @@ class RequestBuilder {
                     return true;
                 }
             }
-            return fail("part", "no part '" + name + "' in this target's list");
+            return fail("part", "no part '" + name + "' in this target's list" + partHint(name));
         }
         if (groups.empty()) return fail("part", "this target has no part list");
         const std::string groupName = text("group");
@@ -130,7 +135,14 @@ class RequestBuilder {
             }
         }
         return fail("part", "no part '" + name + "'" +
-                                (groupName.empty() ? "" : " in group '" + groupName + "'"));
+                                (groupName.empty() ? "" : " in group '" + groupName + "'") +
+                                partHint(name));
+    }
+
+    // Close names, and where to see the whole list (part lists run to hundreds).
+    std::string partHint(const std::string& name) const {
+        return suggestionText(name, partNames(codes_.family, codes_.device),
+                              common::format("see tobrine-cli targets --family %u", codes_.family));
     }
 
     bool flag(const std::string& key, bool& target) {

@@ -19,8 +19,7 @@ std::string orDash(const std::string& text) {
 }  // namespace
 
 bool needsDiscovery(const std::vector<std::string>& requested, bool all) {
-    return all || requested.empty() ||
-           !std::all_of(requested.begin(), requested.end(), isPath);
+    return all || requested.empty() || !std::all_of(requested.begin(), requested.end(), isPath);
 }
 
 std::string portTable(const std::vector<link::SSerInfo>& ports) {
@@ -66,7 +65,7 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
             path = request;
         } else {
             // A serial number first: it is the name that stays with the device across ports.
-            for (const auto* key : {&link::SSerInfo::serialNumber, &link::SSerInfo::portName}) {
+            for (auto key : {&link::SSerInfo::serialNumber, &link::SSerInfo::portName}) {
                 for (const auto& p : found)
                     if (path.empty() && p.*key == request) path = p.devicePath;
             }

@@ -70,12 +70,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
               [&o](std::uint32_t v) { o.boardVariant = static_cast<std::uint8_t>(v); });
     addNumber(app, "--baud", 0xFFFFFFFF, "pace bytes as a link of this speed (default: no pacing)",
               [&o](std::uint32_t v) { o.baud = v; });
-    addNumber(app, "--flash-id", 0xFFFFFF, "JEDEC id 0xMMTTCC to report",
-              [&o](std::uint32_t v) {
-                  o.flashId = std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(v >> 16),
-                                                          static_cast<std::uint8_t>(v >> 8),
-                                                          static_cast<std::uint8_t>(v)};
-              });
+    addNumber(app, "--flash-id", 0xFFFFFF, "JEDEC id 0xMMTTCC to report", [&o](std::uint32_t v) {
+        o.flashId = std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(v >> 16),
+                                                static_cast<std::uint8_t>(v >> 8),
+                                                static_cast<std::uint8_t>(v)};
+    });
     addNumber(app, "--erase-ms", 600000, "time of one sector erase (default 5)",
               [&o](std::uint32_t v) { o.sectorEraseTime = std::chrono::milliseconds(v); });
     addNumber(app, "--erase-all-ms", 600000, "time of the whole-flash erase (default 50)",
@@ -127,8 +126,9 @@ std::string stateFileProblem(const std::string& stateFile) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string probe = (folder / (file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(probe.data());
-    if (fd < 0) return stateFile + ": cannot create a file in " + folder.string() + ": " +
-                       std::strerror(errno);
+    if (fd < 0)
+        return stateFile + ": cannot create a file in " + folder.string() + ": " +
+               std::strerror(errno);
     ::close(fd);
     ::unlink(probe.c_str());
     return {};

@@ -26,7 +26,7 @@ struct DeviceOptions {
     std::chrono::milliseconds sectorEraseTime{5};
     std::chrono::milliseconds eraseAllTime{50};
     std::string stateFile;
-    std::string announceDir;  // empty: the user's runtime directory
+    std::string announceDir;   // empty: the user's runtime directory
     std::string serialNumber;  // announced for discovery; empty: one made from the process id
     std::vector<Fault> faults;
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "common/byte_order.h"
@@ -46,18 +47,31 @@ class CliEndToEnd : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+        // Discovery sees only the virtual devices this test starts.
+        ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     }
     void TearDown() override {
         emu_.stop();
+        for (auto& other : others_) other->stop();
         fs::remove_all(dir_);
     }
 
+    static std::vector<std::string> emuArgs(const fs::path& state, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--flash", "4M", "--erase-ms", "1", "--state", state.string()});
+        return args;
+    }
     void startEmu(std::vector<std::string> args = {}) {
-        args.insert(args.begin(),
-                    {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string(),
-                     "--announce-dir", (dir_ / "announce").string()});
         std::string error;
-        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
+        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, emuArgs(dir_ / "flash.bin", args), error))
+            << error;
+    }
+    // Another virtual device beside the first, with its own flash file; returns its pty.
+    std::string startOtherEmu(std::vector<std::string> args = {}) {
+        others_.push_back(std::make_unique<emu::EmuProcess>());
+        std::string error;
+        const fs::path state = dir_ / ("flash" + std::to_string(others_.size()) + ".bin");
+        EXPECT_TRUE(others_.back()->start(TOBRINE_EMU_PATH, emuArgs(state, args), error)) << error;
+        return others_.back()->ptyPath();
     }
 
     // Runs tobrine-cli with stdin from /dev/null, so questions cannot be answered there.
@@ -170,6 +184,7 @@ data = "fpga.rpd"
 
     fs::path dir_;
     emu::EmuProcess emu_;
+    std::vector<std::unique_ptr<emu::EmuProcess>> others_;
 };
 
 TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
@@ -200,6 +215,33 @@ TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
           "c8051.hex", "idcode.svf", "EPCS16", "chain check"}) {
         EXPECT_NE(shown.out.find(text), std::string::npos) << text << "\n" << shown.out;
     }
+}
+
+// Without --port the only device found is taken; with two the command lists both and asks for
+// a choice; a serial number chooses.
+TEST_F(CliEndToEnd, PortIsTheOnlyDeviceOrChosenBySerialNumber) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    CliRun none = cli({"write", path("line.pprj")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("no device found"), std::string::npos) << none.err;
+
+    startEmu({"--serial", "LINE-A"});
+    CliRun only = cli({"write", path("line.pprj")});
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_NE(only.err.find("Programming succeeded"), std::string::npos) << only.err;
+
+    const std::string second = startOtherEmu({"--serial", "LINE-B"});
+    CliRun two = cli({"verify", path("line.pprj")});
+    EXPECT_EQ(two.status, 2);
+    for (const std::string& shown : {port(), second, std::string("LINE-A"), std::string("LINE-B")})
+        EXPECT_NE(two.err.find(shown), std::string::npos) << shown << "\n" << two.err;
+
+    // LINE-B was never written: choosing it by serial number shows it.
+    EXPECT_EQ(cli({"verify", path("line.pprj"), "--port", "LINE-A"}).status, 0);
+    EXPECT_EQ(cli({"verify", path("line.pprj"), "--port", "LINE-B"}).status, 1);
+    CliRun listed = cli({"ports", "--json"});
+    EXPECT_NE(listed.out.find("LINE-B"), std::string::npos) << listed.out;
 }
 
 TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {
@@ -258,7 +300,6 @@ TEST_F(CliEndToEnd, UsageErrorsAndBadManifestsExitWithTwo) {
         std::string message;
     } cases[] = {
         {{"frobnicate"}, "unknown command 'frobnicate'"},
-        {{"write", "x.pprj"}, "--port"},
         {{"pack", path("line.toml"), "-o", path("o.pprj")}, "--flash SIZE or --port"},
         {{"pack", path("line.toml"), "-o", path("o.pprj"), "--flash", "3M"}, "--flash"},
         {{"pack", path("bad.toml"), "-o", path("o.pprj"), "--flash", "4M"},

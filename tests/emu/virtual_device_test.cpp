@@ -57,8 +57,10 @@ TEST(DeviceOptions, CommandLine) {
         const char* named;
     };
     using Args = std::vector<std::string>;
-    const Bad bad[] = {{Args{"--flash", "2M"}, "2M"},       {Args{"--variant", "256"}, "256"},
-                       {Args{"--firmware"}, "--firmware"}, {Args{"--bogus", "1"}, "--bogus"},
+    const Bad bad[] = {{Args{"--flash", "2M"}, "2M"},
+                       {Args{"--variant", "256"}, "256"},
+                       {Args{"--firmware"}, "--firmware"},
+                       {Args{"--bogus", "1"}, "--bogus"},
                        {Args{"--fault", "melt"}, "melt"}};
     for (const Bad& b : bad) {
         const auto refused = parseCommandLine(b.args);

@@ -80,8 +80,13 @@ TEST(Discovery, ListsOnlyTheDeviceBridgeUnlessTheGenericOneIsAskedFor) {
     std::vector<SSerInfo> list;
     ASSERT_EQ(discoverPorts(list, optionsFor(sysfs)), result::kSuccess);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (SSerInfo{(sysfs.root / "dev" / "ttyUSB0").string(), "ttyUSB0",
-                                 "Tobrine Bridge (ttyUSB0)", 1, "Tobrine Bridge", {}, {}}));
+    EXPECT_EQ(list[0], (SSerInfo{(sysfs.root / "dev" / "ttyUSB0").string(),
+                                 "ttyUSB0",
+                                 "Tobrine Bridge (ttyUSB0)",
+                                 1,
+                                 "Tobrine Bridge",
+                                 {},
+                                 {}}));
 
     list.clear();
     ASSERT_EQ(discoverPorts(list, optionsFor(sysfs, true)), result::kSuccess);
@@ -180,8 +185,13 @@ TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
     std::vector<SSerInfo> list;
     ASSERT_EQ(discoverPorts(list, o), result::kSuccess);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (SSerInfo{"/dev/null", "null", "Tobrine virtual device (null)", 1,
-                                 "Tobrine virtual device", "TBEMU7", {}}));
+    EXPECT_EQ(list[0], (SSerInfo{"/dev/null",
+                                 "null",
+                                 "Tobrine virtual device (null)",
+                                 1,
+                                 "Tobrine virtual device",
+                                 "TBEMU7",
+                                 {}}));
 }
 
 TEST(Discovery, PortPathForNamesAndPaths) {

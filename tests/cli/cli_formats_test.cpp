@@ -1,0 +1,153 @@
+// The command line's own texts and documents: suggestions, the choice of port, the progress
+// line and summary, the JSON events, the target catalogue.
+#include <gtest/gtest.h>
+
+#include "cli/catalogue.h"
+#include "cli/operation_event.h"
+#include "cli/port_choice.h"
+#include "cli/progress_bar.h"
+#include "cli/suggestions.h"
+#include "event_schema.h"
+
+namespace tobrine::cli {
+namespace {
+
+TEST(Suggestions, CloseNamesFirstAndTheChoicesListed) {
+    const std::vector<std::string> keys{"erase_main", "erase_info", "verify", "voltage"};
+    struct Case {
+        const char* typed;
+        std::vector<std::string> close;
+    } cases[] = {
+        {"erase_mian", {"erase_main"}},           // two letters swapped
+        {"VERIFY", {"verify"}},                   // case does not count
+        {"erase", {"erase_main", "erase_info"}},  // a part of the name
+        {"colour", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(closestChoices(c.typed, keys), c.close) << c.typed;
+
+    EXPECT_EQ(suggestionText("veriffy", keys),
+              " (did you mean 'verify'?); choices: erase_main, erase_info, verify, voltage");
+    EXPECT_EQ(suggestionText("zzz", keys, "see the list", 2), "; see the list");
+}
+
+TEST(PortChoice, TheOnlyDeviceSeveralToChooseFromOrTheOnesNamed) {
+    const std::vector<link::SSerInfo> two{
+        {"/dev/ttyUSB0", "ttyUSB0", "Bridge (ttyUSB0)", 1, "Bridge", "TB0001",
+         "/dev/serial/by-id/usb-TB0001"},
+        {"/dev/pts/7", "pts/7", "Tobrine virtual device (pts/7)", 1, "Tobrine virtual device",
+         "TBEMU42", ""},
+    };
+    const std::vector<link::SSerInfo> one(two.begin(), two.begin() + 1);
+    using Paths = std::vector<std::string>;
+
+    EXPECT_EQ(choosePorts({}, false, one).paths, Paths{"/dev/ttyUSB0"});
+    const auto none = choosePorts({}, false, {});
+    EXPECT_TRUE(none.paths.empty());
+    EXPECT_EQ(none.exitStatus, 1);
+    const auto several = choosePorts({}, false, two);
+    EXPECT_TRUE(several.paths.empty());
+    EXPECT_EQ(several.exitStatus, 2);
+    for (const char* shown : {"/dev/ttyUSB0", "TB0001", "/dev/pts/7", "TBEMU42", "--port"})
+        EXPECT_NE(several.message.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(choosePorts({}, true, two).paths, (Paths{"/dev/ttyUSB0", "/dev/pts/7"}));
+
+    EXPECT_EQ(choosePorts({"TBEMU42"}, false, two).paths, Paths{"/dev/pts/7"});
+    EXPECT_EQ(choosePorts({"ttyUSB0"}, false, two).paths, Paths{"/dev/ttyUSB0"});
+    EXPECT_EQ(choosePorts({"/dev/pts/99"}, false, {}).paths, Paths{"/dev/pts/99"});
+    EXPECT_EQ(choosePorts({"TB0001", "TBEMU42"}, false, two).paths,
+              (Paths{"/dev/ttyUSB0", "/dev/pts/7"}));
+    const auto unknown = choosePorts({"TB9999"}, false, two);
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.message.find("TB9999"), std::string::npos);
+    EXPECT_EQ(choosePorts({"TB0001", "ttyUSB0"}, false, two).exitStatus, 2);  // one device twice
+
+    EXPECT_FALSE(needsDiscovery({"/dev/pts/3"}, false));
+    EXPECT_TRUE(needsDiscovery({"TB0001"}, false));
+    EXPECT_TRUE(needsDiscovery({}, false));
+}
+
+TEST(ProgressText, BarFiguresAndSummary) {
+    ProgressFigures f;
+    f.project = 2;
+    f.projects = 7;
+    f.phase = "program";
+    f.bytesDone = 1024 * 1024;
+    f.bytesTotal = 4 * 1024 * 1024;
+    f.seconds = 10;
+    EXPECT_EQ(progressLine(f, 8),
+              "[##......]  25%  project 2/7  program  1.00 MiB/4.00 MiB  102.4 KiB/s  0:30 left");
+    f.device = "TBEMU42";
+    f.bytesDone = 0;
+    f.seconds = 0;
+    EXPECT_EQ(progressLine(f, 8),
+              "TBEMU42  [........]   0%  project 2/7  program  0 B/4.00 MiB  -");
+    EXPECT_EQ(progressLine(ProgressFigures{}, 4), "[....]   0%");
+
+    EXPECT_EQ(durationText(3725), "1:02:05");
+    EXPECT_EQ(byteCountText(1023), "1023 B");
+    EXPECT_EQ(summaryText(3 * 1024 * 1024, 12), "3.00 MiB in 12.0 s (256.0 KiB/s)");
+}
+
+TEST(OperationEvents, EveryTypeFollowsTheSchema) {
+    OperationPlace place{"write", "/dev/pts/7", "TBEMU42", 2, 7, "program"};
+    std::vector<OperationEvent> events(5);
+    events[0].type = EventType::Status;
+    events[0].text = "Programming...";
+    events[1].type = EventType::Progress;
+    events[1].bytesDone = 1024;
+    events[1].bytesTotal = 4096;
+    events[1].percent = 25;
+    events[2].type = EventType::Message;
+    events[2].level = "error";
+    events[2].text = "bad \xFF byte";  // not UTF-8: replaced, not thrown
+    events[3].type = EventType::Question;
+    events[3].text = "Overwrite?";
+    events[3].answeredBy = "refused";
+    events[4].type = EventType::Result;
+    events[4].code = 0x10010024;
+    events[4].difference = OperationEvent::Difference{0x1234, std::nullopt, 0xAA, 0x55};
+    for (auto& e : events) {
+        e.place = place;
+        const auto json = nlohmann::json::parse(eventLine(e));
+        EXPECT_EQ(testing::schemaProblem(json), "") << json.dump();
+    }
+    const auto result = eventJson(events[4]);
+    EXPECT_EQ(result["code_text"], "0x10010024");
+    EXPECT_EQ(result["difference"]["area_address"], 0x1234);
+    EXPECT_TRUE(result["difference"]["file_address"].is_null());
+
+    // The checker itself refuses what the schema does not allow.
+    auto bad = eventJson(events[0]);
+    bad["extra"] = 1;
+    EXPECT_NE(testing::schemaProblem(bad), "");
+    bad = eventJson(events[1]);
+    bad.erase("bytes_total");
+    EXPECT_NE(testing::schemaProblem(bad), "");
+}
+
+TEST(Catalogue, FamiliesInterfacesPartsAndChoices) {
+    const auto families = catalogue();
+    ASSERT_EQ(families.size(), 8u);
+    const auto json = catalogueJson(families);
+    const auto family = [&](int code) {
+        for (const auto& f : json)
+            if (f["code"] == code) return f;
+        return nlohmann::json();
+    };
+    // Exar spells out its chip enables; Microchip its voltages and takes no interface.
+    EXPECT_EQ(family(7)["interfaces"][0]["choices"]["chip_enable"]["entries"][2]["text"], "CE2");
+    EXPECT_TRUE(family(3)["interfaces"][0]["label"].is_null());
+    EXPECT_EQ(family(3)["interfaces"][0]["choices"]["voltage"]["entries"][1]["text"], "3.3V");
+    // The SPI list leaves out the "<Select device>" entry.
+    const auto spi = partNames(2, 2);
+    EXPECT_NE(std::find(spi.begin(), spi.end(), "M25P16"), spi.end());
+    EXPECT_EQ(std::find(spi.begin(), spi.end(), "<Select device>"), spi.end());
+
+    const std::string text = catalogueText({families[0]}, true);
+    EXPECT_EQ(text.rfind("1  XILINX", 0), 0u) << text;
+    EXPECT_NE(interfaceNames(2).size(), 0u);
+}
+
+}  // namespace
+}  // namespace tobrine::cli
