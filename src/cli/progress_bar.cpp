@@ -32,7 +32,7 @@ std::string rateText(std::uint64_t bytes, double seconds) {
 std::string progressLine(const ProgressFigures& f, int barWidth) {
     const double fraction =
         f.bytesTotal == 0
-            ? 0.0
+            ? std::clamp(f.percent, 0, 100) / 100.0
             : std::min(1.0, static_cast<double>(f.bytesDone) / static_cast<double>(f.bytesTotal));
     const int filled = static_cast<int>(fraction * barWidth);
     std::string line;

@@ -13,7 +13,8 @@ struct ProgressFigures {
     int projects = 0;
     std::string phase;
     std::uint64_t bytesDone = 0;
-    std::uint64_t bytesTotal = 0;
+    std::uint64_t bytesTotal = 0;  // 0: unknown; the bar then follows percent
+    int percent = 0;
     double seconds = 0;  // since the operation started
 };
 

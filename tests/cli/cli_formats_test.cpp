@@ -2,8 +2,16 @@
 // line and summary, the JSON events, the target catalogue.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include "cli/catalogue.h"
+#include "cli/device_runs.h"
 #include "cli/operation_event.h"
+#include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/suggestions.h"
@@ -11,6 +19,26 @@
 
 namespace tobrine::cli {
 namespace {
+
+// A FILE that collects what is written to it.
+class Capture {
+  public:
+    Capture() : file_(open_memstream(&data_, &size_)) {}
+    ~Capture() {
+        std::fclose(file_);
+        std::free(data_);
+    }
+    std::FILE* file() { return file_; }
+    std::string text() {
+        std::fflush(file_);
+        return std::string(data_, size_);
+    }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
 
 TEST(Suggestions, CloseNamesFirstAndTheChoicesListed) {
     const std::vector<std::string> keys{"erase_main", "erase_info", "verify", "voltage"};
@@ -124,6 +152,101 @@ TEST(OperationEvents, EveryTypeFollowsTheSchema) {
     bad = eventJson(events[1]);
     bad.erase("bytes_total");
     EXPECT_NE(testing::schemaProblem(bad), "");
+}
+
+// One operation through the reporter in each style, on a fake clock.
+struct ReporterRun {
+    Capture out, err, log;
+    double clock = 0;
+
+    void run(ReportStyle style, bool quiet) {
+        ReportChannel channel({style, quiet, out.file(), err.file(), log.file(),
+                               [this] { return clock; }});
+        OperationReporter reporter(channel, {"write", "/dev/pts/7", "", 0, 0, ""});
+        reporter.setTotalBytes(2 * 1024 * 1024);
+        reporter.setProject(1, 2);
+        reporter.setPhase("program");
+        std::FILE* noTerminal = std::tmpfile();
+        ReportingSink sink(reporter, false, noTerminal);
+        reporter.status("Programming project 1");
+        clock = 4;
+        reporter.progress(50);
+        sink.warning("Flash nearly full");
+        EXPECT_FALSE(sink.ask("Overwrite?"));  // nobody to answer: refused
+        clock = 8;
+        reporter.result(true, 0x10000000, "Programming succeeded");
+        std::fclose(noTerminal);
+    }
+};
+
+TEST(OperationReporter, JsonEventsFollowTheSchemaInOrder) {
+    ReporterRun r;
+    r.run(ReportStyle::Json, false);
+    std::string problem;
+    const auto events = testing::parseEventLines(r.out.text(), problem);
+    ASSERT_EQ(problem, "");
+    std::vector<std::string> types;
+    for (const auto& e : events) types.push_back(e["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"status", "progress", "message", "question",
+                                               "message", "result"}));
+    EXPECT_EQ(events[1]["bytes_done"], 1024 * 1024);
+    EXPECT_EQ(events[1]["project"], 1);
+    EXPECT_EQ(events[3]["answered_by"], "refused");
+    EXPECT_EQ(events[4]["level"], "error");
+    EXPECT_EQ(events[5]["bytes"], 2 * 1024 * 1024);
+    EXPECT_EQ(events[5]["seconds"], 8.0);
+    EXPECT_EQ(r.err.text(), "");  // JSON keeps stderr free
+    // The log has every event with text, whatever the style.
+    EXPECT_NE(r.log.text().find("question: Overwrite? -> no (refused)"), std::string::npos)
+        << r.log.text();
+}
+
+TEST(OperationReporter, TextStylesQuietAndBars) {
+    ReporterRun lines;
+    lines.run(ReportStyle::Lines, false);
+    EXPECT_EQ(lines.err.text(),
+              "Programming project 1\nwarning: Flash nearly full\n"
+              "error: Overwrite?\nthis needs an answer; pass --yes to answer yes\n"
+              "write done: 2.00 MiB in 8.0 s (256.0 KiB/s)\n");
+    EXPECT_EQ(lines.out.text(), "");
+
+    ReporterRun quiet;
+    quiet.run(ReportStyle::Lines, true);
+    EXPECT_EQ(quiet.err.text(),
+              "error: Overwrite?\nthis needs an answer; pass --yes to answer yes\n"
+              "write done: 2.00 MiB in 8.0 s (256.0 KiB/s)\n");
+
+    ReporterRun bar;
+    bar.run(ReportStyle::Bar, false);
+    EXPECT_NE(bar.err.text().find("project 1/2  program  1.00 MiB/2.00 MiB  256.0 KiB/s  0:04 left"),
+              std::string::npos)
+        << bar.err.text();
+}
+
+TEST(DeviceRuns, EveryDeviceAtOnceWithATableOfResults) {
+    const std::vector<DeviceTarget> targets{
+        {"/dev/pts/1", "LINE-A"}, {"/dev/pts/2", ""}, {"/dev/pts/3", "LINE-C"}};
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    const auto runs = runOnDevices(targets, [&](const DeviceTarget& t) {
+        {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        DeviceRun run{t, t.port != "/dev/pts/2", 1.5, ""};
+        if (!run.ok) run.text = "Failed to verify";
+        return run;
+    });
+    EXPECT_EQ(threads.size(), 3u);  // one worker each
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].target.serialNumber, "LINE-C");
+    EXPECT_EQ(exitStatusOf(runs), 1);
+    EXPECT_EQ(resultTable(runs),
+              "port        serial number  result      time\n"
+              "/dev/pts/1  LINE-A         ok         1.5 s\n"
+              "/dev/pts/2  -              FAILED     1.5 s  Failed to verify\n"
+              "/dev/pts/3  LINE-C         ok         1.5 s\n");
+    EXPECT_EQ(exitStatusOf({runs[0], runs[2]}), 0);
 }
 
 TEST(Catalogue, FamiliesInterfacesPartsAndChoices) {
