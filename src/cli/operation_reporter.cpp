@@ -31,6 +31,11 @@ std::size_t ReportChannel::addSlot() {
     return bars_.size() - 1;
 }
 
+std::size_t ReportChannel::slots() {
+    std::lock_guard lock(mutex_);
+    return bars_.size();
+}
+
 void ReportChannel::json(const std::string& line) {
     std::lock_guard lock(mutex_);
     std::fprintf(output_.out, "%s\n", line.c_str());
@@ -109,7 +114,8 @@ std::uint64_t OperationReporter::bytesDone() const {
 
 ProgressFigures OperationReporter::figures() const {
     ProgressFigures f;
-    f.device = place_.serialNumber.empty() ? place_.port : place_.serialNumber;
+    if (channel_.slots() > 1)
+        f.device = place_.serialNumber.empty() ? place_.port : place_.serialNumber;
     f.project = place_.project;
     f.projects = place_.projects;
     f.phase = place_.phase;
@@ -118,6 +124,19 @@ ProgressFigures OperationReporter::figures() const {
     f.percent = percent_;
     f.seconds = seconds();
     return f;
+}
+
+OperationEvent OperationReporter::event(EventType type) const {
+    OperationEvent e;
+    e.type = type;
+    e.place = place_;
+    return e;
+}
+
+// Texts of several devices at once are told apart by the device's serial number (or port).
+std::string OperationReporter::labelled(const std::string& text) const {
+    if (channel_.slots() < 2) return text;
+    return (place_.serialNumber.empty() ? place_.port : place_.serialNumber) + ": " + text;
 }
 
 void OperationReporter::emit(const OperationEvent& event, const std::string& text) {
@@ -134,14 +153,12 @@ void OperationReporter::drawBar() {
 }
 
 void OperationReporter::status(const std::string& text) {
-    OperationEvent e;
-    e.type = EventType::Status;
-    e.place = place_;
+    OperationEvent e = event(EventType::Status);
     e.text = text;
     emit(e, text);
     const auto& out = channel_.output();
     if (out.style == ReportStyle::Lines && !out.quiet) {
-        channel_.text(place_.serialNumber.empty() ? text : place_.serialNumber + ": " + text);
+        channel_.text(labelled(text));
     }
     drawBar();
 }
@@ -149,9 +166,7 @@ void OperationReporter::status(const std::string& text) {
 void OperationReporter::progress(int percent) {
     if (percent == percent_) return;
     percent_ = percent;
-    OperationEvent e;
-    e.type = EventType::Progress;
-    e.place = place_;
+    OperationEvent e = event(EventType::Progress);
     e.percent = percent;
     e.bytesTotal = totalBytes_;
     e.bytesDone = bytesDone();
@@ -160,9 +175,7 @@ void OperationReporter::progress(int percent) {
 }
 
 void OperationReporter::message(common::MessageKind kind, const std::string& text) {
-    OperationEvent e;
-    e.type = EventType::Message;
-    e.place = place_;
+    OperationEvent e = event(EventType::Message);
     e.text = text;
     e.level = kind == common::MessageKind::Error     ? "error"
               : kind == common::MessageKind::Warning ? "warning"
@@ -174,28 +187,23 @@ void OperationReporter::message(common::MessageKind kind, const std::string& tex
     const std::string prefix = kind == common::MessageKind::Error     ? "error: "
                                : kind == common::MessageKind::Warning ? "warning: "
                                                                       : "";
-    channel_.text((place_.serialNumber.empty() ? "" : place_.serialNumber + ": ") + prefix + text);
+    channel_.text(labelled(prefix + text));
 }
 
 void OperationReporter::question(const std::string& text, bool answer,
                                  const std::string& answeredBy) {
-    OperationEvent e;
-    e.type = EventType::Question;
-    e.place = place_;
+    OperationEvent e = event(EventType::Question);
     e.text = text;
     e.answer = answer;
     e.answeredBy = answeredBy;
     emit(e, text + (answer ? " -> yes (" : " -> no (") + answeredBy + ")");
 }
 
-void OperationReporter::result(bool ok, std::optional<std::uint32_t> code,
-                               const std::string& text,
+void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const std::string& text,
                                std::optional<OperationEvent::Difference> difference) {
     if (ok) percent_ = 100;
     drawBar();
-    OperationEvent e;
-    e.type = EventType::Result;
-    e.place = place_;
+    OperationEvent e = event(EventType::Result);
     e.ok = ok;
     e.code = code;
     e.text = text;
@@ -208,7 +216,7 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code,
     emit(e, summary);
     if (channel_.output().style != ReportStyle::Json) {
         channel_.finishBars();
-        channel_.text((place_.serialNumber.empty() ? "" : place_.serialNumber + ": ") + summary);
+        channel_.text(labelled(summary));
     }
 }
 

@@ -45,6 +45,7 @@ class ReportChannel {
 
     // A bar slot for one device; bars are drawn in slot order.
     std::size_t addSlot();
+    std::size_t slots();
     void json(const std::string& line);
     // A text line on stderr (the bars move below it).
     void text(const std::string& line);
@@ -88,6 +89,8 @@ class OperationReporter {
     std::uint64_t bytesDone() const;
 
   private:
+    OperationEvent event(EventType type) const;
+    std::string labelled(const std::string& text) const;
     void emit(const OperationEvent& event, const std::string& text);
     void drawBar();
 
