@@ -13,6 +13,7 @@ struct DeviceOptions {
     unsigned baud = 0;  // 0: the "Baud" setting
     bool json = false;
     bool yes = false;
+    bool plainProgress = false;  // plain status lines even at a terminal
     app::Settings settings;
 };
 

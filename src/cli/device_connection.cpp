@@ -20,7 +20,8 @@ link::WorkerSettings workerSettings(const app::Settings& settings) {
 DeviceConnection::DeviceConnection(const DeviceOptions& options)
     : options_(options),
       sink_(options.yes),
-      view_(progressStyleFor(options.json)),
+      view_(options.plainProgress && !options.json ? ProgressStyle::Lines
+                                                   : progressStyleFor(options.json)),
       session_(list_, sink_, events_, workerSettings(options.settings)) {}
 
 bool DeviceConnection::connect(bool confirmFirmware) {

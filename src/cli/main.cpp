@@ -1,16 +1,18 @@
 // tobrine-cli: the whole job from the command line.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "app/settings.h"
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
+#include "cli/device_runs.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
 #include "cli/port_choice.h"
 #include "common/version.h"
-#include "link/discovery.h"
 
 namespace {
 
@@ -28,27 +30,27 @@ void addPort(CLI::App* command, std::vector<std::string>& ports, cli::DeviceOpti
         ->add_option("--port", ports,
                      "the device's serial port: a path, a name or its USB serial number "
                      "(default: the only device found)")
-        ->expected(1);
+        ->allow_extra_args(false);
     command->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
 }
 
-// The device a command talks to; false with the exit status set when there is none to take.
-bool resolvePort(const std::vector<std::string>& requested, const app::Settings& settings,
-                 std::string& port, int& exitStatus) {
-    std::vector<link::SSerInfo> found;
-    if (cli::needsDiscovery(requested, false)) {
-        link::DiscoveryOptions discovery;
-        discovery.acceptGenericBridge = (settings.debug & app::kDebugAcceptEa60) != 0;
-        link::discoverPorts(found, discovery);
-    }
-    const auto choice = cli::choosePorts(requested, false, found);
-    if (choice.paths.empty()) {
-        std::fprintf(stderr, "error: %s", choice.message.c_str());
-        exitStatus = choice.exitStatus;
-        return false;
-    }
-    port = choice.paths.front();
-    return true;
+// Runs a device command on every chosen device at once and ends with a table of results.
+int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
+                     const cli::DeviceOptions& options,
+                     const std::function<int(const cli::DeviceOptions&)>& command) {
+    const auto runs = cli::runOnDevices(devices, [&](const cli::DeviceTarget& target) {
+        cli::DeviceOptions own = options;
+        own.port = target.port;
+        own.plainProgress = true;  // bars of several threads would overwrite each other
+        const auto start = std::chrono::steady_clock::now();
+        const int status = command(own);
+        cli::DeviceRun run{target, status == cli::kExitSuccess, 0, ""};
+        run.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return run;
+    });
+    if (!options.json) std::fprintf(stderr, "\n%s", cli::resultTable(runs).c_str());
+    return cli::exitStatusOf(runs);
 }
 
 }  // namespace
@@ -120,6 +122,10 @@ int main(int argc, char** argv) {
     auto* erase = app.add_subcommand("erase", "erase the whole project area and verify it");
     auto* firmware = app.add_subcommand("firmware", "update the device's firmware");
     firmware->add_option("FILE", file, "the firmware file (.ktv)")->required();
+    bool allDevices = false;
+    for (auto* command : {write, verify, erase, firmware}) {
+        command->add_flag("--all", allDevices, "every device found, all at once");
+    }
     for (auto* command : {write, verify, read, erase, firmware}) {
         addPort(command, portArgs, device);
         command->add_flag("--json", device.json, "one JSON object per line for each event");
@@ -154,10 +160,32 @@ int main(int argc, char** argv) {
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
+    std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
-        int status = cli::kExitUsage;
-        if (command->parsed() && !resolvePort(portArgs, device.settings, device.port, status))
-            return status;
+        if (!command->parsed()) continue;
+        const auto choice = cli::resolvePorts(portArgs, allDevices,
+                                              (device.settings.debug & app::kDebugAcceptEa60) != 0);
+        if (choice.devices.empty()) {
+            std::fprintf(stderr, "error: %s", choice.message.c_str());
+            return choice.exitStatus;
+        }
+        if (choice.devices.size() > 1 && (command == info || command == read)) {
+            std::fprintf(stderr, "error: %s takes one device\n", command->get_name().c_str());
+            return cli::kExitUsage;
+        }
+        devices = choice.devices;
+        device.port = devices.front().port;
+    }
+    if (devices.size() > 1) {
+        const auto each = [&](auto run) {
+            return runOnEveryDevice(devices, device,
+                                    [&](const cli::DeviceOptions& own) { return run(own); });
+        };
+        if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });
+        if (verify->parsed()) return each([&](const auto& o) { return cli::runVerify(o, file); });
+        if (erase->parsed()) return each([&](const auto& o) { return cli::runErase(o); });
+        if (firmware->parsed())
+            return each([&](const auto& o) { return cli::runFirmware(o, file); });
     }
     if (info->parsed()) return cli::runInfo(device);
     if (convert->parsed()) return cli::runConvert(convertOptions);

@@ -18,10 +18,6 @@ std::string orDash(const std::string& text) {
 
 }  // namespace
 
-bool needsDiscovery(const std::vector<std::string>& requested, bool all) {
-    return all || requested.empty() || !std::all_of(requested.begin(), requested.end(), isPath);
-}
-
 std::string portTable(const std::vector<link::SSerInfo>& ports) {
     std::string table;
     for (const auto& p : ports) {
@@ -36,7 +32,7 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
                        const std::vector<link::SSerInfo>& found) {
     PortChoice choice;
     const auto refuse = [&](int status, std::string message) {
-        choice.paths.clear();
+        choice.devices.clear();
         choice.exitStatus = status;
         choice.message = std::move(message);
         return choice;
@@ -55,7 +51,7 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
                                             "--all:\n%s",
                                             found.size(), portTable(found).c_str()));
         }
-        for (const auto& p : found) choice.paths.push_back(p.devicePath);
+        for (const auto& p : found) choice.devices.push_back({p.devicePath, p.serialNumber});
         return choice;
     }
 
@@ -77,11 +73,31 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
             return refuse(2, common::format("no port and no device with serial number '%s'; %s",
                                             request.c_str(), foundText.c_str()));
         }
-        if (std::find(choice.paths.begin(), choice.paths.end(), path) != choice.paths.end())
+        const auto named = choice.paths();
+        if (std::find(named.begin(), named.end(), path) != named.end())
             return refuse(2, common::format("port %s is named twice\n", path.c_str()));
-        choice.paths.push_back(path);
+        std::string serialNumber;
+        for (const auto& p : found)
+            if (p.devicePath == path) serialNumber = p.serialNumber;
+        choice.devices.push_back({path, serialNumber});
     }
     return choice;
+}
+
+std::vector<std::string> PortChoice::paths() const {
+    std::vector<std::string> out;
+    for (const auto& d : devices) out.push_back(d.port);
+    return out;
+}
+
+PortChoice resolvePorts(const std::vector<std::string>& requested, bool all,
+                        bool acceptGenericBridge) {
+    // Also for paths alone: the list gives their serial numbers for the table of results.
+    std::vector<link::SSerInfo> found;
+    link::DiscoveryOptions discovery;
+    discovery.acceptGenericBridge = acceptGenericBridge;
+    link::discoverPorts(found, discovery);
+    return choosePorts(requested, all, found);
 }
 
 }  // namespace tobrine::cli

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -242,6 +243,48 @@ TEST_F(CliEndToEnd, PortIsTheOnlyDeviceOrChosenBySerialNumber) {
     EXPECT_EQ(cli({"verify", path("line.pprj"), "--port", "LINE-B"}).status, 1);
     CliRun listed = cli({"ports", "--json"});
     EXPECT_NE(listed.out.find("LINE-B"), std::string::npos) << listed.out;
+}
+
+// A production line: one project file into four devices at once leaves the same flash in all
+// four; a device that fails is named in the table and the status is 1.
+TEST_F(CliEndToEnd, SeveralDevicesAtOnce) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    startEmu({"--serial", "LINE-0"});
+    for (int i = 1; i < 4; ++i) startOtherEmu({"--serial", "LINE-" + std::to_string(i)});
+
+    // The result table's row of a device: the last line that names it.
+    const auto row = [](const std::string& err, const std::string& serial) {
+        const auto at = err.rfind(serial + " ");
+        if (at == std::string::npos) return std::string();
+        const auto begin = err.rfind('\n', at) + 1;
+        return err.substr(begin, err.find('\n', at) - begin);
+    };
+    CliRun write = cli({"write", path("line.pprj"), "--all"});
+    ASSERT_EQ(write.status, 0) << write.err;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(row(write.err, "LINE-" + std::to_string(i)).find(" ok "), std::string::npos)
+            << write.err;
+    }
+
+    // One more device, never written: verifying it beside a written one fails for it alone.
+    startOtherEmu({"--serial", "FRESH"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--port", "LINE-2", "--port", "FRESH"});
+    EXPECT_EQ(verify.status, 1) << verify.err;
+    EXPECT_NE(row(verify.err, "FRESH").find(" FAILED "), std::string::npos) << verify.err;
+    EXPECT_NE(row(verify.err, "LINE-2").find(" ok "), std::string::npos) << verify.err;
+    CliRun readBoth = cli({"read", "--port", "LINE-0", "--port", "LINE-1", "-o", path("b.pprj")});
+    EXPECT_EQ(readBoth.status, 2) << readBoth.err;
+
+    // The flash of each device is in its state file once it stops.
+    emu_.stop();
+    for (auto& other : others_) other->stop();
+    const auto first = common::readFile(path("flash.bin"));
+    ASSERT_TRUE(first);
+    EXPECT_NE(std::count(first->begin(), first->end(), 0xFF), std::ptrdiff_t(first->size()));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(common::readFile(path("flash" + std::to_string(i) + ".bin")), first) << i;
+    }
 }
 
 TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {

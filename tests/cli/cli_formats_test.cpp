@@ -69,30 +69,27 @@ TEST(PortChoice, TheOnlyDeviceSeveralToChooseFromOrTheOnesNamed) {
     const std::vector<link::SSerInfo> one(two.begin(), two.begin() + 1);
     using Paths = std::vector<std::string>;
 
-    EXPECT_EQ(choosePorts({}, false, one).paths, Paths{"/dev/ttyUSB0"});
+    EXPECT_EQ(choosePorts({}, false, one).paths(), Paths{"/dev/ttyUSB0"});
     const auto none = choosePorts({}, false, {});
-    EXPECT_TRUE(none.paths.empty());
+    EXPECT_TRUE(none.devices.empty());
     EXPECT_EQ(none.exitStatus, 1);
     const auto several = choosePorts({}, false, two);
-    EXPECT_TRUE(several.paths.empty());
+    EXPECT_TRUE(several.devices.empty());
     EXPECT_EQ(several.exitStatus, 2);
     for (const char* shown : {"/dev/ttyUSB0", "TB0001", "/dev/pts/7", "TBEMU42", "--port"})
         EXPECT_NE(several.message.find(shown), std::string::npos) << shown;
-    EXPECT_EQ(choosePorts({}, true, two).paths, (Paths{"/dev/ttyUSB0", "/dev/pts/7"}));
+    EXPECT_EQ(choosePorts({}, true, two).paths(), (Paths{"/dev/ttyUSB0", "/dev/pts/7"}));
 
-    EXPECT_EQ(choosePorts({"TBEMU42"}, false, two).paths, Paths{"/dev/pts/7"});
-    EXPECT_EQ(choosePorts({"ttyUSB0"}, false, two).paths, Paths{"/dev/ttyUSB0"});
-    EXPECT_EQ(choosePorts({"/dev/pts/99"}, false, {}).paths, Paths{"/dev/pts/99"});
-    EXPECT_EQ(choosePorts({"TB0001", "TBEMU42"}, false, two).paths,
+    EXPECT_EQ(choosePorts({"TBEMU42"}, false, two).paths(), Paths{"/dev/pts/7"});
+    EXPECT_EQ(choosePorts({"/dev/ttyUSB0"}, false, two).devices[0].serialNumber, "TB0001");
+    EXPECT_EQ(choosePorts({"ttyUSB0"}, false, two).paths(), Paths{"/dev/ttyUSB0"});
+    EXPECT_EQ(choosePorts({"/dev/pts/99"}, false, {}).paths(), Paths{"/dev/pts/99"});
+    EXPECT_EQ(choosePorts({"TB0001", "TBEMU42"}, false, two).paths(),
               (Paths{"/dev/ttyUSB0", "/dev/pts/7"}));
     const auto unknown = choosePorts({"TB9999"}, false, two);
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_NE(unknown.message.find("TB9999"), std::string::npos);
     EXPECT_EQ(choosePorts({"TB0001", "ttyUSB0"}, false, two).exitStatus, 2);  // one device twice
-
-    EXPECT_FALSE(needsDiscovery({"/dev/pts/3"}, false));
-    EXPECT_TRUE(needsDiscovery({"TB0001"}, false));
-    EXPECT_TRUE(needsDiscovery({}, false));
 }
 
 TEST(ProgressText, BarFiguresAndSummary) {
@@ -160,8 +157,8 @@ struct ReporterRun {
     double clock = 0;
 
     void run(ReportStyle style, bool quiet) {
-        ReportChannel channel({style, quiet, out.file(), err.file(), log.file(),
-                               [this] { return clock; }});
+        ReportChannel channel(
+            {style, quiet, out.file(), err.file(), log.file(), [this] { return clock; }});
         OperationReporter reporter(channel, {"write", "/dev/pts/7", "", 0, 0, ""});
         reporter.setTotalBytes(2 * 1024 * 1024);
         reporter.setProject(1, 2);
@@ -218,8 +215,9 @@ TEST(OperationReporter, TextStylesQuietAndBars) {
 
     ReporterRun bar;
     bar.run(ReportStyle::Bar, false);
-    EXPECT_NE(bar.err.text().find("project 1/2  program  1.00 MiB/2.00 MiB  256.0 KiB/s  0:04 left"),
-              std::string::npos)
+    EXPECT_NE(
+        bar.err.text().find("project 1/2  program  1.00 MiB/2.00 MiB  256.0 KiB/s  0:04 left"),
+        std::string::npos)
         << bar.err.text();
 }
 
