@@ -54,7 +54,7 @@ void WriteToDevicesAtOnce(benchmark::State& state) {
     // A 256 KiB SPI flash image as the one project.
     std::vector<std::uint8_t> image(256 * 1024);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
-    common::writeFileAtomically(dir / "image.bin", image);
+    tobrine::common::writeFileAtomically(dir / "image.bin", image);
     std::ofstream(dir / "line.toml") << "[[project]]\ndescription = \"bench\"\nfamily = \"FLASH\"\n"
                                         "interface = \"SPI\"\npart = \"M25P16\"\n"
                                         "data = \"image.bin\"\n";
