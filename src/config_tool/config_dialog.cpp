@@ -1,0 +1,223 @@
+#include "config_tool/config_dialog.h"
+
+#include <array>
+
+#include "common/format.h"
+#include "common/strings.h"
+#include "common/version.h"
+#include "config_tool/entry.h"
+#include "targets/target_codes.h"
+
+namespace tobrine::config_tool {
+
+namespace {
+
+// Combo positions and what they stand for.
+constexpr std::array<std::uint8_t, 2> kTargetTypes{0, targets::family::kFlashEeprom};
+constexpr std::array<std::uint8_t, 3> kInterfaceCodes{0, targets::device::kI2c,
+                                                      targets::device::kSpi};
+
+constexpr std::array kEditingControls{ConfigControl::Save, ConfigControl::Modify,
+                                      ConfigControl::Export};
+constexpr std::array kFileControls{ConfigControl::New, ConfigControl::Open, ConfigControl::Save,
+                                   ConfigControl::Modify, ConfigControl::Export};
+
+FileDialogRequest configFileRequest(ConfigInterface interface) {
+    // Both interfaces' files are .pcfg, so a saved SPI file shows up in the open dialog too.
+    return {interface == ConfigInterface::I2c ? "I2C Config Files (*.pcfg)"
+                                              : "SPI Config Files (*.pcfg)",
+            "pcfg"};
+}
+
+}  // namespace
+
+std::string configuratorVersionText() {
+    return common::format("%2d.%d.%d.%d", common::kVersionMajor, common::kVersionMinor,
+                          common::kVersionPatch, 0);
+}
+
+std::string configuratorTitle() {
+    return std::string(common::text(common::StringId::ConfiguratorTitle)) +
+           configuratorVersionText();
+}
+
+std::vector<std::string> targetItems() {
+    return {"<Select Target>", std::string(targets::familyLabel(targets::family::kFlashEeprom))};
+}
+
+std::vector<std::string> interfaceItems() {
+    return {"<Select Interface>", "I2C", std::string(targets::deviceLabel(targets::device::kSpi))};
+}
+
+ConfigDialogLogic::ConfigDialogLogic(ConfigDialogView& view) : view_(view) {}
+
+void ConfigDialogLogic::start() {
+    target_ = 0;
+    interfaceCode_ = 0;
+    dropConfiguration();
+    view_.setInterfaceItems({interfaceItems().front()});
+    view_.selectInterface(0);
+    view_.enable(ConfigControl::InterfaceCombo, false);
+    for (ConfigControl c : kFileControls) view_.enable(c, false);
+    view_.setStatus("");
+}
+
+void ConfigDialogLogic::targetChanged(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kTargetTypes.size()) {
+        view_.messages().error("Internal Error 1");
+        return;
+    }
+    target_ = kTargetTypes[static_cast<std::size_t>(index)];
+    if (target_ == 0) {
+        start();
+        return;
+    }
+    view_.setInterfaceItems(interfaceItems());
+    view_.selectInterface(0);
+    view_.enable(ConfigControl::InterfaceCombo, true);
+    interfaceChanged(0);
+}
+
+void ConfigDialogLogic::interfaceChanged(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kInterfaceCodes.size()) {
+        view_.messages().error("Internal Error 1");
+        return;
+    }
+    const int code = kInterfaceCodes[static_cast<std::size_t>(index)];
+    // A configuration belongs to the interface it was made for.
+    if (code != interfaceCode_) dropConfiguration();
+    interfaceCode_ = code;
+    view_.enable(ConfigControl::New, code != 0);
+    view_.enable(ConfigControl::Open, code != 0);
+    enableEditing(code != 0 && configuration_.has_value());
+}
+
+std::optional<ConfigInterface> ConfigDialogLogic::fileInterface() {
+    if (target_ != targets::family::kFlashEeprom) {
+        view_.messages().error("Internal Error 2");
+        return std::nullopt;
+    }
+    switch (interfaceCode_) {
+        case targets::device::kI2c:
+            return ConfigInterface::I2c;
+        case targets::device::kSpi:
+            return ConfigInterface::Spi;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ConfigDialogLogic::newConfiguration() {
+    const auto interface = fileInterface();
+    if (!interface) return;
+    // The current configuration stays until the new one is complete: a cancelled New loses
+    // nothing.
+    Configuration fresh = config_tool::newConfiguration(*interface);
+    if (!stepThroughParameters(fresh.parameters, *interface, view_.parameterDialog(),
+                               view_.messages()))
+        return;
+    configuration_ = std::move(fresh);
+    setFileName({});
+    showList();
+    enableEditing(true);
+}
+
+void ConfigDialogLogic::openConfiguration() {
+    const auto interface = fileInterface();
+    if (!interface) return;
+    const auto path = view_.chooseFileToOpen(configFileRequest(*interface));
+    if (!path) return;
+    auto opened = readConfiguration(*interface, *path, view_.messages());
+    if (!opened) {
+        view_.messages().error("Failed to read configuration");
+        return;
+    }
+    configuration_ = std::move(opened->configuration);
+    setFileName(*path);
+    showList();
+    view_.setStatus(
+        common::format("Configuration opened (%d bytes)", static_cast<int>(opened->fileSize)));
+    enableEditing(true);
+}
+
+void ConfigDialogLogic::saveConfiguration() {
+    const auto interface = fileInterface();
+    if (!interface || !configuration_) return;
+    std::filesystem::path path = fileName_;
+    if (path.empty()) {
+        auto chosen = view_.chooseFileToSave(configFileRequest(*interface));
+        if (!chosen) return;
+        path = *chosen;
+    }
+    const auto written = writeConfiguration(*configuration_, path);
+    if (!written) {
+        view_.messages().error("Failed to read configuration");
+        return;
+    }
+    setFileName(path);
+    view_.setStatus(common::format("Configuration saved (%d bytes)", static_cast<int>(*written)));
+}
+
+void ConfigDialogLogic::modifyConfiguration() {
+    const auto interface = fileInterface();
+    if (!interface || !configuration_) return;
+    const bool done = stepThroughParameters(configuration_->parameters, *interface,
+                                            view_.parameterDialog(), view_.messages());
+    // The values entered before a Cancel stay, so the list shows them either way.
+    showList();
+    if (!done) {
+        view_.messages().error("Failed to modify configuration");
+        return;
+    }
+    view_.enable(ConfigControl::Save, true);
+}
+
+void ConfigDialogLogic::listLineActivated(int index) {
+    if (!configuration_ || index < 0) return;
+    auto& parameters = configuration_->parameters;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= parameters.size()) return;
+    const EditResult result =
+        editParameter(parameters[i], configuration_->interface, true, i + 1 == parameters.size(),
+                      view_.parameterDialog(), view_.messages());
+    if (result != EditResult::Accepted) return;
+    showList();
+    view_.enable(ConfigControl::Save, true);
+}
+
+void ConfigDialogLogic::exportConfiguration() {
+    const auto interface = fileInterface();
+    if (!interface) return;
+    if (!configuration_) {
+        view_.messages().error("Failed to export configuration");
+        return;
+    }
+    const auto path = view_.chooseFileToSave({"Text Files (*.txt)", "txt"});
+    if (!path) return;
+    if (!config_tool::exportConfiguration(*configuration_, *path, view_.messages()))
+        view_.messages().error("Failed to export configuration");
+}
+
+void ConfigDialogLogic::dropConfiguration() {
+    configuration_.reset();
+    setFileName({});
+    view_.setList({});
+}
+
+void ConfigDialogLogic::setFileName(std::filesystem::path path) {
+    fileName_ = std::move(path);
+    view_.setConfigFileName(fileName_.string());
+}
+
+void ConfigDialogLogic::showList() {
+    std::vector<std::string> lines;
+    if (configuration_)
+        for (const Parameter& p : configuration_->parameters) lines.push_back(listLine(p));
+    view_.setList(lines);
+}
+
+void ConfigDialogLogic::enableEditing(bool enabled) {
+    for (ConfigControl c : kEditingControls) view_.enable(c, enabled);
+}
+
+}  // namespace tobrine::config_tool

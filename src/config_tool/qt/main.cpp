@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "config_tool/qt/config_main_dialog.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("TobrineConfig");
+    QApplication::setDesktopFileName("tobrine-config");
+    CTobrineConfigDlg dialog;
+    dialog.show();
+    return app.exec();
+}
