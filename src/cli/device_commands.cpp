@@ -5,6 +5,7 @@
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "common/format.h"
+#include "common/output_check.h"
 #include "common/strings.h"
 #include "link/firmware_update.h"
 #include "projects/project_file.h"
@@ -12,25 +13,21 @@
 namespace tobrine::cli {
 namespace {
 
-int finish(const DeviceOptions& options, bool ok, std::string_view what) {
-    if (options.json) {
-        std::printf(
-            "%s\n",
-            nlohmann::json{{"event", "result"}, {"ok", ok}, {"operation", what}}.dump().c_str());
-    }
-    return ok ? kExitSuccess : kExitFailed;
-}
+// After the overwrite question was put before reading, saving asks nothing more.
+class AnsweredSink final : public common::MessageSink {
+  public:
+    explicit AnsweredSink(common::MessageSink& inner) : inner_(inner) {}
+    void show(const common::Message& message) override { inner_.show(message); }
+    bool ask(std::string_view, std::string_view) override { return true; }
 
-// A failed operation is reported with its last status text, which carries its code (the JSON
-// lines already hold it).
-void reportFailedStatus(const DeviceConnection& device, const DeviceOptions& options) {
-    if (!options.json) std::fprintf(stderr, "error: %s\n", device.lastStatus().c_str());
-}
+  private:
+    common::MessageSink& inner_;
+};
 
-bool runOperation(DeviceConnection& device, const DeviceOptions& options,
-                  link::Operation operation) {
+// Runs an operation; a failure is shown with its last status text, which carries its code.
+bool runOperation(DeviceConnection& device, link::Operation operation) {
     const bool done = device.run(operation);
-    if (!done) reportFailedStatus(device, options);
+    if (!done) device.sink().error(device.lastStatus());
     return done;
 }
 
@@ -50,26 +47,29 @@ bool loadForDevice(DeviceConnection& device, const std::filesystem::path& projec
 
 // Write and Verify: the project file laid out for the connected device, then the operation.
 int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
-                     link::Operation operation, std::string_view what) {
-    DeviceConnection device(options);
-    if (!device.connect() || !loadForDevice(device, projectFile)) {
-        return finish(options, false, what);
-    }
-    const bool ok = runOperation(device, options, operation);
+                     link::Operation operation, std::string operationName) {
+    DeviceConnection device(options, std::move(operationName));
+    if (!device.connect() || !loadForDevice(device, projectFile)) return device.finish(false);
+    std::uint64_t bytes = 0;
+    for (const auto& record : device.list().records()) bytes += record.size;
+    device.reporter().setTotalBytes(bytes);
+    const bool ok = runOperation(device, operation);
     device.list().releaseImages();
-    return finish(options, ok, what);
+    return device.finish(ok);
 }
 
 }  // namespace
 
 int runInfo(const DeviceOptions& options) {
-    DeviceConnection device(options);
+    DeviceConnection device(options, "info");
     if (!device.connect(false)) return kExitFailed;
     const auto& info = device.info();
     const std::uint32_t sectorSize = info.sectorMask + 1;
     if (options.json) {
         nlohmann::json out{
             {"port", info.portPath},
+            {"serial_number", options.serialNumber.empty() ? nlohmann::json()
+                                                           : nlohmann::json(options.serialNumber)},
             {"baud", info.baud},
             {"firmware_version", common::format("%d.%d", info.majorVersion(), info.minorVersion())},
             {"firmware_version_byte", info.firmwareVersion},
@@ -82,9 +82,11 @@ int runInfo(const DeviceOptions& options) {
             {"board_target_id", common::format("0x%04X", info.boardTargetId)},
             {"board_variant", info.boardVariant},
         };
-        std::printf("%s\n", out.dump().c_str());
+        std::printf("%s\n", out.dump(2).c_str());
     } else {
         std::printf("port:            %s at %u baud\n", info.portPath.c_str(), info.baud);
+        if (!options.serialNumber.empty())
+            std::printf("serial number:   %s\n", options.serialNumber.c_str());
         std::printf("firmware:        %d.%d (Build %4u - %d.%d)\n", info.majorVersion(),
                     info.minorVersion(), info.build, info.secondVersion >> 4,
                     info.secondVersion & 0x0F);
@@ -106,8 +108,16 @@ int runVerify(const DeviceOptions& options, const std::filesystem::path& project
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
-    DeviceConnection device(options);
-    if (!device.connect()) return finish(options, false, "read");
+    DeviceConnection device(options, "read");
+    // Whether the result can be kept is settled before the device is read, not after.
+    if (const std::string problem = common::outputProblem(output); !problem.empty()) {
+        device.sink().error(problem);
+        return device.finish(false);
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(output, ec) && !device.sink().ask(projects::kOverwriteQuestion))
+        return device.finish(false);
+    if (!device.connect()) return device.finish(false);
     device.list().clear();
     const bool read = device.run(link::Operation::GetData);
     // Get Data ends without success where the list ends on a header not in use, and fails on
@@ -118,41 +128,50 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         (device.list().empty() &&
          device.sink().lastError() == "Unsupported project header version (0xFF)!");
     if (!read && !endOfList) {
-        reportFailedStatus(device, options);
-        return finish(options, false, "read");
+        device.sink().error(device.lastStatus());
+        return device.finish(false);
     }
+    std::uint64_t bytes = 0;
+    for (const auto& record : device.list().records()) bytes += record.size;
+    device.reporter().setTotalBytes(bytes);
     if (device.list().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
-        return finish(options, true, "read");
+        return device.finish(true);
     }
-    const auto saved = projects::saveProjectFile(output, device.list(), device.sink());
-    return finish(options, saved == projects::SaveResult::Saved, "read");
+    AnsweredSink answered(device.sink());
+    const auto saved = projects::saveProjectFile(output, device.list(), answered);
+    return device.finish(saved == projects::SaveResult::Saved);
 }
 
 int runErase(const DeviceOptions& options) {
-    DeviceConnection device(options);
-    if (!device.connect()) return finish(options, false, "erase");
-    return finish(options, runOperation(device, options, link::Operation::EraseAll), "erase");
+    DeviceConnection device(options, "erase");
+    if (!device.connect()) return device.finish(false);
+    device.reporter().setTotalBytes(std::uint64_t{device.info().flashSizeMinusOne} + 1);
+    return device.finish(runOperation(device, link::Operation::EraseAll));
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
-    DeviceConnection device(options);
+    DeviceConnection device(options, "firmware");
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
-    if (!device.connect(false)) return finish(options, false, "firmware");
+    if (!device.connect(false)) return device.finish(false);
     const auto job = link::checkFirmwareFile(firmwareFile, device.info(), device.sink());
-    if (!job) return finish(options, false, "firmware");
+    if (!job) return device.finish(false);
     if (!device.sink().ask(link::firmwareUpdateQuestion(device.info()))) {
-        return finish(options, false, "firmware");
+        return device.finish(false);
     }
+    std::error_code ec;
+    device.reporter().setTotalBytes(std::filesystem::file_size(job->path, ec));
     if (!device.runFirmwareUpdate(*job)) {
-        reportFailedStatus(device, options);
+        device.sink().error(device.lastStatus());
         device.sink().error("Failed to update firmware!");
-        return finish(options, false, "firmware");
+        return device.finish(false);
     }
+    device.reporter().status(common::format(
+        common::text(common::StringId::NewFirmwareLoaded).data(), job->title.c_str()));
     device.sink().information(common::format("Updated to firmware version %d.%d (Build %4d)!",
                                              job->version >> 4, job->version & 0x0F,
                                              static_cast<int>(job->build)));
-    return finish(options, true, "firmware");
+    return device.finish(true);
 }
 
 }  // namespace tobrine::cli

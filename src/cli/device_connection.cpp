@@ -1,5 +1,7 @@
 #include "cli/device_connection.h"
 
+#include "cli/exit_codes.h"
+
 #include "common/format.h"
 #include "common/result_codes.h"
 #include "common/strings.h"
@@ -15,14 +17,27 @@ link::WorkerSettings workerSettings(const app::Settings& settings) {
     return worker;
 }
 
+ReportChannel& channelFor(const DeviceOptions& options, std::unique_ptr<ReportChannel>& own) {
+    if (options.channel) return *options.channel;
+    own = std::make_unique<ReportChannel>(ReportOutput{reportStyleFor(options.json)});
+    return *own;
+}
+
 }  // namespace
 
-DeviceConnection::DeviceConnection(const DeviceOptions& options)
+DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation)
     : options_(options),
-      sink_(options.yes),
-      view_(options.plainProgress && !options.json ? ProgressStyle::Lines
-                                                   : progressStyleFor(options.json)),
+      reporter_(
+          channelFor(options, ownChannel_),
+          {std::move(operation), link::portPathFor(options.port), options.serialNumber, 0, 0, ""}),
+      sink_(reporter_, options.yes),
       session_(list_, sink_, events_, workerSettings(options.settings)) {}
+
+int DeviceConnection::finish(bool ok) {
+    if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
+    reporter_.result(ok, std::nullopt, lastStatus_);
+    return ok ? kExitSuccess : kExitFailed;
+}
 
 bool DeviceConnection::connect(bool confirmFirmware) {
     const unsigned baud = options_.baud ? options_.baud : options_.settings.baud;
@@ -58,12 +73,20 @@ bool DeviceConnection::waitForEnd(bool started) {
         sink_.error("the device is busy");
         return false;
     }
+    const auto show = [&](const link::WorkerEvent& event) {
+        if (const auto* status = std::get_if<link::StatusEvent>(&event)) {
+            lastStatus_ = status->text;
+            reporter_.status(status->text);
+        } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event)) {
+            reporter_.progress(progress->position);
+        }
+    };
     bool finished = false;
     bool done = false;
     while (!finished) {
         session_.waitUntilIdle(std::chrono::milliseconds(100));
         for (const auto& event : events_.take()) {
-            view_.show(event);
+            show(event);
             if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {
                 finished = true;
                 done = end->done;
@@ -71,12 +94,11 @@ bool DeviceConnection::waitForEnd(bool started) {
         }
         if (!finished && session_.isIdle()) {
             // Idle without an end event: the worker stopped; take what it said last.
-            for (const auto& event : events_.take()) view_.show(event);
+            for (const auto& event : events_.take()) show(event);
             finished = true;
             done = session_.done();
         }
     }
-    view_.finish();
     return done;
 }
 

@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "cli/console_sink.h"
+#include <memory>
+
 #include "cli/device_commands.h"
-#include "cli/progress_view.h"
+#include "cli/operation_reporter.h"
 #include "link/device_session.h"
 #include "projects/project_list.h"
 
@@ -14,28 +15,34 @@ namespace tobrine::cli {
 
 class DeviceConnection {
   public:
-    explicit DeviceConnection(const DeviceOptions& options);
+    // operation names the command in its events (write, verify, ...).
+    DeviceConnection(const DeviceOptions& options, std::string operation);
 
     // False after showing why (the status text with its code).
     bool connect(bool confirmFirmware = true);
     // Runs an operation to its end, showing its events; true when it succeeded.
     bool run(link::Operation operation);
     bool runFirmwareUpdate(const link::FirmwareJob& job);
+    // The end of the command: the result event or the summary line; the exit status.
+    int finish(bool ok);
 
     projects::ProjectList& list() { return list_; }
-    ConsoleSink& sink() { return sink_; }
+    ReportingSink& sink() { return sink_; }
+    OperationReporter& reporter() { return reporter_; }
     const link::DeviceInfo& info() const { return session_.deviceInfo(); }
     // The last status text of the operation that ran last.
-    const std::string& lastStatus() const { return view_.lastStatus(); }
+    const std::string& lastStatus() const { return lastStatus_; }
 
   private:
     // Follows an operation the worker accepted (started) to its end.
     bool waitForEnd(bool started);
 
     const DeviceOptions& options_;
-    ConsoleSink sink_;
+    std::unique_ptr<ReportChannel> ownChannel_;  // when the command gave none
+    OperationReporter reporter_;
+    ReportingSink sink_;
     link::EventQueue events_;
-    ProgressView view_;
+    std::string lastStatus_;
     projects::ProjectList list_;
     link::DeviceSession session_;
 };

@@ -34,10 +34,10 @@ std::string resultTable(const std::vector<DeviceRun>& runs) {
     std::string table =
         common::format("%-*s  %-*s  %-6s  %8s\n", w, "port", s, "serial number", "result", "time");
     for (const auto& r : runs) {
-        std::string row = common::format(
-            "%-*s  %-*s  %-6s  %6.1f s", w, r.target.port.c_str(), s,
-            r.target.serialNumber.empty() ? "-" : r.target.serialNumber.c_str(),
-            r.ok ? "ok" : "FAILED", r.seconds);
+        std::string row =
+            common::format("%-*s  %-*s  %-6s  %6.1f s", w, r.target.port.c_str(), s,
+                           r.target.serialNumber.empty() ? "-" : r.target.serialNumber.c_str(),
+                           r.ok ? "ok" : "FAILED", r.seconds);
         if (!r.ok && !r.text.empty()) row += "  " + r.text;
         table += row + "\n";
     }

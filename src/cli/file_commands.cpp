@@ -104,7 +104,7 @@ int runPack(const PackOptions& options) {
     projects::ProjectList* list = &fileList;
     common::MessageSink* sink = &fileSink;
     if (!options.device.port.empty()) {
-        device.emplace(options.device);
+        device.emplace(options.device, "pack");
         if (!device->connect()) return kExitFailed;
         list = &device->list();
         sink = &device->sink();

@@ -1,8 +1,12 @@
 // tobrine-cli: the whole job from the command line.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 #include "app/settings.h"
 #include "cli/catalogue.h"
@@ -11,6 +15,7 @@
 #include "cli/device_runs.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
+#include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
 #include "common/version.h"
 
@@ -41,10 +46,12 @@ int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
     const auto runs = cli::runOnDevices(devices, [&](const cli::DeviceTarget& target) {
         cli::DeviceOptions own = options;
         own.port = target.port;
-        own.plainProgress = true;  // bars of several threads would overwrite each other
+        own.serialNumber = target.serialNumber;
+        std::string failure;
+        own.failureText = &failure;
         const auto start = std::chrono::steady_clock::now();
         const int status = command(own);
-        cli::DeviceRun run{target, status == cli::kExitSuccess, 0, ""};
+        cli::DeviceRun run{target, status == cli::kExitSuccess, 0, failure};
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return run;
@@ -126,10 +133,20 @@ int main(int argc, char** argv) {
     for (auto* command : {write, verify, erase, firmware}) {
         command->add_flag("--all", allDevices, "every device found, all at once");
     }
+    int verbose = 0;
+    bool quiet = false;
+    std::string logFile;
     for (auto* command : {write, verify, read, erase, firmware}) {
         addPort(command, portArgs, device);
         command->add_flag("--json", device.json, "one JSON object per line for each event");
         command->add_flag("--yes", device.yes, "answer every question with yes");
+        auto* verboseFlag = command->add_flag(
+            "-v,--verbose", verbose,
+            "more detail on failures: -v the \"Verbose\" messages of level 1, -vv also level 2");
+        command->add_flag("-q,--quiet", quiet, "only errors and the end summary")
+            ->excludes(verboseFlag);
+        command->add_option("--log", logFile, "also write every event to this file (appended)")
+            ->type_name("FILE");
     }
 
     const auto known = [&](const char* name) {
@@ -160,6 +177,22 @@ int main(int argc, char** argv) {
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
+    // -v and -q set the "Verbose" setting for this run only.
+    if (verbose > 0) device.settings.verbose = static_cast<std::uint32_t>(std::min(verbose, 2));
+    if (quiet) device.settings.verbose = 0;
+    device.quiet = quiet;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, &std::fclose);
+    if (!logFile.empty()) {
+        log.reset(std::fopen(logFile.c_str(), "a"));
+        if (!log) {
+            std::fprintf(stderr, "error: --log %s: %s\n", logFile.c_str(), std::strerror(errno));
+            return cli::kExitUsage;
+        }
+    }
+    cli::ReportChannel channel(
+        {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
+    device.channel = &channel;
+
     std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
@@ -175,6 +208,7 @@ int main(int argc, char** argv) {
         }
         devices = choice.devices;
         device.port = devices.front().port;
+        device.serialNumber = devices.front().serialNumber;
     }
     if (devices.size() > 1) {
         const auto each = [&](auto run) {

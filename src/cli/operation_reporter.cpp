@@ -108,10 +108,6 @@ void OperationReporter::setPhase(const std::string& phase) {
     place_.phase = phase;
 }
 
-std::uint64_t OperationReporter::bytesDone() const {
-    return totalBytes_ * static_cast<std::uint64_t>(percent_) / 100;
-}
-
 ProgressFigures OperationReporter::figures() const {
     ProgressFigures f;
     if (channel_.slots() > 1)
@@ -119,9 +115,10 @@ ProgressFigures OperationReporter::figures() const {
     f.project = place_.project;
     f.projects = place_.projects;
     f.phase = place_.phase;
-    f.bytesTotal = totalBytes_;
-    f.bytesDone = bytesDone();
+    f.bytesTotal = bytesTotal_;
+    f.bytesDone = bytesDone_;
     f.percent = percent_;
+    f.text = status_;
     f.seconds = seconds();
     return f;
 }
@@ -153,6 +150,7 @@ void OperationReporter::drawBar() {
 }
 
 void OperationReporter::status(const std::string& text) {
+    status_ = text;
     OperationEvent e = event(EventType::Status);
     e.text = text;
     emit(e, text);
@@ -168,8 +166,20 @@ void OperationReporter::progress(int percent) {
     percent_ = percent;
     OperationEvent e = event(EventType::Progress);
     e.percent = percent;
-    e.bytesTotal = totalBytes_;
-    e.bytesDone = bytesDone();
+    e.bytesTotal = bytesTotal_;
+    e.bytesDone = bytesDone_;
+    emit(e, {});
+    drawBar();
+}
+
+void OperationReporter::transfer(std::uint64_t done, std::uint64_t total) {
+    if (done == bytesDone_ && total == bytesTotal_) return;
+    bytesDone_ = done;
+    bytesTotal_ = total;
+    OperationEvent e = event(EventType::Progress);
+    e.percent = percent_;
+    e.bytesTotal = total;
+    e.bytesDone = done;
     emit(e, {});
     drawBar();
 }
@@ -201,13 +211,16 @@ void OperationReporter::question(const std::string& text, bool answer,
 
 void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const std::string& text,
                                std::optional<OperationEvent::Difference> difference) {
-    if (ok) percent_ = 100;
+    if (ok) {
+        percent_ = 100;
+        bytesDone_ = bytesTotal_ ? bytesTotal_ : summaryBytes_;
+    }
     drawBar();
     OperationEvent e = event(EventType::Result);
     e.ok = ok;
     e.code = code;
     e.text = text;
-    e.bytesDone = bytesDone();
+    e.bytesDone = bytesDone_;
     e.seconds = seconds();
     e.difference = difference;
     const std::string summary =

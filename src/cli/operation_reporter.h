@@ -71,13 +71,17 @@ class OperationReporter {
     OperationReporter(ReportChannel& channel, OperationPlace place);
 
     const OperationPlace& place() const { return place_; }
-    // The bytes the whole operation moves, when the caller knows them (the bar's byte figures).
-    void setTotalBytes(std::uint64_t total) { totalBytes_ = total; }
+    // The bytes a successful operation has handled, for its summary, when the operation does
+    // not report its transfer itself.
+    void setTotalBytes(std::uint64_t total) { summaryBytes_ = total; }
     void setProject(int project, int projects);
     void setPhase(const std::string& phase);
 
     void status(const std::string& text);
+    // The progress bar of the current step, 0 to 100.
     void progress(int percent);
+    // The whole operation's bytes done of its total, when the operation reports them.
+    void transfer(std::uint64_t done, std::uint64_t total);
     void message(common::MessageKind kind, const std::string& text);
     void question(const std::string& text, bool answer, const std::string& answeredBy);
     // The end: the result event, or the summary line (bytes, time, rate) or the failure.
@@ -86,7 +90,6 @@ class OperationReporter {
 
     ProgressFigures figures() const;
     double seconds() const { return channel_.now() - started_; }
-    std::uint64_t bytesDone() const;
 
   private:
     OperationEvent event(EventType type) const;
@@ -98,8 +101,11 @@ class OperationReporter {
     OperationPlace place_;
     std::size_t slot_;
     double started_;
-    std::uint64_t totalBytes_ = 0;
+    std::uint64_t summaryBytes_ = 0;
+    std::uint64_t bytesDone_ = 0;
+    std::uint64_t bytesTotal_ = 0;  // 0 until the operation reports its transfer
     int percent_ = 0;
+    std::string status_;
 };
 
 // A message sink that shows through a reporter and answers questions from --yes, the user at

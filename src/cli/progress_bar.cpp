@@ -41,7 +41,10 @@ std::string progressLine(const ProgressFigures& f, int barWidth) {
             std::string(static_cast<std::size_t>(barWidth - filled), '.') + "]";
     line += common::format(" %3d%%", static_cast<int>(fraction * 100));
     if (f.projects > 0) line += common::format("  project %d/%d", f.project, f.projects);
-    if (!f.phase.empty()) line += "  " + f.phase;
+    if (!f.phase.empty())
+        line += "  " + f.phase;
+    else if (!f.text.empty())
+        line += "  " + f.text;
     if (f.bytesTotal > 0) {
         line += "  " + byteCountText(f.bytesDone) + "/" + byteCountText(f.bytesTotal);
         line += "  " + rateText(f.bytesDone, f.seconds);

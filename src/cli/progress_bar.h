@@ -15,6 +15,7 @@ struct ProgressFigures {
     std::uint64_t bytesDone = 0;
     std::uint64_t bytesTotal = 0;  // 0: unknown; the bar then follows percent
     int percent = 0;
+    std::string text;    // the status line, shown when there is no phase
     double seconds = 0;  // since the operation started
 };
 

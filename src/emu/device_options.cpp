@@ -1,14 +1,10 @@
 #include "emu/device_options.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 
+#include "common/output_check.h"
 #include "emu/number_text.h"
 
 namespace tobrine::emu {
@@ -116,22 +112,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string stateFileProblem(const std::string& stateFile) {
-    namespace fs = std::filesystem;
-    if (stateFile.empty()) return {};
-    const fs::path file(stateFile);
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) return stateFile + ": is a directory";
-    // The state is saved by writing a file beside it and renaming it into place, so what
-    // matters is that its folder takes a new file.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string probe = (folder / (file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return stateFile + ": cannot create a file in " + folder.string() + ": " +
-               std::strerror(errno);
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return {};
+    // The state is saved by writing a file beside it and renaming it into place.
+    return stateFile.empty() ? std::string() : common::outputProblem(stateFile);
 }
 
 }  // namespace tobrine::emu

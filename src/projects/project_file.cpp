@@ -66,9 +66,7 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
             "Save command!");
         return SaveResult::Failed;
     }
-    if (std::ifstream(path, std::ios::binary).is_open() &&
-        !sink.ask(
-            "Marrowpine Project file is already exists.\nDo you want to overwrite the file?")) {
+    if (std::ifstream(path, std::ios::binary).is_open() && !sink.ask(kOverwriteQuestion)) {
         return SaveResult::Declined;
     }
     if (!list.layOut(sink)) {

@@ -15,6 +15,7 @@
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "emu/emu_process.h"
+#include "event_schema.h"
 #include "link/firmware_update.h"
 #include "targets/target_block_header.h"
 
@@ -198,11 +199,9 @@ TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
     ASSERT_EQ(write.status, 0) << write.err;
     EXPECT_NE(write.err.find("Programming succeeded"), std::string::npos) << write.err;
 
-    CliRun verify = cli({"verify", path("line.pprj"), "--port", port(), "--json"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--port", port()});
     ASSERT_EQ(verify.status, 0) << verify.err;
-    EXPECT_NE(verify.out.find(R"({"event":"status","text":"Verification succeeded"})"),
-              std::string::npos);
-    EXPECT_NE(verify.out.find(R"("event":"result","ok":true)"), std::string::npos);
+    EXPECT_NE(verify.err.find("Verification succeeded"), std::string::npos) << verify.err;
 
     CliRun read = cli({"read", "--port", port(), "-o", path("back.pprj")});
     ASSERT_EQ(read.status, 0) << read.err;
@@ -287,6 +286,56 @@ TEST_F(CliEndToEnd, SeveralDevicesAtOnce) {
     }
 }
 
+// Every line of --json is an event of the documented schema: a write, a verify that fails on
+// one flipped byte, and a question nobody could answer.
+TEST_F(CliEndToEnd, JsonEventsFollowTheSchema) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    startEmu({"--serial", "JSON-1"});
+    const auto eventsOf = [&](const CliRun& run) {
+        std::string problem;
+        auto events = testing::parseEventLines(run.out, problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_FALSE(events.empty());
+        return events;
+    };
+
+    CliRun writeRun = cli({"write", path("line.pprj"), "--json"});
+    ASSERT_EQ(writeRun.status, 0) << writeRun.err;
+    const auto written = eventsOf(writeRun);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back()["type"], "result");
+    EXPECT_EQ(written.back()["ok"], true);
+    EXPECT_EQ(written.back()["serial_number"], "JSON-1");
+    EXPECT_GT(written.back()["bytes"].get<std::uint64_t>(), 0u);
+
+    // One byte of the first project's data flipped in the device's flash.
+    emu_.stop();
+    auto flash = common::readFile(path("flash.bin"));
+    ASSERT_TRUE(flash);
+    (*flash)[0x100 + 8] ^= 0x01;
+    write("flash.bin", *flash);
+    startEmu({"--serial", "JSON-1"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--json"});
+    EXPECT_EQ(verify.status, 1);
+    const auto verified = eventsOf(verify);
+    ASSERT_FALSE(verified.empty());
+    EXPECT_EQ(verified.back()["ok"], false);
+    bool errorShown = false;
+    for (const auto& e : verified) errorShown = errorShown || e.value("level", "") == "error";
+    EXPECT_TRUE(errorShown) << verify.out;
+
+    write("exists.pprj", {1, 2, 3});
+    CliRun refused = cli({"read", "-o", path("exists.pprj"), "--json"});
+    EXPECT_EQ(refused.status, 1);
+    const auto asked = eventsOf(refused);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.front()["type"], "question");
+    EXPECT_EQ(asked.front()["answered_by"], "refused");
+    EXPECT_EQ(asked.back()["ok"], false);
+    EXPECT_EQ(common::readFile(path("exists.pprj")), (Bytes{1, 2, 3}));  // untouched
+}
+
 TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {
     startEmu();
     writeMixedManifest();
@@ -330,8 +379,9 @@ TEST_F(CliEndToEnd, FirmwareUpdateNeedsYesAndReportsTheNewVersion) {
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_NE(update.err.find("Updated to firmware version 3.7 (Build  812)!"), std::string::npos)
         << update.err;
+    EXPECT_NE(update.err.find("New firmware <fw.ktv> is loaded"), std::string::npos) << update.err;
     CliRun info = cli({"info", "--port", port(), "--json"});
-    EXPECT_NE(info.out.find(R"("firmware_version":"3.7")"), std::string::npos) << info.out;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["firmware_version"], "3.7") << info.out;
 }
 
 TEST_F(CliEndToEnd, UsageErrorsAndBadManifestsExitWithTwo) {

@@ -168,6 +168,7 @@ struct ReporterRun {
         reporter.status("Programming project 1");
         clock = 4;
         reporter.progress(50);
+        reporter.transfer(1024 * 1024, 2 * 1024 * 1024);
         sink.warning("Flash nearly full");
         EXPECT_FALSE(sink.ask("Overwrite?"));  // nobody to answer: refused
         clock = 8;
@@ -184,14 +185,16 @@ TEST(OperationReporter, JsonEventsFollowTheSchemaInOrder) {
     ASSERT_EQ(problem, "");
     std::vector<std::string> types;
     for (const auto& e : events) types.push_back(e["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"status", "progress", "message", "question",
-                                               "message", "result"}));
-    EXPECT_EQ(events[1]["bytes_done"], 1024 * 1024);
-    EXPECT_EQ(events[1]["project"], 1);
-    EXPECT_EQ(events[3]["answered_by"], "refused");
-    EXPECT_EQ(events[4]["level"], "error");
-    EXPECT_EQ(events[5]["bytes"], 2 * 1024 * 1024);
-    EXPECT_EQ(events[5]["seconds"], 8.0);
+    EXPECT_EQ(types, (std::vector<std::string>{"status", "progress", "progress", "message",
+                                               "question", "message", "result"}));
+    EXPECT_EQ(events[1]["percent"], 50);
+    EXPECT_EQ(events[1]["bytes_total"], 0);  // not known yet
+    EXPECT_EQ(events[2]["bytes_done"], 1024 * 1024);
+    EXPECT_EQ(events[2]["project"], 1);
+    EXPECT_EQ(events[4]["answered_by"], "refused");
+    EXPECT_EQ(events[5]["level"], "error");
+    EXPECT_EQ(events[6]["bytes"], 2 * 1024 * 1024);
+    EXPECT_EQ(events[6]["seconds"], 8.0);
     EXPECT_EQ(r.err.text(), "");  // JSON keeps stderr free
     // The log has every event with text, whatever the style.
     EXPECT_NE(r.log.text().find("question: Overwrite? -> no (refused)"), std::string::npos)
