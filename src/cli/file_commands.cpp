@@ -9,6 +9,7 @@
 #include "cli/exit_codes.h"
 #include "cli/manifest_request.h"
 #include "cli/port_choice.h"
+#include "cli/project_table.h"
 #include "cli/suggestions.h"
 #include "cli/target_names.h"
 #include "common/file_io.h"
@@ -138,8 +139,9 @@ int runPack(const PackOptions& options) {
     }
     const auto saved = projects::saveProjectFile(options.output, *list, *sink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
-    std::fprintf(stderr, "%s: %zu projects, %lld bytes used\n", options.output.string().c_str(),
-                 list->size(), static_cast<long long>(list->usedBytes()));
+    std::fprintf(stderr, "%s: %zu project%s, %lld bytes used\n", options.output.string().c_str(),
+                 list->size(), list->size() == 1 ? "" : "s",
+                 static_cast<long long>(list->usedBytes()));
     return kExitSuccess;
 }
 
@@ -195,11 +197,7 @@ int runShow(const ShowOptions& options) {
         std::printf("%s\n", out.dump(2).c_str());
         return kExitSuccess;
     }
-    std::printf("%s\n", common::text(common::StringId::ListHeadingInterface).data());
-    for (const auto& entry : list.lines()) {
-        std::printf("%s\n", entry.line.c_str());
-        if (!entry.childLine.empty()) std::printf("%s\n", entry.childLine.c_str());
-    }
+    std::printf("%s", projectTable(list).c_str());
     if (options.flash.empty()) {
         std::printf("Used: %lld bytes\n", static_cast<long long>(usage.usedBytes));
     } else {

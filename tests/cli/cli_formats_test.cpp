@@ -14,8 +14,10 @@
 #include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
 #include "cli/progress_bar.h"
+#include "cli/project_table.h"
 #include "cli/suggestions.h"
 #include "event_schema.h"
+#include "projects/record_fixtures.h"
 
 namespace tobrine::cli {
 namespace {
@@ -248,6 +250,31 @@ TEST(DeviceRuns, EveryDeviceAtOnceWithATableOfResults) {
               "/dev/pts/2  -              FAILED     1.5 s  Failed to verify\n"
               "/dev/pts/3  LINE-C         ok         1.5 s\n");
     EXPECT_EQ(exitStatusOf({runs[0], runs[2]}), 0);
+}
+
+// Every column of the heading starts where its values start, however long they are.
+TEST(ProjectTable, HeadingLinesUpWithTheRows) {
+    projects::ProjectList list;
+    list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
+    list.append(projects::testing::makeRecord(1, {2, 2}, 100, 40, "board flash", "spi.bin"));
+    list.append(projects::testing::makeRecord(2, {8, 22}, 100, 40, "", "blink.a43", "MSP430F2274"));
+    const std::string table = projectTable(list);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(table.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 4u) << table;  // heading, two projects, one description
+    EXPECT_EQ(lines[0], "Project  Target  Interface      Size  File list");
+    const auto column = [](const std::string& line, int n) {  // start of the n-th cell
+        std::size_t at = line.find_first_not_of(' ');
+        for (int i = 0; i < n; ++i) at = line.find_first_not_of(' ', line.find("  ", at));
+        return at;
+    };
+    for (int n : {1, 2, 4}) {
+        EXPECT_EQ(column(lines[1], n), column(lines[0], n)) << n << "\n" << table;
+        EXPECT_EQ(column(lines[3], n), column(lines[0], n)) << n << "\n" << table;
+    }
+    EXPECT_EQ(lines[2], "         board flash");
+    EXPECT_NE(lines[3].find("MSP430F2274"), std::string::npos);
 }
 
 TEST(Catalogue, FamiliesInterfacesPartsAndChoices) {
