@@ -24,10 +24,14 @@ class AnsweredSink final : public common::MessageSink {
     common::MessageSink& inner_;
 };
 
-// Runs an operation; a failure is shown with its last status text, which carries its code.
+// Runs an operation; a failure is shown with its last status text, which carries its code,
+// and a failed compare with its first difference.
 bool runOperation(DeviceConnection& device, link::Operation operation) {
     const bool done = device.run(operation);
-    if (!done) device.sink().error(device.lastStatus());
+    if (!done) {
+        device.sink().error(device.lastStatus());
+        device.reportDifference();
+    }
     return done;
 }
 

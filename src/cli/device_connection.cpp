@@ -1,6 +1,7 @@
 #include "cli/device_connection.h"
 
 #include "cli/exit_codes.h"
+#include "projects/image_address.h"
 
 #include "common/format.h"
 #include "common/result_codes.h"
@@ -19,7 +20,9 @@ link::WorkerSettings workerSettings(const app::Settings& settings) {
 
 ReportChannel& channelFor(const DeviceOptions& options, std::unique_ptr<ReportChannel>& own) {
     if (options.channel) return *options.channel;
-    own = std::make_unique<ReportChannel>(ReportOutput{reportStyleFor(options.json)});
+    ReportOutput output;
+    output.style = reportStyleFor(options.json);
+    own = std::make_unique<ReportChannel>(output);
     return *own;
 }
 
@@ -33,9 +36,59 @@ DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string ope
       sink_(reporter_, options.yes),
       session_(list_, sink_, events_, workerSettings(options.settings)) {}
 
+namespace {
+
+std::string_view phaseName(link::TransferPhase phase) {
+    switch (phase) {
+        case link::TransferPhase::None:
+            return "";
+        case link::TransferPhase::Erase:
+            return "erase";
+        case link::TransferPhase::Program:
+            return "program";
+        case link::TransferPhase::Verify:
+            return "verify";
+        case link::TransferPhase::Read:
+            return "read";
+        case link::TransferPhase::Check:
+            return "check";
+        case link::TransferPhase::Firmware:
+            return "firmware";
+    }
+    return "";
+}
+
+}  // namespace
+
+void DeviceConnection::reportDifference() {
+    if (!difference_) return;
+    const auto& d = *difference_;
+    std::string project = common::format("project %d", d.project);
+    std::optional<std::uint32_t> fileAddress;
+    for (const auto& record : list_.records()) {
+        if (record.number != d.project) continue;
+        if (!record.description.empty()) project += " (" + record.description.text() + ")";
+        fileAddress = projects::dataFileAddress(record, d.projectOffset);
+    }
+    sink_.error(common::format(
+        "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
+        project.c_str(), d.areaAddress,
+        fileAddress ? common::format(" (data file address 0x%08X)", *fileAddress).c_str() : "",
+        d.expected, d.found));
+}
+
 int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
-    reporter_.result(ok, std::nullopt, lastStatus_);
+    std::optional<OperationEvent::Difference> difference;
+    if (difference_ && !ok) {
+        std::optional<std::uint32_t> fileAddress;
+        for (const auto& record : list_.records())
+            if (record.number == difference_->project)
+                fileAddress = projects::dataFileAddress(record, difference_->projectOffset);
+        difference = OperationEvent::Difference{difference_->areaAddress, fileAddress,
+                                                difference_->expected, difference_->found};
+    }
+    reporter_.result(ok, std::nullopt, lastStatus_, difference);
     return ok ? kExitSuccess : kExitFailed;
 }
 
@@ -73,12 +126,20 @@ bool DeviceConnection::waitForEnd(bool started) {
         sink_.error("the device is busy");
         return false;
     }
+    difference_.reset();
     const auto show = [&](const link::WorkerEvent& event) {
         if (const auto* status = std::get_if<link::StatusEvent>(&event)) {
             lastStatus_ = status->text;
             reporter_.status(status->text);
         } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event)) {
             reporter_.progress(progress->position);
+        } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event)) {
+            const auto& t = transfer->progress;
+            reporter_.setProject(t.project, t.projects);
+            reporter_.setPhase(std::string(phaseName(t.phase)));
+            reporter_.transfer(t.done, t.total);
+        } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event)) {
+            difference_ = different->difference;
         }
     };
     bool finished = false;

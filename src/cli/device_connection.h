@@ -32,6 +32,11 @@ class DeviceConnection {
     const link::DeviceInfo& info() const { return session_.deviceInfo(); }
     // The last status text of the operation that ran last.
     const std::string& lastStatus() const { return lastStatus_; }
+    // Where the last compare that gave up found the device different, if one did.
+    const std::optional<link::CompareDifference>& difference() const { return difference_; }
+    // Shows the first difference of a failed compare: the project, the addresses in the area
+    // and in the data file (where known), the bytes expected and found.
+    void reportDifference();
 
   private:
     // Follows an operation the worker accepted (started) to its end.
@@ -43,6 +48,7 @@ class DeviceConnection {
     ReportingSink sink_;
     link::EventQueue events_;
     std::string lastStatus_;
+    std::optional<link::CompareDifference> difference_;
     projects::ProjectList list_;
     link::DeviceSession session_;
 };

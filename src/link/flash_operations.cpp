@@ -74,6 +74,8 @@ result::Code CKtvUsbThread::compareChunk() {
     if (mismatch.first == expected.end()) return result::kSuccess;
 
     const auto index = static_cast<std::uint32_t>(mismatch.first - expected.begin());
+    difference_ = {counter_ + 1, base_ + offset_ + index, offset_ + index, *mismatch.first,
+                   data_[index]};
     verbose(1,
             common::format("Failed to Compare (off:%lX,len:%lX,total:%lX)",
                            static_cast<unsigned long>(offset_), static_cast<unsigned long>(length),
@@ -104,6 +106,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
                 ++retry_;
                 return StepResult::Continue;
             }
+            if (code == result::kWorkerCompareFailed) events_.compareFailed(difference_);
             if (withCode)
                 statusCode(failedStatus, code);
             else
@@ -113,6 +116,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
         const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
         offset_ += count;
         advance(count);
+        transferred(count);
         retry_ = 0;
     }
     if (offset_ >= length_) {  // also a project of exactly its header
@@ -123,12 +127,34 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
     return StepResult::Continue;
 }
 
+void CKtvUsbThread::beginTransfer() {
+    transfer_ = {};
+    transferPermille_ = -1;
+    difference_ = {};
+    // Update programs and reads back each image; Verify reads it back after its header; Erase
+    // all reads the whole flash back. Get Data and the firmware update don't know beforehand.
+    for (std::size_t i = 0; i < projects_.size(); ++i) {
+        const auto& record = projects_.record(i);
+        if (record.inUse != 1) break;
+        const auto length =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(0, record.imageLength()));
+        ++transfer_.projects;
+        if (operation_ == Operation::Update) transfer_.total += 2 * length;
+        if (operation_ == Operation::Verify && length > kHeaderBytes)
+            transfer_.total += length - kHeaderBytes;
+    }
+    if (operation_ == Operation::EraseAll)
+        transfer_.total = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
+    if (operation_ != Operation::Update && operation_ != Operation::Verify) transfer_.projects = 0;
+}
+
 CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
     switch (step_) {
         case kStart:
             step_ = kEraseAllSend;
             return StepResult::Continue;
         case kEraseAllSend: {
+            transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
             const result::Code code = link_.eraseAll();
@@ -142,6 +168,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
             return StepResult::Continue;
         }
         case kEraseAllPrepareCheck:
+            transferPhase(TransferPhase::Check);
             offset_ = 0;
             base_ = 0;
             step_ = kEraseAllCheck;
@@ -175,6 +202,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
             }
             offset_ += count;
             setTotal(count);
+            transferred(count);
             if (offset_ >= end) {
                 status(StringId::EraseSucceeded);
                 return StepResult::Completed;
@@ -220,6 +248,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             return StepResult::Continue;
         }
         case kUpdateErase: {
+            transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
             const result::Code code = eraseArea(base_, base_ + length_ - 1);
@@ -233,6 +262,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             return StepResult::Continue;
         }
         case kUpdateErased:
+            transferPhase(TransferPhase::Program);
             advance(1);
             advance(100);
             statusNumber(StringId::ProgramProject, counter_ + 1);
@@ -253,10 +283,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             }
             offset_ += count;
             advance(count);
+            transferred(count);
             step_ = offset_ < length_ ? kUpdateProgram : kUpdateProgrammed;
             return StepResult::Continue;
         }
         case kUpdateProgrammed:
+            transferPhase(TransferPhase::Verify);
             offset_ = 0;
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(length_);
@@ -286,6 +318,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             const projects::ProjectRecord& record = projects_.record(current_);
             base_ = static_cast<std::uint32_t>(record.startOffset);
             offset_ = 0;
+            transferPhase(TransferPhase::Verify);
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
@@ -329,6 +362,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
             return StepResult::Continue;
         case kGetDataHeader: {
             offset_ = 0;
+            transferPhase(TransferPhase::Read);
             statusNumber(StringId::ReadingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
@@ -381,6 +415,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
                 std::copy_n(data_.begin(), count, image_.begin() + offset_);
                 offset_ += count;
                 advance(count);
+                transferred(count);
                 if (offset_ < length_) return StepResult::Continue;
             }
             const std::uint32_t end = base_ + length_;

@@ -146,6 +146,29 @@ void CKtvUsbThread::beginOperation() {
     operation_ = static_cast<Operation>(control_.operation.load());
     step_ = 0;
     retry_ = 0;
+    beginTransfer();
+}
+
+void CKtvUsbThread::transferPhase(TransferPhase phase) {
+    transfer_.phase = phase;
+    const bool perProject = operation_ == Operation::Update || operation_ == Operation::Verify ||
+                            operation_ == Operation::GetData;
+    transfer_.project = perProject ? counter_ + 1 : 0;
+    reportTransfer(true);
+}
+
+void CKtvUsbThread::transferred(std::uint32_t count) {
+    transfer_.done += count;
+    reportTransfer(false);
+}
+
+void CKtvUsbThread::reportTransfer(bool always) {
+    // Without a total, a step is every 64 KByte.
+    const auto step = static_cast<int>(
+        transfer_.total == 0 ? transfer_.done >> 16 : transfer_.done * 1000 / transfer_.total);
+    if (!always && step == transferPermille_) return;
+    transferPermille_ = step;
+    events_.transferProgressed(transfer_);
 }
 
 CKtvUsbThread::StepResult CKtvUsbThread::step() {

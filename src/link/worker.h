@@ -128,6 +128,13 @@ class CKtvUsbThread {
     void statusCode(common::StringId id, result::Code code);
     void setTotal(std::uint32_t total);
     void advance(std::uint32_t count);
+    // The transfer figures: the whole operation's bytes, set up when it begins; a new phase of
+    // the current project; bytes moved. Each sends a TransferProgress when it changes what a
+    // view shows (the phase, the project or a tenth of a percent).
+    void beginTransfer();
+    void transferPhase(TransferPhase phase);
+    void transferred(std::uint32_t count);
+    void reportTransfer(bool always);
     void verbose(int level, const std::string& text);
     void waitMs(std::chrono::milliseconds ms);
 
@@ -159,6 +166,10 @@ class CKtvUsbThread {
     std::vector<std::uint8_t> image_;  // Get Data: the project image being read
     int retry_ = 0;
     bool moreFollow_ = false;  // Get Data: the project being read is not the area's last
+    TransferProgress transfer_;
+    int transferPermille_ = -1;
+    // The compare's last mismatch; sent when the compare gives up.
+    CompareDifference difference_;
     std::uint32_t progressTotal_ = 0;
     std::uint32_t progressDone_ = 0;
     int position_ = -1;

@@ -14,6 +14,7 @@
 
 #include "common/byte_order.h"
 #include "common/file_io.h"
+#include "common/format.h"
 #include "emu/emu_process.h"
 #include "event_schema.h"
 #include "link/firmware_update.h"
@@ -313,7 +314,8 @@ TEST_F(CliEndToEnd, JsonEventsFollowTheSchema) {
     emu_.stop();
     auto flash = common::readFile(path("flash.bin"));
     ASSERT_TRUE(flash);
-    (*flash)[0x100 + 8] ^= 0x01;
+    const unsigned expected = (*flash)[0x108];
+    (*flash)[0x108] ^= 0x01;  // behind the 256-byte header and the first block's 8-byte head
     write("flash.bin", *flash);
     startEmu({"--serial", "JSON-1"});
     CliRun verify = cli({"verify", path("line.pprj"), "--json"});
@@ -321,6 +323,20 @@ TEST_F(CliEndToEnd, JsonEventsFollowTheSchema) {
     const auto verified = eventsOf(verify);
     ASSERT_FALSE(verified.empty());
     EXPECT_EQ(verified.back()["ok"], false);
+    const auto difference = verified.back()["difference"];
+    ASSERT_TRUE(difference.is_object()) << verify.out;
+    EXPECT_EQ(difference["area_address"], 0x108);
+    EXPECT_EQ(difference["file_address"], 0);  // the image's first byte
+    EXPECT_EQ(difference["expected"], expected);
+    EXPECT_EQ(difference["found"], expected ^ 1);
+    // The same facts in words, at the default Verbose value.
+    CliRun said = cli({"verify", path("line.pprj")});
+    EXPECT_NE(said.err.find(common::format(
+                  "project 1 (configuration flash) differs first at 0x00000108 of the project "
+                  "area (data file address 0x00000000): expected 0x%02X, found 0x%02X",
+                  expected, expected ^ 1)),
+              std::string::npos)
+        << said.err;
     bool errorShown = false;
     for (const auto& e : verified) errorShown = errorShown || e.value("level", "") == "error";
     EXPECT_TRUE(errorShown) << verify.out;
