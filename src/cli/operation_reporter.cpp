@@ -66,6 +66,11 @@ void ReportChannel::bar(std::size_t slot, const std::string& line) {
     std::fflush(output_.err);
 }
 
+void ReportChannel::dropBar(std::size_t slot) {
+    std::lock_guard lock(mutex_);
+    if (slot < bars_.size()) bars_[slot].clear();
+}
+
 void ReportChannel::finishBars() {
     std::lock_guard lock(mutex_);
     if (barsShown_ > 0) std::fprintf(output_.err, "\n");
@@ -228,7 +233,8 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
                                : " failed" + (text.empty() ? "" : ": " + text));
     emit(e, summary);
     if (channel_.output().style != ReportStyle::Json) {
-        channel_.finishBars();
+        // The summary takes the place of this device's bar; the others keep theirs.
+        channel_.dropBar(slot_);
         channel_.text(labelled(summary));
     }
 }

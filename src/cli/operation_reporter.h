@@ -51,6 +51,8 @@ class ReportChannel {
     void text(const std::string& line);
     void log(const std::string& line);
     void bar(std::size_t slot, const std::string& line);
+    // Takes a device's bar away at the next redraw (its operation ended).
+    void dropBar(std::size_t slot);
     // Ends the bar display, so later output starts on a fresh line.
     void finishBars();
 
