@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# Installs every build and test dependency from Debian packages.
+# Installs the Debian packages a build needs, plus the test tools.
+#   scripts/setup.sh [--no-gui]      (or TOBRINE_BUILD_GUI=OFF in the environment)
+# Without the Qt programs (TOBRINE_BUILD_GUI=OFF) Qt is not installed.
 # Quick when everything is already there: apt is only touched for missing packages.
 set -euo pipefail
 
+gui=${TOBRINE_BUILD_GUI:-ON}
+for arg in "$@"; do
+  case $arg in
+    --no-gui) gui=OFF ;;
+    --gui) gui=ON ;;
+    *) echo "usage: $0 [--gui|--no-gui]" >&2; exit 2 ;;
+  esac
+done
+
+# The programs: compiler, generators, libraries; help2man for the man pages, dpkg-dev and file
+# for the Debian package.
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
   bison flex
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
-  libcli11-dev libtomlplusplus-dev nlohmann-json3-dev
-  srecord binutils clang-format
+  libcli11-dev libtomlplusplus-dev nlohmann-json3-dev libudev-dev
+  help2man dpkg-dev file
 )
+# The tests, benchmarks, sanitizer and fuzz builds, and the tools they call.
+packages+=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format
+  srecord binutils
+)
+# The Qt programs and their offscreen and X tests.
+case ${gui^^} in
+  ON | 1 | YES | TRUE) packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

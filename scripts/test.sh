@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # Builds and runs every test: an ASan+UBSan build of all tests, a TSan build of the tests that
 # run threads, short seed runs of every fuzz target, then the normal build, whose ctest summary
-# closes the output.
+# closes the output. A failing stage does not stop the others: each is reported at the end and
+# the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
+# the normal build (and Qt out of the set-up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+gui=${TOBRINE_BUILD_GUI:-ON}
+TOBRINE_BUILD_GUI=$gui bash scripts/setup.sh
 
 jobs=$(nproc)
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-configure() { # dir, extra cmake args...
+# Each build folder is one stage. A failed step fails its stage, whose later steps are skipped;
+# the other stages still run.
+stages=()
+declare -A failed=()
+step() { # dir, command...
+    local dir=$1
+    shift
+    [[ " ${stages[*]} " == *" $dir "* ]] || stages+=("$dir")
+    [[ -z ${failed[$dir]:-} ]] || return 0
+    "$@" || failed[$dir]=1
+}
+
+do_configure() { # dir, extra cmake args...
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$logs/configure.log" 2>&1 ||
         { cat "$logs/configure.log"; return 1; }
 }
-build() { # dir, targets...
+do_build() { # dir, targets...
     local dir=$1
     shift
     local targets=()
@@ -24,13 +39,17 @@ build() { # dir, targets...
     cmake --build "$dir" -j "$jobs" "${targets[@]}" >"$logs/build.log" 2>&1 ||
         { grep -E -A5 'error|FAILED' "$logs/build.log" | head -n 80; return 1; }
 }
-run_ctest() { # dir, ctest args...
+do_ctest() { # dir, ctest args...
     local dir=$1
     shift
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" >"$logs/ctest.log" 2>&1 ||
         { cat "$logs/ctest.log"; return 1; }
     grep -E 'tests passed|tests failed' "$logs/ctest.log"
 }
+configure() { step "$1" do_configure "$@"; }
+build() { step "$1" do_build "$@"; }
+run_ctest() { step "$1" do_ctest "$@"; }
+run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     echo "== ASan+UBSan build: every test"
@@ -46,16 +65,35 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     echo "== fuzz targets: short seed runs"
     CC=clang CXX=clang++ configure build-fuzz -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF
     build build-fuzz
-    bash fuzz/run_seeds.sh build-fuzz
+    run_seeds build-fuzz
 fi
 
 echo "== build and tests"
-configure build
+configure build -DTOBRINE_BUILD_GUI="$gui"
 build build
-# ctest's summary line closes the output (its list of skipped tests would otherwise follow it).
+ctest_normal() {
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build -j "$jobs" --output-on-failure \
+        >"$logs/ctest.log" 2>&1
+}
+: >"$logs/ctest.log"
+step build ctest_normal
+
+echo "== stages"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --test-dir build -j "$jobs" --output-on-failure \
-    >"$logs/ctest.log" 2>&1 || status=$?
+for dir in "${stages[@]}"; do
+    if [[ -n ${failed[$dir]:-} ]]; then
+        echo "$dir: FAILED"
+        status=1
+    else
+        echo "$dir: passed"
+    fi
+done
+# ctest's summary line closes the output (its list of skipped tests would otherwise follow it).
 grep -v -E '^[0-9]+% tests passed' "$logs/ctest.log" || true
+if [[ -f build/Testing/Temporary/LastTest.log ]]; then
+    skips=$(awk '/: Skipped$/ { if ((getline line) > 0) print line }' \
+        build/Testing/Temporary/LastTest.log | sort | uniq -c)
+    [[ -z $skips ]] || printf 'Why tests were skipped (count, reason):\n%s\n' "$skips"
+fi
 grep -E '^[0-9]+% tests passed' "$logs/ctest.log" || true
 exit $status

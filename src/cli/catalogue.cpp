@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
+#include "cli/json_output.h"
 #include "cli/suggestions.h"
 #include "cli/target_names.h"
 
@@ -189,7 +190,7 @@ int runTargets(const std::string& family, bool json) {
         }
     }
     if (json) {
-        std::printf("%s\n", nlohmann::json{{"families", catalogueJson(families)}}.dump(2).c_str());
+        std::printf("%s\n", jsonText({{"families", catalogueJson(families)}}, 2).c_str());
     } else {
         std::printf("%s", catalogueText(families, !family.empty()).c_str());
         if (family.empty())

@@ -1,9 +1,9 @@
 #include "cli/device_commands.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/json_output.h"
 #include "common/format.h"
 #include "common/output_check.h"
 #include "common/strings.h"
@@ -86,7 +86,7 @@ int runInfo(const DeviceOptions& options) {
             {"board_target_id", common::format("0x%04X", info.boardTargetId)},
             {"board_variant", info.boardVariant},
         };
-        std::printf("%s\n", out.dump(2).c_str());
+        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
     } else {
         std::printf("port:            %s at %u baud\n", info.portPath.c_str(), info.baud);
         if (!options.serialNumber.empty())
@@ -135,6 +135,7 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         device.sink().error(device.lastStatus());
         return device.finish(false);
     }
+    if (interruptSignal() != 0) return device.finish(false);
     std::uint64_t bytes = 0;
     for (const auto& record : device.list().records()) bytes += record.size;
     device.reporter().setTotalBytes(bytes);

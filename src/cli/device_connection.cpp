@@ -1,6 +1,7 @@
 #include "cli/device_connection.h"
 
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "projects/image_address.h"
 
 #include "common/format.h"
@@ -100,6 +101,8 @@ bool DeviceConnection::connect(bool confirmFirmware) {
         return false;
     };
     result::Code code = session_.open(link::portPathFor(options_.port), baud);
+    if (!result::succeeded(code) && !session_.portError().empty())
+        sink_.error(session_.portError());
     if (!result::succeeded(code)) return refuse(code);
     code = session_.readDeviceInfo();
     if (!result::succeeded(code)) return refuse(code);
@@ -118,7 +121,7 @@ bool DeviceConnection::connect(bool confirmFirmware) {
     }
     list_.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
     list_.setVerbose(static_cast<int>(options_.settings.verbose));
-    return true;
+    return interruptSignal() == 0;
 }
 
 bool DeviceConnection::waitForEnd(bool started) {
@@ -146,6 +149,13 @@ bool DeviceConnection::waitForEnd(bool started) {
     bool done = false;
     while (!finished) {
         session_.waitUntilIdle(std::chrono::milliseconds(100));
+        if (interruptSignal() != 0) {
+            // SIGINT or SIGTERM: the worker stops after its current step, the port is closed.
+            session_.close();
+            for (const auto& event : events_.take()) show(event);
+            sink_.error("interrupted: the operation was stopped after its current step");
+            return false;
+        }
         for (const auto& event : events_.take()) {
             show(event);
             if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/device_commands.h"
+#include "cli/interrupt.h"
 #include "cli/operation_reporter.h"
 #include "link/device_session.h"
 #include "projects/project_list.h"
@@ -42,6 +43,9 @@ class DeviceConnection {
     // Follows an operation the worker accepted (started) to its end.
     bool waitForEnd(bool started);
 
+    // A signal during the connection's life stops the operation after its current step rather
+    // than ending the program with the port in use.
+    InterruptDeferral deferral_;
     const DeviceOptions& options_;
     std::unique_ptr<ReportChannel> ownChannel_;  // when the command gave none
     OperationReporter reporter_;

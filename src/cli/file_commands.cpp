@@ -1,12 +1,14 @@
 #include "cli/file_commands.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/json_output.h"
 #include "cli/manifest_request.h"
 #include "cli/port_choice.h"
 #include "cli/project_table.h"
@@ -16,6 +18,7 @@
 #include "common/format.h"
 #include "common/settings_store.h"
 #include "common/strings.h"
+#include "common/text_safety.h"
 #include "convert/converter.h"
 #include "link/device_info.h"
 #include "link/discovery.h"
@@ -67,6 +70,7 @@ int runConvert(const ConvertOptions& options) {
     request.verbosity = options.settings.verbose;
     request.debug = options.settings.debug;
     request.svf = svfTranslator();
+    request.sizeLimit = projects::kLargestFlashSize;
     const auto converted = convert::convertDataFile(request, sink);
     if (!result::succeeded(converted.status)) {
         std::fprintf(stderr, "error: conversion failed (%s)\n",
@@ -137,6 +141,8 @@ int runPack(const PackOptions& options) {
             return kExitFailed;
         }
     }
+    // Interrupted while a device was connected: the projects are not saved.
+    if (interruptSignal() != 0) return kExitFailed;
     const auto saved = projects::saveProjectFile(options.output, *list, *sink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
     std::fprintf(stderr, "%s: %zu project%s, %lld bytes used\n", options.output.string().c_str(),
@@ -157,6 +163,11 @@ int runShow(const ShowOptions& options) {
         list.setGeometry(*geometry);
     }
     if (!projects::openProjectFile(options.projectFile, list, sink)) return kExitFailed;
+    const auto& records = list.records();
+    if (std::none_of(records.begin(), records.end(), [](const auto& r) { return r.inUse != 0; })) {
+        sink.error(options.projectFile.string() + ": the project file holds no project in use");
+        return kExitFailed;
+    }
     const auto usage = list.usage();
     if (options.json) {
         nlohmann::json projects = nlohmann::json::array();
@@ -194,7 +205,7 @@ int runShow(const ShowOptions& options) {
                            {"used_bytes", usage.usedBytes},
                            {"percent", usage.percent},
                            {"total", usage.totalLabel}};
-        std::printf("%s\n", out.dump(2).c_str());
+        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
         return kExitSuccess;
     }
     std::printf("%s", projectTable(list).c_str());
@@ -226,7 +237,7 @@ int runPorts(bool all, bool json, const app::Settings& settings) {
                            {"by_id", orNull(p.byIdPath)},
                            {"usb", p.usbLink != 0}});
         }
-        std::printf("%s\n", nlohmann::json{{"ports", out}}.dump(2).c_str());
+        std::printf("%s\n", jsonText({{"ports", std::move(out)}}, 2).c_str());
     } else {
         if (!ports.empty()) std::printf("%s", portTable(ports).c_str());
         if (ports.empty())

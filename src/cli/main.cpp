@@ -15,6 +15,7 @@
 #include "cli/device_runs.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
+#include "cli/interrupt.h"
 #include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
 #include "common/version.h"
@@ -60,9 +61,27 @@ int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
     return cli::exitStatusOf(runs);
 }
 
+int runCommand(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::installInterruptHandlers();
+    int status = cli::kExitFailed;
+    // The last guard: no exception ends the program, least of all while a worker runs (the
+    // connection's destructor stops and joins it on the way out).
+    try {
+        status = runCommand(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+        status = cli::kExitFailed;
+    }
+    return cli::interruptSignal() != 0 ? cli::interruptExitStatus() : status;
+}
+
+namespace {
+
+int runCommand(int argc, char** argv) {
     CLI::App app{"tobrine-cli: build, write, verify and read back the projects of a device"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("tobrine-cli ") + common::kVersionText);
@@ -238,3 +257,5 @@ int main(int argc, char** argv) {
     if (firmware->parsed()) return cli::runFirmware(device, file);
     return cli::kExitUsage;
 }
+
+}  // namespace

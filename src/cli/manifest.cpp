@@ -4,9 +4,10 @@
 
 #include <toml++/toml.h>
 #include <array>
-#include <fstream>
 #include <sstream>
 #include <string_view>
+
+#include "common/file_io.h"
 
 namespace tobrine::cli {
 namespace {
@@ -153,11 +154,12 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
 }
 
 std::variant<Manifest, ManifestError> loadManifest(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ManifestError{path.string() + ": cannot open the manifest"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseManifest(text.str(), path);
+    // A manifest is a few lines of text; anything past this size is no manifest.
+    constexpr std::uint64_t kLargestManifest = 16 * 1024 * 1024;
+    std::string reason;
+    const auto bytes = common::readFile(path, &reason, kLargestManifest);
+    if (!bytes) return ManifestError{"cannot open the manifest " + reason};
+    return parseManifest(std::string(bytes->begin(), bytes->end()), path);
 }
 
 }  // namespace tobrine::cli

@@ -1,6 +1,7 @@
 #include "cli/manifest_request.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cli/catalogue.h"
 #include "cli/suggestions.h"
@@ -156,9 +157,17 @@ class RequestBuilder {
         const std::string value = textOf(entry->value);
         try {
             std::size_t used = 0;
-            const long number = std::stol(value, &used, 0);
+            const long long number = std::stoll(value, &used, 0);
             if (used != value.size()) throw std::invalid_argument(value);
+            // A value the field cannot hold is refused, not cut to its low bits.
+            if (number < std::numeric_limits<int>::min() ||
+                number > std::numeric_limits<int>::max())
+                return fail(key, "does not fit its field (" +
+                                     std::to_string(std::numeric_limits<int>::min()) + " to " +
+                                     std::to_string(std::numeric_limits<int>::max()) + ")");
             target = static_cast<int>(number);
+        } catch (const std::out_of_range&) {
+            return fail(key, "does not fit its field");
         } catch (const std::exception&) {
             return fail(key, "must be a whole number");
         }

@@ -1,5 +1,6 @@
 #include "cli/operation_event.h"
 
+#include "cli/json_output.h"
 #include "common/format.h"
 
 namespace tobrine::cli {
@@ -78,9 +79,7 @@ nlohmann::json eventJson(const OperationEvent& e) {
 }
 
 std::string eventLine(const OperationEvent& event) {
-    // Texts from devices and files may hold bytes that are not UTF-8; they are replaced rather
-    // than ending the program.
-    return eventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return jsonText(eventJson(event));
 }
 
 }  // namespace tobrine::cli

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/format.h"
+#include "common/text_safety.h"
 
 namespace tobrine::cli {
 namespace {
@@ -21,9 +22,13 @@ std::string orDash(const std::string& text) {
 std::string portTable(const std::vector<link::SSerInfo>& ports) {
     std::string table;
     for (const auto& p : ports) {
-        table += common::format("  %-16s %-16s %s%s\n", p.devicePath.c_str(),
-                                orDash(p.serialNumber).c_str(), p.description.c_str(),
-                                p.byIdPath.empty() ? "" : ("  " + p.byIdPath).c_str());
+        // Names from devices and announcements are printed with their control characters
+        // escaped.
+        using common::escapeControls;
+        table += common::format(
+            "  %-16s %-16s %s%s\n", escapeControls(p.devicePath).c_str(),
+            escapeControls(orDash(p.serialNumber)).c_str(), escapeControls(p.description).c_str(),
+            p.byIdPath.empty() ? "" : ("  " + escapeControls(p.byIdPath)).c_str());
     }
     return table;
 }

@@ -6,6 +6,7 @@
 
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/text_safety.h"
 
 namespace tobrine::cli {
 namespace {
@@ -33,9 +34,10 @@ std::string projectTable(const projects::ProjectList& list) {
     std::vector<std::string> descriptions;
     for (const auto& record : list.records()) {
         const auto c = projects::listColumns(record, list.geometry().sectorMask);
-        rows.push_back({std::to_string(c.number), c.family, c.device,
-                        common::format("%d KiB", c.kib), c.fileList});
-        descriptions.push_back(record.description.text());
+        // Texts from the file are printed with their control characters escaped.
+        rows.push_back({std::to_string(c.number), c.family, common::escapeControls(c.device),
+                        common::format("%d KiB", c.kib), common::escapeControls(c.fileList)});
+        descriptions.push_back(common::escapeControls(record.description.text()));
     }
     std::array<int, 5> width{};
     for (std::size_t i = 0; i < 5; ++i) {

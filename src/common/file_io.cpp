@@ -5,23 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <new>
+
+#include "common/temporary_files.h"
 
 namespace tobrine::common {
-
-std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    }
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 namespace {
 
@@ -30,13 +20,119 @@ bool fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// The process's umask. Linux reports it in /proc, which leaves it untouched for other threads;
+// elsewhere it is read by setting and restoring it.
+mode_t currentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
+
+int openRegularFile(const std::filesystem::path& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        fail(error, path.string());
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        fail(error, path.string());
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        if (error) *error = path.string() + ": not a regular file";
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; clear the flag so stdio sees a plain file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* openRegularFileStream(const std::filesystem::path& path, std::string* error) {
+    const int fd = openRegularFile(path, error);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        fail(error, path.string());
+        ::close(fd);
+    }
+    return file;
+}
+
+bool isRegularFile(const std::filesystem::path& path, std::string* error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return fail(error, path.string());
+    if (S_ISREG(info.st_mode)) return true;
+    if (error) *error = path.string() + ": not a regular file";
+    return false;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
+                                                  std::string* error, std::uint64_t maxSize) {
+    const int fd = openRegularFile(path, error);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    ::fstat(fd, &info);
+    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        if (error) *error = path.string() + ": file too large";
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    } catch (const std::exception&) {
+        if (error) *error = path.string() + ": file too large";
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fail(error, path.string());
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        // A file that grows while it is read still stops at the limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
+            if (error) *error = path.string() + ": file too large";
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+int createNewFile(const std::filesystem::path& path, unsigned mode) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  static_cast<mode_t>(mode));
+}
 
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
     std::string temporary = path.string() + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return fail(error, "cannot create a temporary file beside " + path.string());
+    const TemporaryFileGuard guard(temporary);
 
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -50,9 +146,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         }
         written += static_cast<std::size_t>(n);
     }
-    // mkstemp creates 0600: keep the replaced file's mode, or give a new one the usual 0644.
+    // mkstemp creates 0600: keep the replaced file's mode, or give a new one what open() with
+    // 0666 would have given under the current umask.
     struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    ::fchmod(fd,
+             ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         fail(error, "cannot write " + temporary);
         ::unlink(temporary.c_str());

@@ -1,6 +1,8 @@
 #include "convert/byte_stream.h"
 
-#include <cstring>
+#include <algorithm>
+
+#include "common/line_ends.h"
 
 namespace tobrine::convert {
 
@@ -23,13 +25,21 @@ bool ByteStream::refill() {
 void ByteStream::skipLine() {
     for (;;) {
         if (next_ == end_ && !refill()) return;
-        const void* lf = std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_));
-        if (lf != nullptr) {
-            next_ = static_cast<const std::uint8_t*>(lf) + 1;
+        next_ = std::find_if(next_, end_, common::isLineEndChar);
+        if (next_ != end_) {
+            takeLineEnd();
             return;
         }
-        next_ = end_;
     }
+}
+
+bool ByteStream::takeLineEnd() {
+    const int c = peek();
+    if (c == kEnd) return true;
+    if (!common::isLineEndChar(c)) return false;
+    ++next_;
+    if (c == '\r' && peek() == '\n') ++next_;
+    return true;
 }
 
 std::span<const std::uint8_t> ByteStream::chunk(std::size_t max) {

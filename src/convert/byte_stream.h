@@ -33,8 +33,11 @@ class ByteStream {
         return *next_;
     }
 
-    // Moves past the next line feed, or to the end.
+    // Moves past the next line end (LF, CR LF or a lone CR), or to the end.
     void skipLine();
+    // At the end of a record: takes one line end and gives true, or gives true at the end of
+    // the text; anything else is left unread and gives false.
+    bool takeLineEnd();
 
     // The next n bytes when they already sit in the buffer in one piece, else nullptr; a caller
     // that takes them calls advance(n). Lets hot loops skip the per-character calls.

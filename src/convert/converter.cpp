@@ -47,6 +47,27 @@ std::size_t runPass(FileType type, const std::filesystem::path& path, std::span<
     });
 }
 
+// Binary-like files become a data buffer at least as large as the file.
+bool bufferAtLeastFileSize(FileType type) {
+    switch (type) {
+        case FileType::Binary:
+        case FileType::Rbf:
+        case FileType::Rpd:
+        case FileType::Xsvf:
+        case FileType::Jbc:
+        case FileType::Tbin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool tooLarge(std::uint64_t size, std::uint64_t limit, common::MessageSink& sink) {
+    if (limit == 0 || size <= limit) return false;
+    sink.error(text::kDataFileTooBig);
+    return true;
+}
+
 ConversionResult failure(ConversionResult result, result::Code status) {
     result.status = status;
     result.data.clear();
@@ -64,6 +85,13 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
     const bool hasTarget = request.target.has_value();
     const std::uint8_t family = hasTarget ? request.target->family : 0;
     const auto& path = request.dataFile;
+
+    if (request.sizeLimit != 0 && bufferAtLeastFileSize(result.type)) {
+        std::error_code ec;
+        const auto fileSize = std::filesystem::file_size(path, ec);
+        if (!ec && tooLarge(fileSize, request.sizeLimit, sink))
+            return failure(std::move(result), result::kConvertImageCheckFailed);
+    }
 
     if (result.type == FileType::IntelHex && hasTarget && family == targets::family::kMicrochip) {
         auto microchip = normaliseMicrochipHex(path, request.deviceGroup, request.verbosity, sink);
@@ -102,6 +130,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         case FileType::Svf: {
             auto code = request.svf ? request.svf(path, sink) : std::nullopt;
             if (!code || code->empty()) return failure(std::move(result), result::kConvertNoData);
+            if (tooLarge(code->size(), request.sizeLimit, sink))
+                return failure(std::move(result), result::kConvertImageCheckFailed);
             result.data = std::move(*code);
             break;
         }
@@ -119,6 +149,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         // buffer it was given.
         const std::size_t size = runPass(result.type, path, {}, sink);
         if (size == 0) return failure(std::move(result), result::kConvertNoData);
+        if (tooLarge(size, request.sizeLimit, sink))
+            return failure(std::move(result), result::kConvertImageCheckFailed);
         try {
             result.data.assign(size, 0);
         } catch (const std::bad_alloc&) {

@@ -33,6 +33,9 @@ struct ConversionRequest {
     std::uint32_t verbosity = 0;  // the "Verbose" word (bit 16: keep temporary files)
     std::uint32_t debug = 0;      // the "Debug" word (bit 4: write the .tbin dump)
     SvfTranslator svf;
+    // The largest data buffer the flash can hold (0: no limit). A larger file is refused from
+    // its size, before it is read, so a huge or sparse file never fills the memory.
+    std::uint64_t sizeLimit = 0;
     // Called between the sizing pass and the filling pass. Nothing needs it; it is there so the
     // gap in which the file may change can be exercised.
     std::function<void()> betweenPasses;

@@ -1,5 +1,6 @@
 #include "convert/data_file.h"
 
+#include "common/file_io.h"
 #include "common/format.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -19,7 +20,7 @@ std::string dataFileName(const std::filesystem::path& path) {
 std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink& sink,
                           const std::function<std::size_t(ByteStream&)>& reader) {
     const std::string shown = path.string();
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(common::openRegularFileStream(path));
     if (!file || !regularFileSize(file.get())) {
         sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
         return 0;

@@ -26,9 +26,14 @@ std::size_t readIntelHexBlocks(ByteStream& in, ImageWriter& out, common::Message
         if (!readHexBytes(in, 4, head)) return fail();
         const std::uint8_t count = head[0];
         const std::uint8_t type = head[3];
+        // Every record is read whole, data and checksum, and must end its line: text left
+        // behind it would otherwise hide the records that follow (a file with lone CR line
+        // ends read as one line).
+        std::uint8_t data[255];
+        std::uint8_t checksum = 0;
+        if (!readHexBytes(in, count, data) || !readHexBytes(in, 1, &checksum) || !in.takeLineEnd())
+            return fail();
         if (type == kData && count > 0) {
-            std::uint8_t data[255];
-            if (!readHexBytes(in, count, data)) return fail();
             // A zero-length block would read as the end of the image, so empty records make none.
             out.beginBlock(static_cast<std::uint32_t>(head[1] << 8 | head[2]));
             out.put(std::span<const std::uint8_t>(data, count));
@@ -37,7 +42,6 @@ std::size_t readIntelHexBlocks(ByteStream& in, ImageWriter& out, common::Message
         } else if (type == kEndOfFile) {
             break;
         }
-        in.skipLine();
     }
     if (!anyData) return 0;
     out.finish();

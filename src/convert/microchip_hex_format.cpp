@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/line_ends.h"
 #include "convert/hex_digits.h"
 
 namespace tobrine::convert {
@@ -34,6 +35,9 @@ void appendAddress24(std::vector<std::uint8_t>& out, std::uint32_t address) {
     out.push_back(static_cast<std::uint8_t>(address >> 8));
     out.push_back(static_cast<std::uint8_t>(address >> 16));
 }
+
+// ":", count, address, type and checksum around the data digits.
+constexpr std::size_t kRecordOverhead = 11;
 
 }  // namespace
 
@@ -93,27 +97,26 @@ std::optional<std::size_t> CHexMicrochipFormat::blockIndexFor(std::uint32_t word
     return std::nullopt;
 }
 
-result::Code CHexMicrochipFormat::parse(std::span<const std::uint8_t> hexText) {
-    const std::string_view text(reinterpret_cast<const char*>(hexText.data()), hexText.size());
+result::Code CHexMicrochipFormat::parse(std::span<const std::uint8_t> hexText,
+                                        std::size_t maxLineLength) {
+    common::LineSplitter lines(
+        std::string_view(reinterpret_cast<const char*>(hexText.data()), hexText.size()));
     std::uint32_t upper = 0;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        std::size_t end = text.find('\n', position);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(position, end - position);
-        position = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line;
+    while (lines.next(line)) {
         if (line.empty()) continue;
-        if (line[0] != ':' || line.size() < 9) return result::kFirmwareBadRecordType;
-
+        if (line[0] != ':' || line.size() < 9 || line.size() > maxLineLength)
+            return result::kFirmwareBadRecordType;
         const std::int64_t count = fieldValue(line, 1, 2);
         const auto address = static_cast<std::uint32_t>(fieldValue(line, 3, 4));
         const std::int64_t type = fieldValue(line, 7, 2);
+        // The record fills its line exactly, checksum included: a record cut short, or text
+        // behind it, means the line was not split where the file's records end.
+        if (count < 0 || line.size() != kRecordOverhead + 2 * static_cast<std::size_t>(count))
+            return result::kFirmwareBadRecordType;
         switch (type) {
             case kData: {
-                if (count < 0 || count % 2 != 0 ||
-                    static_cast<std::size_t>(count) * 2 > line.size() - 9)
-                    return result::kFirmwareBadRecordType;
+                if (count % 2 != 0) return result::kFirmwareBadRecordType;
                 const std::uint32_t wordAddress = (upper + address) / 2;
                 for (std::int64_t k = 0; k < count / 2; ++k) {
                     const auto value = static_cast<std::uint16_t>(
@@ -134,7 +137,7 @@ result::Code CHexMicrochipFormat::parse(std::span<const std::uint8_t> hexText) {
             case kEndOfFile:
                 break;
             case kExtendedLinear:
-                if (line.size() < 13) return result::kFirmwareBadRecordType;
+                if (count < 2) return result::kFirmwareBadRecordType;
                 upper = static_cast<std::uint32_t>(fieldValue(line, 9, 4)) << 16;
                 break;
             default:

@@ -65,13 +65,18 @@ class CHexMicrochipFormat {
     // dsPIC30 layout: 32-instruction rows, and only seven configuration words in use.
     bool smallRows() const { return rowInstructions_ == kSmallRowInstructions; }
 
+    // The longest line of a Microchip data file, line end not counted.
+    static constexpr std::size_t kDataFileLineLimit = 99;
+
     // Reads Intel HEX text into the map: records 00 (data, four digits per 16-bit word, the
     // byte address plus the extended base divided by 2), 01 (kept, reading goes on) and 04
     // (extended base). A later value for the same word replaces the earlier one. Returns
     // kSuccess; 0x10080013 for a data word that no block holds; 0x10080014 for another record
-    // type, or for a line that is not a whole record (no ":", fields or data cut short, an odd
-    // byte count). Empty lines are skipped; CR LF and LF both end a line.
-    result::Code parse(std::span<const std::uint8_t> hexText);
+    // type, or for a line that is not exactly one whole record (no ":", fields or data cut
+    // short, text after the checksum, an odd byte count, more than maxLineLength characters
+    // without the line end). Empty lines are skipped; LF, CR LF and a lone CR all end a line.
+    result::Code parse(std::span<const std::uint8_t> hexText,
+                       std::size_t maxLineLength = kDataFileLineLimit);
 
     const std::vector<MicrochipBlock>& blocks() const { return blocks_; }
     // The block that holds a word address, if any.

@@ -1,9 +1,18 @@
 #include "convert/microchip_normaliser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/file_io.h"
+#include "common/format.h"
+#include "common/temporary_files.h"
 #include "convert/hex_digits.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -22,6 +31,15 @@ std::uint32_t lineField(std::string_view line, std::size_t position, std::size_t
 
 bool isDataRecord(std::string_view line) {
     return line.size() >= 9 && line[7] == '0' && line[8] == '0';
+}
+
+bool hasDataRecord(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (isDataRecord(text.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // The marker, if any, that follows a data record ending at this byte address.
@@ -49,33 +67,68 @@ result::Code readRegularFile(std::FILE* file, std::vector<std::uint8_t>& content
     return in.failed() ? result::kHexRewriteOpenFailed : result::kSuccess;
 }
 
-result::Code writeWholeFile(const std::filesystem::path& path, std::string_view text,
-                            bool& created) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return result::kHexRewriteOpenFailed;
-    created = true;
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size())
+// A temporary file of ours, created new: never an existing file (a user's file of that name is
+// left alone) and never through a link planted at its name. Kept files get the plain name;
+// others get a unique one and are removed again (also when a signal ends the program).
+class TemporaryFile {
+  public:
+    TemporaryFile(const std::filesystem::path& name, bool keep) {
+        if (keep) {
+            const int fd = common::createNewFile(name);
+            if (fd >= 0) open(fd, name);
+            return;
+        }
+        std::string pattern = name.string() + ".XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) return;
+        guard_.emplace(pattern);
+        removeOnClose_ = true;
+        open(fd, pattern);
+    }
+    ~TemporaryFile() {
+        file_.reset();
+        if (removeOnClose_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    std::FILE* get() const { return file_.get(); }
+    explicit operator bool() const { return file_ != nullptr; }
+
+  private:
+    void open(int fd, const std::filesystem::path& path) {
+        path_ = path;
+        file_.reset(::fdopen(fd, "w+b"));
+        if (!file_) ::close(fd);
+    }
+
+    std::filesystem::path path_;
+    File file_;
+    bool removeOnClose_ = false;
+    std::optional<common::TemporaryFileGuard> guard_;
+};
+
+result::Code writeWholeFile(std::FILE* file, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
         return result::kHexRewriteOpenFailed;
-    return std::fclose(file.release()) == 0 ? result::kSuccess : result::kHexRewriteOpenFailed;
+    return result::kSuccess;
 }
 
-MicrochipConversion markerPasses(const std::filesystem::path& tmp,
+MicrochipConversion markerPasses(std::FILE* in, const std::filesystem::path& secondTmp,
                                  const MicrochipPageEnds& pageEnds, bool keepTemporaryFiles,
                                  common::MessageSink& sink) {
-    File in(std::fopen(tmp.c_str(), "rb"));
-    if (!in) return {result::kHexTmpOpenFailed, {}};
-    if (std::fgetc(in.get()) == EOF) return {result::kHexTmpEmpty, {}};
+    std::rewind(in);
+    if (std::fgetc(in) == EOF) return {result::kHexTmpEmpty, {}};
 
-    const std::filesystem::path secondTmp = tmp.string() + ".tmp";
     auto pass = [&](std::span<std::uint8_t> out, std::size_t& size) -> result::Code {
-        std::rewind(in.get());
-        File copy;
+        std::rewind(in);
+        std::optional<TemporaryFile> copy;
         if (!keepTemporaryFiles) {
-            copy.reset(std::fopen(secondTmp.c_str(), "wb"));
-            if (!copy) return result::kHexSecondTmpCreateFailed;
+            copy.emplace(secondTmp, false);
+            if (!*copy) return result::kHexSecondTmpCreateFailed;
         }
-        ByteStream stream(in.get());
-        size = addPageEndMarkers(stream, pageEnds, out, copy.get());
+        ByteStream stream(in);
+        size = addPageEndMarkers(stream, pageEnds, out, copy ? copy->get() : nullptr);
         return stream.failed() ? result::kHexTmpOpenFailed : result::kSuccess;
     };
 
@@ -139,12 +192,22 @@ std::size_t addPageEndMarkers(ByteStream& in, const MicrochipPageEnds& pageEnds,
 
 MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile, int deviceGroup,
                                           std::uint32_t verbosity, common::MessageSink& sink) {
-    File file(std::fopen(dataFile.c_str(), "rb"));
-    if (!file) return {result::kHexNameOpenFailed, {}};
+    File file(common::openRegularFileStream(dataFile));
+    if (!file) {
+        // A FIFO or a device is refused as the rewrite's failure, without waiting on it.
+        std::error_code ec;
+        return {std::filesystem::exists(dataFile, ec) ? result::kHexRewriteOpenFailed
+                                                      : result::kHexNameOpenFailed,
+                {}};
+    }
     std::vector<std::uint8_t> input;
     if (const auto code = readRegularFile(file.get(), input, sink); code != result::kSuccess)
         return {code, {}};
     file.reset();
+    if (input.empty()) {
+        sink.error(common::format(text::kDataFileEmpty, dataFile.string().c_str()));
+        return {result::kConvertNoData, {}};
+    }
     auto map = CHexMicrochipFormat::forDeviceGroup(deviceGroup);
     if (!map) return {result::kHexBadDeviceGroup, {}};
     if (const auto code = map->parse(input); code != result::kSuccess) return {code, {}};
@@ -152,20 +215,18 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
     if (const auto code = map->writeHex(normalised); code != result::kSuccess) return {code, {}};
     map.reset();  // the map is done with; free it before the marker passes
 
+    // A file without data records (an end record alone) holds no data, as for the other readers.
+    if (!hasDataRecord(normalised)) return {result::kConvertNoData, {}};
+
     const std::filesystem::path tmp = dataFile.string() + ".tmp";
     const bool keepTemporaryFiles = (verbosity & kVerbosityKeepTemporaryFiles) != 0;
-    MicrochipConversion conversion;
-    bool created = false;
-    if (const auto code = writeWholeFile(tmp, normalised, created); code != result::kSuccess)
-        conversion.status = code;
-    else
-        conversion = markerPasses(tmp, kMicrochipPageEnds[static_cast<std::size_t>(deviceGroup)],
-                                  keepTemporaryFiles, sink);
-    if (created && !keepTemporaryFiles) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-    }
-    return conversion;
+    TemporaryFile rewrite(tmp, keepTemporaryFiles);
+    if (!rewrite) return {result::kHexRewriteOpenFailed, {}};
+    if (const auto code = writeWholeFile(rewrite.get(), normalised); code != result::kSuccess)
+        return {code, {}};
+    return markerPasses(rewrite.get(), tmp.string() + ".tmp",
+                        kMicrochipPageEnds[static_cast<std::size_t>(deviceGroup)],
+                        keepTemporaryFiles, sink);
 }
 
 }  // namespace tobrine::convert

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "common/file_io.h"
 #include "common/format.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -18,7 +19,7 @@ std::optional<std::vector<std::uint8_t>> loadRawFile(const std::filesystem::path
                                                      common::MessageSink& sink,
                                                      const char* openFailedFormat) {
     const std::string shown = path.string();
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(common::openRegularFileStream(path));
     const auto size = file ? regularFileSize(file.get()) : std::nullopt;
     if (!size) {
         sink.error(common::format(openFailedFormat, shown.c_str()));

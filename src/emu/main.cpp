@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "common/version.h"
 #include "emu/device_options.h"
 #include "emu/pty_server.h"
 #include "emu/virtual_device.h"
@@ -26,6 +28,10 @@ void onSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("tobrine-emu %s\n", tobrine::common::kVersionText);
+        return 0;
+    }
     using namespace tobrine;
     const auto commandLine = emu::parseCommandLine({argv + 1, argv + argc});
     if (!commandLine.options) {
@@ -62,12 +68,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Announced before the path is printed, so whoever waits for the path also finds it.
+    const std::filesystem::path announceDir = options->announceDir.empty()
+                                                  ? link::DiscoveryOptions::defaultAnnounceDir()
+                                                  : std::filesystem::path(options->announceDir);
     const auto announceFile = link::writeAnnouncement(
-        options->announceDir.empty() ? link::DiscoveryOptions::defaultAnnounceDir()
-                                     : std::filesystem::path(options->announceDir),
-        {server.path(), "Tobrine virtual device", static_cast<long>(::getpid()),
-         options->serialNumber.empty() ? "TBEMU" + std::to_string(::getpid())
-                                       : options->serialNumber});
+        announceDir, {server.path(), "Tobrine virtual device", static_cast<long>(::getpid()),
+                      options->serialNumber.empty() ? "TBEMU" + std::to_string(::getpid())
+                                                    : options->serialNumber});
+    // Serving goes on: the device is still reachable by its path, just not listed.
+    if (announceFile.empty())
+        std::fprintf(stderr,
+                     "tobrine-emu: cannot announce in %s (it must be a folder of this user with "
+                     "mode 0700); not listed by port discovery\n",
+                     announceDir.c_str());
     std::printf("%s\n", server.path().c_str());
     std::fflush(stdout);
 

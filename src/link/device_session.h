@@ -43,6 +43,8 @@ class DeviceSession {
     // and closes the port. Harmless when not open.
     void close();
     bool isOpen() const { return port_.isOpen(); }
+    // Why the port could not be opened (path and reason); empty after a good open.
+    const std::string& portError() const { return port_.lastError(); }
 
   private:
     projects::ProjectList& projects_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,16 @@ std::optional<UsbPlace> usbDeviceOf(const fs::path& ttyDir) {
     return std::nullopt;
 }
 
+// The fallback folder sits in a folder every user can write to: it counts only while it is
+// ours and private. A different folder (the runtime one, or one named by a test) is the
+// caller's choice.
+bool announceDirTrusted(const fs::path& dir) {
+    if (dir != DiscoveryOptions::fallbackAnnounceDir()) return true;
+    struct stat info {};
+    return ::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 07777) == 0700;
+}
+
 bool processRuns(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
@@ -85,7 +96,14 @@ bool processRuns(long pid) {
 fs::path DiscoveryOptions::defaultAnnounceDir() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime)
         return fs::path(runtime) / "tobrine";
-    return fs::temp_directory_path() / ("tobrine-" + std::to_string(::getuid()));
+    return fallbackAnnounceDir();
+}
+
+fs::path DiscoveryOptions::fallbackAnnounceDir() {
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    if (ec) temporary = "/tmp";
+    return temporary / ("tobrine-" + std::to_string(::getuid()));
 }
 
 namespace {
@@ -210,7 +228,11 @@ std::string portPathFor(const std::string& nameOrPath) {
 
 fs::path writeAnnouncement(const fs::path& dir, const Announcement& a) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    if (dir == DiscoveryOptions::fallbackAnnounceDir())
+        (void)::mkdir(dir.c_str(), 0700);
+    else
+        fs::create_directories(dir, ec);
+    if (!announceDirTrusted(dir)) return {};
     const fs::path file = dir / ("emu-" + std::to_string(a.pid) + ".txt");
     const std::string text = "pty=" + a.ptyPath + "\npid=" + std::to_string(a.pid) +
                              "\ndescription=" + a.description + "\n" +
@@ -223,6 +245,7 @@ fs::path writeAnnouncement(const fs::path& dir, const Announcement& a) {
 
 std::vector<Announcement> readAnnouncements(const fs::path& dir) {
     std::vector<Announcement> found;
+    if (!announceDirTrusted(dir)) return found;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) return found;
@@ -233,7 +256,11 @@ std::vector<Announcement> readAnnouncements(const fs::path& dir) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        std::ifstream in(file);
+        // A few lines at most; a FIFO, a device or a huge file is no announcement.
+        constexpr std::uint64_t kLargestAnnouncement = 64 * 1024;
+        const auto bytes = common::readFile(file, nullptr, kLargestAnnouncement);
+        if (!bytes) continue;
+        std::istringstream in(std::string(bytes->begin(), bytes->end()));
         Announcement a;
         std::string line;
         while (std::getline(in, line)) {

@@ -37,7 +37,11 @@ struct DiscoveryOptions {
     bool testOpen = false;
     bool acceptGenericBridge = false;  // product EA60 too ("Debug" bit 3)
 
+    // $XDG_RUNTIME_DIR/tobrine, or without that the fallback folder under the temporary folder.
     static std::filesystem::path defaultAnnounceDir();
+    // <temporary folder>/tobrine-<uid>: created 0700 and used only while it is a folder (not a
+    // link) owned by this user with mode 0700, so no other user can plant a device in it.
+    static std::filesystem::path fallbackAnnounceDir();
 };
 
 // Appends the ports found to list. 0x10040001 when the tty class can't be read, 0x10040002 /
@@ -64,9 +68,11 @@ struct Announcement {
     std::string serialNumber;
 };
 
-// Writes <dir>/emu-<pid>.txt; returns the file written, empty on failure.
+// Writes <dir>/emu-<pid>.txt; returns the file written, empty on failure (also when dir is the
+// fallback folder and not private to this user).
 std::filesystem::path writeAnnouncement(const std::filesystem::path& dir, const Announcement& a);
-// Announcements whose process still runs and whose pty still exists.
+// Announcements whose process still runs and whose pty still exists; none from a fallback folder
+// that is not private to this user.
 std::vector<Announcement> readAnnouncements(const std::filesystem::path& dir);
 
 }  // namespace tobrine::link

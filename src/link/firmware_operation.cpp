@@ -19,7 +19,7 @@ constexpr auto kRestartWait = std::chrono::milliseconds(1000);
 result::Code CKtvUsbThread::firmwareTransfer() {
     // The file is read and turned into blocks before the device enters its boot loader, so a
     // broken file leaves the device running its old firmware.
-    const auto file = common::readFile(firmwareJob_.path);
+    const auto file = common::readFile(firmwareJob_.path, nullptr, kLargestFirmwareFile);
     if (!file) return result::kFirmwareFileOpenFailed;
     if (file->size() < kFirmwareHeaderSize) return result::kFirmwareFileOpenFailed;
     std::vector<std::vector<std::uint8_t>> records;
@@ -27,6 +27,8 @@ result::Code CKtvUsbThread::firmwareTransfer() {
         settings_.bootRecords(std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize),
                               deviceInfo_.boardVariant, records);
     if (!result::succeeded(parsed)) return parsed;
+    // A file without program rows would "update" to nothing: refused before command 1.
+    if (!holdsProgramRows(records)) return result::kFirmwareBlockTableFailed;
 
     const result::Code started = link_.startFirmwareUpdate();
     if (!result::succeeded(started)) return started;

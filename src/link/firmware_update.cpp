@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "convert/microchip_hex_format.h"
+#include "link/boot_block.h"
 
 namespace tobrine::link {
 
@@ -31,7 +32,7 @@ std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const Firmware
 
 std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
                                              const DeviceInfo& device, common::MessageSink& sink) {
-    const auto file = common::readFile(path);
+    const auto file = common::readFile(path, nullptr, kLargestFirmwareFile);
     if (!file) {
         sink.error("Failed to open firmware file");
         return std::nullopt;
@@ -57,6 +58,15 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
             return std::nullopt;
         }
     }
+    // Only a file with program rows is an update: one holding its header alone (or an end
+    // record) would report success after sending nothing.
+    std::vector<std::vector<std::uint8_t>> records;
+    const auto rows = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
+    if (result::succeeded(microchipBootRecords(rows, device.boardVariant, records)) &&
+        !holdsProgramRows(records)) {
+        sink.error("Invalid Firmware File Format!\nThe file holds no program data");
+        return std::nullopt;
+    }
     return FirmwareJob{path, path.filename().string(), h.version, h.build};
 }
 
@@ -70,10 +80,16 @@ std::string firmwareUpdateQuestion(const DeviceInfo& device) {
     return text;
 }
 
+bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records) {
+    for (const auto& record : records)
+        if (!record.empty() && record.front() == kBootProgramRow) return true;
+    return false;
+}
+
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                   std::vector<std::vector<std::uint8_t>>& records) {
     auto map = convert::CHexMicrochipFormat::forBoardVariant(boardVariant);
-    const result::Code parsed = map.parse(hexText);
+    const result::Code parsed = map.parse(hexText, kFirmwareLineLimit);
     if (!result::succeeded(parsed)) return parsed;
     records = map.bootLoaderRecords();
     return result::kSuccess;

@@ -25,8 +25,12 @@
 namespace tobrine::link {
 
 inline constexpr std::size_t kFirmwareHeaderSize = 16;
+// The longest line of the HEX text, line end not counted.
+inline constexpr std::size_t kFirmwareLineLimit = 98;
 inline constexpr std::uint16_t kFirmwareSignature = 0x9170;
 inline constexpr std::uint8_t kMaxFirmwareInfoLength = 16;
+// Firmware images are far below this; a larger file is no firmware file and is not read.
+inline constexpr std::uint64_t kLargestFirmwareFile = 64 * 1024 * 1024;
 
 struct FirmwareHeader {
     std::uint16_t signature = 0;
@@ -64,6 +68,10 @@ std::string firmwareUpdateQuestion(const DeviceInfo& device);
 using BootRecordSource =
     std::function<result::Code(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                std::vector<std::vector<std::uint8_t>>& records)>;
+
+// True when the boot-loader records hold at least one program row: a file without one is no
+// firmware (it would report an update after sending nothing).
+bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records);
 
 // The device's own layout: the Microchip block map of the convert layer.
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace tobrine::link {
@@ -29,6 +31,18 @@ constexpr BaudEntry kBaudTable[] = {
 
 // A wait longer than this is cut into slices so a cancel request is seen in good time.
 constexpr auto kCancelSlice = std::chrono::milliseconds(50);
+constexpr short kHangUp = POLLHUP | POLLERR | POLLNVAL;
+
+std::string openFailure(const std::string& path, int error) {
+    if (error == EWOULDBLOCK || error == EBUSY)
+        return "cannot open " + path + ": the port is in use by another program";
+    std::string text = "cannot open " + path + ": " + std::strerror(error);
+    if (error == EACCES || error == EPERM)
+        text +=
+            " (add your user to the dialout group and log in again, or install a udev rule that "
+            "gives you access to the device)";
+    return text;
+}
 
 }  // namespace
 
@@ -44,8 +58,21 @@ SerialPort::~SerialPort() {
 
 result::Code SerialPort::open(const std::string& path, unsigned baud) {
     close();
+    lastError_.clear();
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return result::kPortOpenFailed;
+    if (fd_ < 0) {
+        lastError_ = openFailure(path, errno);
+        return result::kPortOpenFailed;
+    }
+    // The lock comes before anything touches the line: a second program stops here and sends
+    // nothing. Root ignores TIOCEXCL, so the lock is what always holds.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        lastError_ = openFailure(path, errno);
+        ::close(fd_);
+        fd_ = -1;
+        return result::kPortOpenFailed;
+    }
+    (void)::ioctl(fd_, TIOCEXCL);
 
     const auto fail = [this](result::Code code) {
         close();
@@ -78,6 +105,8 @@ result::Code SerialPort::open(const std::string& path, unsigned baud) {
 void SerialPort::close() {
     if (fd_ < 0) return;
     ::tcflush(fd_, TCIOFLUSH);
+    // A pseudo-terminal whose other side stays open would keep the exclusive mode after us.
+    (void)::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
 }
@@ -134,7 +163,10 @@ bool SerialPort::waitForInput(std::size_t count, std::chrono::milliseconds timeo
         if (now >= deadline) return false;
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         if (have > 0) {
-            // Part of the bytes are there, so poll() would return at once: nap briefly instead.
+            // Part of the bytes are there, so poll() would return at once: nap briefly instead,
+            // unless the line has hung up.
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & kHangUp)) return queued() >= count;
             std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(1)));
             continue;
         }
@@ -142,10 +174,9 @@ bool SerialPort::waitForInput(std::size_t count, std::chrono::milliseconds timeo
         pollfd p{fd_, POLLIN, 0};
         const int r = ::poll(&p, 1, static_cast<int>(left.count()));
         if (r < 0 && errno != EINTR) return false;
-        // A hung-up line (the other end went away) never becomes readable again.
-        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && queued() == 0) {
-            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(1)));
-        }
+        // A hung-up line (device unplugged, the other end went away) never brings the rest:
+        // the wait ends now with what has arrived, not after its full time-out.
+        if (r > 0 && (p.revents & kHangUp)) return queued() >= count;
     }
 }
 

@@ -123,7 +123,14 @@ void CKtvUsbThread::run() {
                 break;
             }
             case ThreadState::Running: {
-                const StepResult r = step();
+                // An exception (out of memory in a step) fails the operation; it must never
+                // end the program from this thread.
+                StepResult r = StepResult::Failed;
+                try {
+                    r = step();
+                } catch (const std::exception& error) {
+                    events_.statusChanged(std::string("Operation failed: ") + error.what());
+                }
                 if (r == StepResult::Continue) break;
                 if (r == StepResult::Completed) control_.done = 1;
                 // A stop request that came during the step wins over the end of the operation.

@@ -66,7 +66,8 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
             "Save command!");
         return SaveResult::Failed;
     }
-    if (std::ifstream(path, std::ios::binary).is_open() && !sink.ask(kOverwriteQuestion)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !sink.ask(kOverwriteQuestion)) {
         return SaveResult::Declined;
     }
     if (!list.layOut(sink)) {
@@ -89,6 +90,11 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
 
 bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
                      common::MessageSink& sink) {
+    // Regular files only: a FIFO would block the open, a device may never end.
+    if (!common::isRegularFile(path)) {
+        sink.error(kOpenFailed);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         sink.error(kOpenFailed);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/file_io.h"
+
 namespace tobrine::svf {
 
 FileReader::FileReader(const std::filesystem::path& path) {
-    // Binary mode: line ends are white space to the scanner either way.
-    file_ = std::fopen(path.c_str(), "rb");
+    // Binary mode: line ends are white space to the scanner either way. Regular files only: a
+    // FIFO or a device may never end.
+    file_ = common::openRegularFileStream(path);
 }
 
 FileReader::~FileReader() {

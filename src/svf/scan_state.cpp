@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/line_ends.h"
+
 namespace tobrine::svf {
 namespace {
 
@@ -16,8 +18,9 @@ bool isVectorLetter(char c) {
     return std::string_view("HLUDXZhludxz").find(c) != std::string_view::npos;
 }
 
+// The scanner's white-space rules never cut a CR LF pair, so each piece is counted on its own.
 std::uint64_t lineFeeds(const char* text, std::size_t length) {
-    return static_cast<std::uint64_t>(std::count(text, text + length, '\n'));
+    return common::countLineEnds(std::string_view(text, length));
 }
 
 }  // namespace

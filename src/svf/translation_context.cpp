@@ -138,6 +138,7 @@ bool TranslationContext::frequency(std::optional<double> hertz) {
 
 void TranslationContext::beginPath() {
     path_.clear();
+    pathOverflowReported_ = false;
 }
 
 void TranslationContext::addPathState(int stateToken) {
@@ -145,6 +146,9 @@ void TranslationContext::addPathState(int stateToken) {
         path_.push_back(stateToken);
         return;
     }
+    // Once per STATE: a statement with a million extra states must not give a million lines.
+    if (pathOverflowReported_) return;
+    pathOverflowReported_ = true;
     error(common::format("Error %s: maximum number of %d path states reached.\n", kName,
                          static_cast<int>(kMaxPathStates)));
 }

@@ -117,6 +117,7 @@ class TranslationContext {
     bool maximumTimeWarned_ = false;
 
     std::vector<int> path_;
+    bool pathOverflowReported_ = false;
     std::array<Remembered, kScanCommandCount> remembered_{};
     std::optional<PendingScan> pending_;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/manifest_request.h"
 #include "cli/target_names.h"
 
 namespace tobrine::cli {
@@ -62,6 +63,38 @@ TEST(Manifest, ErrorsNameTheLineAndTheKey) {
     const auto broken = parseManifest("[[project]\n", "m.toml");
     ASSERT_TRUE(std::holds_alternative<ManifestError>(broken));
     EXPECT_EQ(std::get<ManifestError>(broken).message.rfind("m.toml:1: ", 0), 0u);
+}
+
+TEST(ManifestRequest, IntegersThatDoNotFitTheirFieldAreRefusedNamingTheKey) {
+    const struct {
+        const char* line;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {"chip_enable = 4294967297", "m.toml:6: key 'chip_enable': does not fit its field"},
+        {"voltage = -2147483649", "m.toml:6: key 'voltage': does not fit its field"},
+        {"device_select = \"99999999999999999999\"",
+         "m.toml:6: key 'device_select': does not fit its field"},
+        {"chip_enable = 2147483647", ""},
+        {"chip_enable = 1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text =
+            "[[project]]\ndescription = \"a\"\nfamily = \"FLASH\"\ninterface = \"SPI\"\n"
+            "data = \"x.bin\"\n" +
+            std::string(c.line) + "\n";
+        const auto manifest = parseManifest(text, "m.toml");
+        ASSERT_TRUE(std::holds_alternative<Manifest>(manifest));
+        const auto& m = std::get<Manifest>(manifest);
+        const auto request = requestFromManifest(m, m.projects[0], "m.toml");
+        if (*c.message == '\0') {
+            EXPECT_TRUE(std::holds_alternative<projects::AddProjectRequest>(request));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ManifestError>(request));
+        EXPECT_EQ(std::get<ManifestError>(request).message.rfind(c.message, 0), 0u)
+            << std::get<ManifestError>(request).message;
+    }
 }
 
 TEST(TargetNames, TakeCodesAndLabelsInAnyCase) {

@@ -1,6 +1,7 @@
 #include "convert/converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "convert_test_support.h"
 
@@ -115,6 +116,47 @@ TEST_F(Converter, HostileFilesGiveAMessageOrACodeNeverABuffer) {
     std::filesystem::create_symlink("/dev/zero", dir_ / "zero.hex");
     r.dataFile = dir_ / "zero.hex";
     EXPECT_EQ(convertDataFile(r, sink_).status, result::kHexRewriteOpenFailed);
+}
+
+TEST_F(Converter, AFifoOfEveryTypeIsRefusedWithoutWaitingForAWriter) {
+    // Nothing ever writes to these FIFOs: an open that waited would hang the test.
+    for (const char* name : {"f.hex", "f.a43", "f.shex", "f.bin", "f.rbf", "f.rpd", "f.xsvf",
+                             "f.jbc", "f.tbin", "f.svf"}) {
+        SCOPED_TRACE(name);
+        auto r = request(name);
+        ASSERT_EQ(::mkfifo(r.dataFile.c_str(), 0600), 0);
+        r.svf = [](const std::filesystem::path&, common::MessageSink&) {
+            return std::optional<std::vector<std::uint8_t>>();
+        };
+        const auto result = convertDataFile(r, sink_);
+        EXPECT_NE(result.status, result::kSuccess);
+        EXPECT_TRUE(result.data.empty());
+    }
+    auto r = request("f.hex");
+    r.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+    EXPECT_EQ(convertDataFile(r, sink_).status, result::kHexRewriteOpenFailed);
+}
+
+TEST_F(Converter, AFileLargerThanTheFlashIsRefusedBeforeItIsRead) {
+    // Sparse: 5 GiB on paper, nothing on disk; reading it would take minutes and all memory.
+    auto big = request("huge.bin");
+    writeFile(big.dataFile, "");
+    std::filesystem::resize_file(big.dataFile, 5ull << 30);
+    big.sizeLimit = 4u << 20;
+    common::RecordingSink sink;
+    auto result = convertDataFile(big, sink);
+    EXPECT_EQ(result.status, result::kConvertImageCheckFailed);
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{"Data file is too big!"});
+
+    // Text formats are sized first; a buffer past the limit is never allocated.
+    auto hex = request("two.hex");
+    writeFile(hex.dataFile, ":0400000001020304F2\n:00000001FF\n");
+    const std::size_t size = convertDataFile(hex, sink_).data.size();
+    ASSERT_GT(size, 4u);
+    hex.sizeLimit = size - 1;
+    EXPECT_EQ(convertDataFile(hex, sink_).status, result::kConvertImageCheckFailed);
+    hex.sizeLimit = size;
+    EXPECT_EQ(convertDataFile(hex, sink_).status, result::kSuccess);
 }
 
 TEST_F(Converter, AFailedCheckGivesNoBuffer) {

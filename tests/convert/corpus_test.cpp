@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../common/shared_folder.h"
 #include "convert/converter.h"
 #include "convert/microchip_normaliser.h"
 #include "convert_test_support.h"
@@ -25,9 +26,7 @@ std::vector<fs::path> corpusFiles(const char* folder) {
 
 class Corpus : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!fs::exists(TOBRINE_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << TOBRINE_CORPUS_DIR;
-    }
+    void SetUp() override { TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR); }
     // Converts a copy named with the extension the dispatcher expects.
     ConversionResult convert(const fs::path& source, const char* extension,
                              targets::TargetCodes target, common::MessageSink& sink,

@@ -33,7 +33,7 @@ TEST(IntelHexReader, ExtendedAddressRecordsChangeNothing) {
     common::RecordingSink sink;
     const auto image = readHex(
         ":020000040001F9\n"
-        ":02000002100000EC\n"
+        ":020000021000EC\n"
         ":04000003000012345F\n"
         ":02FFF000AABB9A\n"
         ":00000001FF\n",
@@ -64,11 +64,8 @@ TEST(IntelHexReader, NonHexCharactersInAFieldCountAsZero) {
               (std::vector<Block>{{0, {0x10, 0x22}}}));
 }
 
-TEST(IntelHexReader, ALongLineIsReadUpToItsCount) {
+TEST(IntelHexReader, TheLongestRecordIsReadWhole) {
     common::RecordingSink sink;
-    std::string line = ":02000000ABCD00" + std::string(10000, '7') + "\n";
-    EXPECT_EQ(blocksOf(readHex(line, sink)), (std::vector<Block>{{0, {0xAB, 0xCD}}}));
-
     std::string full = ":FF000000" + std::string(255 * 2, 'E') + "00\n";
     const auto blocks = blocksOf(readHex(full, sink));
     ASSERT_EQ(blocks.size(), 1u);
@@ -87,6 +84,10 @@ TEST(IntelHexReader, MalformedTextIsRefusedWithTheMessage) {
         {"count larger than the line", ":10000000AABB\n:00000001FF\n"},
         {"header cut short", ":0100\n"},
         {"binary garbage", garbage},
+        // Text behind a complete record would hide whatever records it holds.
+        {"text after the checksum", ":02000000ABCD0077\n:00000001FF\n"},
+        {"a record after the checksum", ":02000000ABCD86:02000200EF0100\n"},
+        {"no checksum", ":02000000ABCD\n:00000001FF\n"},
     };
     for (const auto& c : cases) {
         common::RecordingSink sink;

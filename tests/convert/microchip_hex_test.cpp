@@ -98,6 +98,10 @@ TEST(MicrochipMap, ParseErrorsGiveTheirCodes) {
         {"header cut short", 32, ":020000\n", result::kFirmwareBadRecordType},
         {"data cut short", 32, ":0400000000FC\n", result::kFirmwareBadRecordType},
         {"odd byte count", 32, ":03000000112233BA\n", result::kFirmwareBadRecordType},
+        {"no checksum", 32, ":02000000ABCD\n", result::kFirmwareBadRecordType},
+        {"text after the checksum", 32, ":02000000ABCD8600\n", result::kFirmwareBadRecordType},
+        {"a record after the checksum", 32, ":02000000ABCD86:02000200EF0100\n",
+         result::kFirmwareBadRecordType},
         {"binary garbage", 32, std::string_view("\x00\xff:\x13\x01", 5),
          result::kFirmwareBadRecordType},
     };

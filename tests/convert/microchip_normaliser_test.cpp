@@ -113,12 +113,15 @@ TEST_F(MicrochipConversionTest, TemporaryFilesFollowVerbosityBit16) {
     writeFile(file_, kInput);
     const auto tmp = dir_ / "fw.hex.tmp";
     const auto second = dir_ / "fw.hex.tmp.tmp";
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir_.path()),
+                             std::filesystem::directory_iterator());
+    };
 
+    // Without the bit nothing is left beside the data file.
     ASSERT_EQ(convert(0).status, result::kSuccess);
-    EXPECT_FALSE(std::filesystem::exists(tmp));
-    EXPECT_EQ(testing::readBytes(second), bytesOf(kNormalised));
+    EXPECT_EQ(entries(), 1);
 
-    std::filesystem::remove(second);
     ASSERT_EQ(convert(0, kVerbosityKeepTemporaryFiles | 1).status, result::kSuccess);
     EXPECT_TRUE(std::filesystem::exists(tmp));
     EXPECT_FALSE(std::filesystem::exists(second));
@@ -160,6 +163,45 @@ TEST_F(MicrochipConversionTest, FailuresGiveTheirCodeAndTheLoadMessage) {
     }
     std::filesystem::remove(file_);
     EXPECT_EQ(convert(0).status, result::kHexNameOpenFailed);
+}
+
+TEST_F(MicrochipConversionTest, TemporaryFilesNeverReplaceAUsersFileOrFollowALink) {
+    writeFile(file_, kInput);
+    const auto victim = dir_ / "victim.txt";
+    writeFile(victim, "mine");
+    writeFile(dir_ / "fw.hex.tmp", "user's own file");
+    std::filesystem::create_symlink(victim, dir_ / "fw.hex.tmp.tmp");
+
+    // Without the bit the temporary files get names of their own.
+    ASSERT_EQ(convert(0).status, result::kSuccess);
+    EXPECT_EQ(testing::readBytes(dir_ / "fw.hex.tmp"), bytesOf("user's own file"));
+    EXPECT_EQ(testing::readBytes(victim), bytesOf("mine"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              4);
+
+    // Kept files take the plain name, so one that is there refuses the conversion.
+    std::filesystem::remove(dir_ / "fw.hex.tmp");
+    std::filesystem::create_symlink(victim, dir_ / "fw.hex.tmp");
+    EXPECT_EQ(convert(0, kVerbosityKeepTemporaryFiles).status, result::kHexRewriteOpenFailed);
+    EXPECT_EQ(testing::readBytes(victim), bytesOf("mine"));
+}
+
+TEST_F(MicrochipConversionTest, AFileWithoutDataRecordsHoldsNoData) {
+    for (const std::string_view text : {std::string_view(""), std::string_view(":00000001FF\n"),
+                                        std::string_view(":020000040000FA\n:00000001FF\n")}) {
+        SCOPED_TRACE(text);
+        writeFile(file_, text);
+        common::RecordingSink sink;
+        ConversionRequest request;
+        request.dataFile = file_;
+        request.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+        const auto result = convertDataFile(request, sink);
+        EXPECT_EQ(result.status, result::kConvertNoData);
+        EXPECT_TRUE(result.data.empty());
+        ASSERT_FALSE(sink.texts().empty());
+        EXPECT_EQ(sink.texts().back(), "Failed to load data (Error=0x10100004)");
+    }
 }
 
 TEST_F(MicrochipConversionTest, AnUnwritableFolderFailsTheRewrite) {

@@ -70,8 +70,10 @@ TEST(SRecordReader, RecordsWithoutDataOpenNoBlock) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST(SRecordReader, ARecordCutShortIsRefused) {
-    for (std::string_view text : {"S1130000AABB\nS9030000FC\n", "S2", "S10"}) {
+TEST(SRecordReader, ARecordCutShortOrFollowedByTextIsRefused) {
+    for (std::string_view text :
+         {"S1130000AABB\nS9030000FC\n", "S2", "S10", "S1050000AABB\nS9030000FC\n",
+          "S1050000AABB9500\nS9030000FC\n", "S1050000AABB95S1050002CCDD5B\n"}) {
         common::RecordingSink sink;
         EXPECT_TRUE(readSrec(text, sink).empty()) << text;
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to convert HEX file!"}) << text;

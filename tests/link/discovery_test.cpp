@@ -1,8 +1,10 @@
 #include "link/discovery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace tobrine::link {
@@ -192,6 +194,47 @@ TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
                                  "Tobrine virtual device",
                                  "TBEMU7",
                                  {}}));
+}
+
+TEST(Discovery, TheFallbackFolderIsUsedOnlyWhilePrivateToThisUser) {
+    FakeSysfs sysfs;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", sysfs.root.c_str(), 1);
+    const fs::path dir = DiscoveryOptions::fallbackAnnounceDir();
+    EXPECT_EQ(dir.parent_path(), sysfs.root);
+    const Announcement live{"/dev/null", "Tobrine virtual device", ::getpid(), {}};
+    const auto listed = [&] { return readAnnouncements(dir).size(); };
+
+    // Created 0700 and used.
+    ASSERT_FALSE(writeAnnouncement(dir, live).empty());
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(listed(), 1u);
+
+    // Open to others: neither written nor read (another user could plant a device in it).
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_all);
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_TRUE(writeAnnouncement(dir, live).empty());
+    fs::permissions(dir, fs::perms::owner_all);
+
+    // A link in its place, even to a private folder of ours.
+    fs::rename(dir, sysfs.root / "elsewhere");
+    fs::create_directory_symlink(sysfs.root / "elsewhere", dir);
+    EXPECT_EQ(listed(), 0u);
+    fs::remove(dir);
+    fs::rename(sysfs.root / "elsewhere", dir);
+    EXPECT_EQ(listed(), 1u);
+
+    // Owned by another user, mode 0700.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(listed(), 0u);
+        EXPECT_TRUE(writeAnnouncement(dir, live).empty());
+    }
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST(Discovery, PortPathForNamesAndPaths) {

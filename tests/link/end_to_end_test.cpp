@@ -77,8 +77,9 @@ TEST(EndToEnd, InjectedFaultsEndWithTheirCodesWithinTheirTimeOuts) {
          "Failed to execute Get Data command (Error=0x1001001B)", 1000ms, 2500ms},
         {"status:cmd=5", Operation::EraseAll, "Failed to execute Erase command (Error=0x10010011)",
          0ms, 1500ms},
+        // The hung-up line ends the reply's wait at once instead of after its 1 s time-out.
         {"disconnect:value=3", Operation::Update,
-         "Failed to execute Update command (Error=0x1001001F)", 1000ms, 2500ms},
+         "Failed to execute Update command (Error=0x1001001F)", 0ms, 900ms},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fault);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../common/line_end_styles.h"
 #include "common/format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
@@ -67,6 +68,9 @@ FirmwareHeader headerFor(std::uint8_t version, std::uint16_t target, std::uint8_
     return {kFirmwareSignature, version, 321, infoLength, target, variant};
 }
 
+// One instruction at word address 0, then the end record.
+constexpr char kOneProgramRow[] = ":0400000001020300F6\r\n:00000001FF\r\n";
+
 TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     DeviceInfo device;
     device.boardTargetId = 0x0102;
@@ -90,7 +94,7 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = writeKtv("check.ktv", c.header, ":00000001FF\r\n");
+        const fs::path path = writeKtv("check.ktv", c.header, kOneProgramRow);
         common::RecordingSink sink;
         const auto job = checkFirmwareFile(path, device, sink);
         if (c.message == nullptr) {
@@ -108,6 +112,25 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     common::RecordingSink sink;
     EXPECT_FALSE(checkFirmwareFile("/nonexistent/fw.ktv", device, sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open firmware file"});
+}
+
+TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
+    DeviceInfo device;
+    device.boardTargetId = 0x0102;
+    device.boardVariant = 1;
+    HexText eepromOnly;
+    eepromOnly.data(kEepromBase * 2, Bytes(4, 0x11));
+    for (const std::string& rows :
+         {std::string(), std::string(":00000001FF\r\n"), eepromOnly.finish()}) {
+        SCOPED_TRACE(rows);
+        const fs::path path = writeKtv("empty.ktv", headerFor(0x37, 0x0102, 1), rows);
+        common::RecordingSink sink;
+        EXPECT_FALSE(checkFirmwareFile(path, device, sink));
+        EXPECT_EQ(sink.texts(),
+                  std::vector<std::string>{
+                      "Invalid Firmware File Format!\nThe file holds no program data"});
+        fs::remove(path);
+    }
 }
 
 TEST(FirmwareFile, UpdateQuestion) {
@@ -137,7 +160,10 @@ class FirmwareBench {
     testing::Outcome run(const fs::path& file) {
         const auto job = checkFirmwareFile(file, info, sink);
         EXPECT_TRUE(job);
-        EXPECT_TRUE(worker->startFirmwareUpdate(*job));
+        return run(*job);
+    }
+    testing::Outcome run(const FirmwareJob& job) {
+        EXPECT_TRUE(worker->startFirmwareUpdate(job));
         EXPECT_TRUE(worker->waitUntilIdle(60s));
         return testing::drain(events);
     }
@@ -185,28 +211,50 @@ struct FirmwareImage {
     }
 };
 
-TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariant) {
-    for (std::uint8_t variant : {0, 1}) {
-        SCOPED_TRACE(int(variant));
-        emu::DeviceOptions o;
-        o.boardVariant = variant;
-        o.boardTargetId = 0x0102;
-        o.faults.push_back(*emu::parseFault("boot-silence:skip=1,count=2"));  // resent, then ok
-        FirmwareBench b(o);
-        FirmwareImage image(variant);
-        const fs::path file =
-            writeKtv("fw.ktv", headerFor(0x41, 0x0102, variant), image.hex.finish());
-        const testing::Outcome out = b.run(file);
-        EXPECT_TRUE(out.done) << out.lastStatus();
-        EXPECT_EQ(out.statuses[1],
-                  "Updating firmware " + file.filename().string() + "... Please wait");
-        EXPECT_EQ(b.device.bootBlocks(), image.expected);
-        EXPECT_TRUE(b.device.bootEnded());
-        EXPECT_EQ(b.device.firmwareVersion(), 0x41);
-        EXPECT_EQ(b.device.build(), 321u);
-        EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
-        EXPECT_EQ(out.progress.back(), 100);
-        fs::remove(file);
+// The test's HEX text (CR LF throughout) with another style's line ends.
+std::string restyled(std::string crlfText, const tobrine::lineends::LineEndStyle& style) {
+    std::erase(crlfText, '\r');
+    return tobrine::lineends::withLineEnds(crlfText, style);
+}
+
+TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariantWhateverEndsTheLines) {
+    for (std::uint8_t variant : {0, 1})
+        for (const auto& style : tobrine::lineends::kLineEndStyles) {
+            SCOPED_TRACE(std::to_string(variant) + ", " + style.name);
+            emu::DeviceOptions o;
+            o.boardVariant = variant;
+            o.boardTargetId = 0x0102;
+            o.faults.push_back(*emu::parseFault("boot-silence:skip=1,count=2"));  // resent, then ok
+            FirmwareBench b(o);
+            FirmwareImage image(variant);
+            const fs::path file = writeKtv("fw.ktv", headerFor(0x41, 0x0102, variant),
+                                           restyled(image.hex.finish(), style));
+            const testing::Outcome out = b.run(file);
+            EXPECT_TRUE(out.done) << out.lastStatus();
+            EXPECT_EQ(out.statuses[1],
+                      "Updating firmware " + file.filename().string() + "... Please wait");
+            EXPECT_EQ(b.device.bootBlocks(), image.expected);
+            EXPECT_TRUE(b.device.bootEnded());
+            EXPECT_EQ(b.device.firmwareVersion(), 0x41);
+            EXPECT_EQ(b.device.build(), 321u);
+            EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
+            EXPECT_EQ(out.progress.back(), 100);
+            fs::remove(file);
+        }
+}
+
+TEST(FirmwareFile, HexLinesHoldUpTo98CharactersWithoutTheLineEnd) {
+    const std::string longest = ":2A010000" + std::string(84, '1') + "0B\n";  // 95
+    const std::string tooLong = ":2C010000" + std::string(88, '1') + "E7\n";  // 99
+    for (const auto& style : tobrine::lineends::kLineEndStyles) {
+        SCOPED_TRACE(style.name);
+        std::vector<std::vector<std::uint8_t>> records;
+        const std::string accepted = tobrine::lineends::withLineEnds(longest, style);
+        EXPECT_EQ(microchipBootRecords(Bytes(accepted.begin(), accepted.end()), 0, records),
+                  result::kSuccess);
+        const std::string refused = tobrine::lineends::withLineEnds(tooLong, style);
+        EXPECT_EQ(microchipBootRecords(Bytes(refused.begin(), refused.end()), 0, records),
+                  result::kFirmwareBadRecordType);
     }
 }
 
@@ -243,6 +291,20 @@ TEST(FirmwareUpdate, TransferFailures) {
         EXPECT_TRUE(b.sleeps.empty());
         fs::remove(file);
     }
+}
+
+TEST(FirmwareUpdate, AFileWithoutProgramRowsStopsBeforeTheBootLoader) {
+    emu::DeviceOptions o;
+    FirmwareBench b(o);
+    const fs::path file =
+        writeKtv("header-only.ktv", headerFor(0x41, o.boardTargetId, 0), ":00000001FF\r\n");
+    // Past the file check (as a caller that skips it would be): the worker refuses it itself.
+    const testing::Outcome out = b.run(FirmwareJob{file, "header-only.ktv", 0x41, 321});
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.lastStatus(), "Failed to update firmware (Error=0x10080013)");
+    EXPECT_FALSE(b.device.inBootLoader());
+    EXPECT_NE(b.device.firmwareVersion(), 0x41);
+    fs::remove(file);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,7 +25,13 @@ class PtyPair {
         ::unlockpt(master);
         path = ::ptsname(master);
     }
-    ~PtyPair() { ::close(master); }
+    ~PtyPair() {
+        if (master >= 0) ::close(master);
+    }
+    void hangUp() {
+        ::close(master);
+        master = -1;
+    }
     int master;
     std::string path;
 };
@@ -89,6 +97,72 @@ TEST(SerialPort, CancelFlagCutsAWaitShort) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(port.waitForInput(16, 150000ms));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+}
+
+TEST(SerialPort, ASecondOpenOfABusyPortFailsNamingItAndSendsNothing) {
+    PtyPair pty;
+    SerialPort first, second;
+    ASSERT_EQ(first.open(pty.path, 500000), result::kSuccess);
+    EXPECT_EQ(second.open(pty.path, 500000), result::kPortOpenFailed);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_NE(second.lastError().find(pty.path), std::string::npos) << second.lastError();
+    EXPECT_NE(second.lastError().find("in use"), std::string::npos) << second.lastError();
+    // The refused open purged nothing: a byte queued for the first program is still there.
+    ASSERT_EQ(::write(pty.master, "x", 1), 1);
+    ASSERT_TRUE(first.waitForInput(1, 1000ms));
+
+    first.close();
+    EXPECT_EQ(second.open(pty.path, 500000), result::kSuccess);
+    EXPECT_TRUE(second.lastError().empty());
+}
+
+TEST(SerialPort, OpenFailuresNameThePathAndTheReason) {
+    SerialPort port;
+    EXPECT_EQ(port.open("/dev/does-not-exist", 500000), result::kPortOpenFailed);
+    EXPECT_EQ(port.lastError(), "cannot open /dev/does-not-exist: No such file or directory");
+
+    // Permission denied, with how to fix it. Root opens any device, so as root the open is
+    // tried by a child that has given up root.
+    PtyPair pty;
+    ASSERT_EQ(::chmod(pty.path.c_str(), 0600), 0);
+    const auto deniedWithHint = [&] {
+        SerialPort denied;
+        return denied.open(pty.path, 500000) == result::kPortOpenFailed &&
+               denied.lastError().find("Permission denied") != std::string::npos &&
+               denied.lastError().find("dialout group") != std::string::npos &&
+               denied.lastError().find("udev rule") != std::string::npos;
+    };
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(pty.path.c_str(), 0), 0);
+        EXPECT_TRUE(deniedWithHint());
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool unprivileged = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(unprivileged && deniedWithHint() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(SerialPort, AHungUpLineEndsTheWaitAtOnce) {
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial ? "part of the bytes arrived" : "nothing arrived");
+        PtyPair pty;
+        SerialPort port;
+        ASSERT_EQ(port.open(pty.path, 500000), result::kSuccess);
+        if (partial) {
+            ASSERT_EQ(::write(pty.master, "ab", 2), 2);
+            ASSERT_TRUE(port.waitForInput(2, 1000ms));
+        }
+        pty.hangUp();
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(port.waitForInput(16, 150000ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 5000ms);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "../common/shared_folder.h"
 #include "svf_test_support.h"
 
 namespace tobrine::svf {
@@ -21,6 +22,7 @@ std::vector<fs::path> corpusFiles() {
 }
 
 TEST(SvfCorpus, EveryFileTranslatesWithoutErrorAndTheSameTwice) {
+    TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR);
     const auto files = corpusFiles();
     ASSERT_GE(files.size(), 10u);
     for (const auto& file : files) {
@@ -39,6 +41,7 @@ TEST(SvfCorpus, EveryFileTranslatesWithoutErrorAndTheSameTwice) {
 }
 
 TEST(SvfCorpus, HeaderOnlyFileBytes) {
+    TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR);
     common::SilentSink quiet;
     const Translation t = translateSvfFile(
         fs::path(TOBRINE_CORPUS_DIR) / "svf" / "impact_header_only_truncated.svf", quiet);
@@ -49,6 +52,7 @@ TEST(SvfCorpus, HeaderOnlyFileBytes) {
 }
 
 TEST(SvfCorpus, OpeningRecordsOfAVendorFile) {
+    TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR);
     common::SilentSink quiet;
     const Translation t = translateSvfFile(
         fs::path(TOBRINE_CORPUS_DIR) / "svf" / "diamond_machxo2_640_erase.svf", quiet);
@@ -64,6 +68,7 @@ TEST(SvfCorpus, OpeningRecordsOfAVendorFile) {
 }
 
 TEST(SvfCorpus, OneLongScanRecordIsWhole) {
+    TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR);
     common::SilentSink quiet;
     const Translation t = translateSvfFile(
         fs::path(TOBRINE_CORPUS_DIR) / "svf" / "quartus231_ep4ce30_huge_sdr.svf", quiet);
@@ -81,6 +86,7 @@ TEST(SvfCorpus, OneLongScanRecordIsWhole) {
 }
 
 TEST(SvfCorpus, ConcurrentTranslationsDoNotDisturbEachOther) {
+    TOBRINE_SKIP_WITHOUT(TOBRINE_CORPUS_DIR);
     const auto files = corpusFiles();
     std::map<fs::path, std::vector<std::uint8_t>> expected;
     for (const auto& file : files) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../common/line_end_styles.h"
 #include "svf_test_support.h"
 
 namespace tobrine::svf {
@@ -155,8 +156,8 @@ TEST(SvfTranslation, StateKeepsTheFirst64PathStates) {
     text += " IDLE;";
     const auto r = translateText(text);
     EXPECT_TRUE(r.ok);
-    std::string limit;
-    for (int i = 0; i < 6; ++i) limit += "Error svf: maximum number of 64 path states reached.\n";
+    // Reported once per statement, however many states are too many.
+    const std::string limit = "Error svf: maximum number of 64 path states reached.\n";
     EXPECT_EQ(r.out, limit);
     EXPECT_EQ(r.bytes.size(), (65 * 3 + 2) * 3 - 1);
     EXPECT_EQ(r.bytes.substr(0, 18), "0A 0A 15 0A 0A 01 ");
@@ -164,6 +165,10 @@ TEST(SvfTranslation, StateKeepsTheFirst64PathStates) {
 
     // The list starts empty for every STATE.
     EXPECT_EQ(translateText(text + " STATE RESET;").bytes.substr((65 * 3) * 3), "0A 0A 88 00 00");
+
+    std::string many = "STATE";
+    for (int i = 0; i < 20000; ++i) many += i % 2 ? " DRSELECT" : " DRCAPTURE";
+    EXPECT_EQ(translateText(many + " IDLE; " + many + " IDLE;").out, limit + limit);
 }
 
 TEST(SvfTranslation, OverlongValuesNeverSpillOutOfTheirField) {
@@ -205,23 +210,29 @@ TEST(SvfTranslation, TheSinkLearnsTheLineWhereTranslationStopped) {
         const char* note;
     };
     const Case cases[] = {
-        {"TRST OFF;\nENDIR IDLE;\r\nFOO;\nSIR 8;", "line 3"},
+        {"TRST OFF;\nENDIR IDLE;\nFOO;\nSIR 8;", "line 3"},
         // Line feeds inside values and comments count.
         {"! header\nSIR 8 TDI (1\n2)\n  TDO (3\n\n4);\n\nSIR 16;", "line 8"},
         // A group that is no value: the failure is at its "(".
         {"SIR 8\nTDI (\n\nA G);", "line 2"},
         {"\n\nSIR 8 TDI (" + std::string(5000, '\n') + "AB G);", "line 3"},
+        // Long runs of white space, with line ends where the scanner's pieces meet.
+        {std::string(31, ' ') + "\n" + std::string(63, ' ') + "\nFOO;", "line 3"},
     };
-    for (const auto& c : cases) {
-        common::RecordingSink sink;
-        const Translation t = translateSvfBytes(test::asBytes(c.text), sink);
-        EXPECT_FALSE(t.ok);
-        ASSERT_FALSE(sink.messages.empty());
-        EXPECT_EQ(sink.messages.back().kind, common::MessageKind::Information);
-        EXPECT_EQ(sink.messages.back().text,
-                  std::string("Translation stopped at ") + c.note + " of the SVF file.")
-            << c.text;
-    }
+    // LF, CR LF and a lone CR each end one line; a comment ends at any of them.
+    for (const auto& c : cases)
+        for (const auto& style : lineends::kLineEndStyles) {
+            SCOPED_TRACE(style.name);
+            const std::string text = lineends::withLineEnds(c.text, style);
+            common::RecordingSink sink;
+            const Translation t = translateSvfBytes(test::asBytes(text), sink);
+            EXPECT_FALSE(t.ok);
+            ASSERT_FALSE(sink.messages.empty());
+            EXPECT_EQ(sink.messages.back().kind, common::MessageKind::Information);
+            EXPECT_EQ(sink.messages.back().text,
+                      std::string("Translation stopped at ") + c.note + " of the SVF file.")
+                << c.text;
+        }
     // The streams keep to the texts the translator always printed.
     const auto r = translateText("TRST OFF;\nFOO;");
     EXPECT_EQ(r.out, "Error occured for SVF command syntax error, unexpected IDENTIFIER.\n");
@@ -235,13 +246,14 @@ TEST(SvfTranslation, UnreadableFile) {
     EXPECT_TRUE(t.bytes.empty());
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open file /nonexistent/x.svf"});
 
-    // Opens, but reading fails: the scanner's input failure ends the run.
-    common::RecordingSink dirSink;
-    const Translation d = translateSvfFile(TOBRINE_TEST_DATA_DIR, dirSink);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(dirSink.texts(),
-              (std::vector<std::string>{"input in flex scanner failed",
-                                        "Translation stopped at line 1 of the SVF file."}));
+    // No regular file (a folder, a device that never ends, a FIFO that would block): refused
+    // at the open, before anything is read.
+    for (const std::string path : {std::string(TOBRINE_TEST_DATA_DIR), std::string("/dev/zero")}) {
+        common::RecordingSink other;
+        const Translation d = translateSvfFile(path, other);
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(other.texts(), std::vector<std::string>{"Failed to open file " + path});
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "../common/shared_folder.h"
 #include "targets/microchip_tables.h"
 #include "targets/selector_lists.h"
 #include "targets/silabs_c2_tables.h"
@@ -162,8 +163,9 @@ TEST(MicrochipTables, NamesAndIdsMatchTheLookedUpTable) {
     EXPECT_EQ(groups[1].kind, 2u);
     EXPECT_EQ(groups[2].kind, 3u);
 
+    TOBRINE_SKIP_WITHOUT(TOBRINE_DATA_DIR);
     std::ifstream csv(std::string(TOBRINE_DATA_DIR) + "/microchip_devid.csv");
-    if (!csv) GTEST_SKIP() << "microchip_devid.csv not found";
+    ASSERT_TRUE(csv) << "microchip_devid.csv not found in " << TOBRINE_DATA_DIR;
     std::string line;
     std::getline(csv, line);  // heading
     std::size_t rows = 0;

@@ -149,8 +149,12 @@ AddProjectResult buildProject(const AddProjectRequest& request, const AddProject
 
     record.description.set(request.description);
 
+    // No flash (simulation) takes the largest one's limit.
+    const std::uint64_t flashSize = context.geometry.flashSizeMinusOne == 0
+                                        ? 0
+                                        : std::uint64_t{context.geometry.flashSizeMinusOne} + 1;
     ProjectConversion conversion =
-        convertProjectData(request, record, target.block, environment, sink);
+        convertProjectData(request, record, target.block, environment, sink, flashSize);
     if (!result::succeeded(conversion.status)) {
         sink.error(common::format("Failed to load data file (Error=0x%08X)!", conversion.status));
         return refused(AddStatus::DataFailed, conversion.status);

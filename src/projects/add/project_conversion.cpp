@@ -36,7 +36,7 @@ std::optional<std::vector<std::uint8_t>> translateSvf(const std::filesystem::pat
 ProjectConversion convertProjectData(const AddProjectRequest& request, const ProjectRecord& record,
                                      std::vector<std::uint8_t>& targetBlock,
                                      const AddProjectEnvironment& environment,
-                                     common::MessageSink& sink) {
+                                     common::MessageSink& sink, std::uint64_t flashSize) {
     convert::ConversionRequest conversion;
     conversion.dataFile = request.dataFile;
     conversion.target = record.codes;
@@ -48,6 +48,8 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     conversion.verbosity = environment.verbose;
     conversion.debug = environment.debug;
     conversion.svf = environment.svfTranslator ? environment.svfTranslator : translateSvf;
+    conversion.sizeLimit =
+        flashSize != 0 ? flashSize : static_cast<std::uint64_t>(kLargestFlashSize);
 
     convert::ConversionResult converted = convert::convertDataFile(conversion, sink);
     ProjectConversion out;

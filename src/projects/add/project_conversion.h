@@ -19,10 +19,11 @@ struct ProjectConversion {
 };
 
 // Converts request.dataFile for the record's family and device. The TI check updates the
-// access flags inside targetBlock, so the block is passed for writing.
+// access flags inside targetBlock, so the block is passed for writing. A data file larger than
+// flashSize (bytes; 0: the largest flash) is refused before it is read.
 ProjectConversion convertProjectData(const AddProjectRequest& request, const ProjectRecord& record,
                                      std::vector<std::uint8_t>& targetBlock,
                                      const AddProjectEnvironment& environment,
-                                     common::MessageSink& sink);
+                                     common::MessageSink& sink, std::uint64_t flashSize = 0);
 
 }  // namespace tobrine::projects

@@ -33,6 +33,10 @@ std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesys
     // A block's length field is 16 bits: reading one byte past that is enough for the length
     // check to refuse a larger file, without loading whatever large file was named.
     constexpr std::size_t kReadLimit = 0x10000;
+    if (!common::isRegularFile(path)) {
+        sink.error(common::format("Failed to open file %s", path.c_str()));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(kReadLimit + 1);
     if (in)

@@ -19,8 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 using targets::TargetCodes;
 
 const fs::path kFixtures = fs::path(TOBRINE_TEST_DATA_DIR) / "custom";
-const fs::path kMicrochipHex =
-    fs::path(TOBRINE_CORPUS_DIR) / "dspic_hex" / "xc16_dspic30f6012a_ds30loader.hex";
+// Named like a compiler's output file, long enough to be cut in the file list.
+const std::string kMicrochipHex = "xc16_dspic30f6012a_ds30loader.hex";
 
 // A device with firmware 3.6, 4 MB of flash in 64 KB sectors, and an empty list.
 AddProjectContext emptyDevice() {
@@ -65,6 +65,11 @@ class AddProject : public ::testing::Test {
         Bytes rpd(100, 0x5A);
         std::fill(rpd.begin() + 40, rpd.end(), 0xFF);  // a 60-byte 0xFF tail is cut to 48
         write("data.rpd", rpd);
+        // Two instructions and a configuration word, as a dsPIC30 compiler writes them.
+        const std::string dspic =
+            ":020000040000fa\n:080000000001040000000000f3\n:0200000401f009\n"
+            ":04000000e7ff000016\n:00000001FF\n";
+        write(kMicrochipHex, Bytes(dspic.begin(), dspic.end()));
 
         eeprom_ = blockWithHead(3, 132, {2, 3});
         common::putLe16(&eeprom_[36], 3);
@@ -157,7 +162,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
         {"Microchip dsPIC30",
          2,
          0,
-         kMicrochipHex.string(),
+         kMicrochipHex,
          "",
          [](PaneOptions& o) { o.chipFamily = 0, o.deviceId = 22, o.voltage = 1; },
          {3, 0},

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts that come from files, devices and announcements are untrusted bytes; these make them
+// safe to print or to put into JSON.
+namespace tobrine::common {
+
+// The text as valid UTF-8: well-formed sequences are kept, every other byte is read as Latin-1
+// (a description written on a Latin-1 system stays readable).
+std::string validUtf8(std::string_view text);
+
+// The text with control characters written as escapes (\n, \r, \t, \\xNN), so a name cannot
+// move the cursor, clear the terminal or fake a line of output.
+std::string escapeControls(std::string_view text);
+
+}  // namespace tobrine::common
