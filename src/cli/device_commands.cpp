@@ -1,73 +1,60 @@
 #include "cli/device_commands.h"
 
+#include <system_error>
+
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/json_output.h"
 #include "common/format.h"
 #include "common/output_check.h"
-#include "common/strings.h"
-#include "link/firmware_update.h"
 #include "projects/project_file.h"
 
 namespace tobrine::cli {
 namespace {
 
-// After the overwrite question was put before reading, saving asks nothing more.
-class AnsweredSink final : public common::MessageSink {
-  public:
-    explicit AnsweredSink(common::MessageSink& inner) : inner_(inner) {}
-    void show(const common::Message& message) override { inner_.show(message); }
-    bool ask(std::string_view, std::string_view) override { return true; }
-
-  private:
-    common::MessageSink& inner_;
-};
-
-// Runs an operation; a failure is shown with its last status text, which carries its code,
-// and a failed compare with its first difference.
-bool runOperation(DeviceConnection& device, link::Operation operation) {
-    const bool done = device.run(operation);
-    if (!done) {
-        device.sink().error(device.lastStatus());
-        device.reportDifference();
-    }
+// Runs the operation a dialog command started; a failure is reported with its last status
+// text, which carries its code, and a failed compare with its first difference.
+bool runStarted(DeviceConnection& device) {
+    if (!device.dialog().operationRunning()) return false;  // refused; the reason was shown
+    const bool done = device.runOperation();
+    if (!done) device.reportFailure();
     return done;
 }
 
-// Opens the project file into the connected device's list and builds the images.
-bool loadForDevice(DeviceConnection& device, const std::filesystem::path& projectFile) {
-    if (!projects::openProjectFile(projectFile, device.list(), device.sink())) return false;
-    if (device.list().empty()) {
-        device.sink().error("Project list is empty!");
-        return false;
-    }
-    if (!device.list().layOut(device.sink())) {
-        device.sink().error("Failed to update flash!");
-        return false;
-    }
-    return true;
+// The bytes of the projects in the dialog's list, for the summary of a command whose worker
+// does not count them itself.
+std::uint64_t listBytes(DeviceConnection& device) {
+    std::uint64_t bytes = 0;
+    for (const auto& record : device.dialog().projects().records()) bytes += record.size;
+    return bytes;
 }
 
-// Write and Verify: the project file laid out for the connected device, then the operation.
+// Write and Verify: Open Project with the file, then the dialog's Update or Verify.
 int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
-                     link::Operation operation, std::string operationName) {
-    DeviceConnection device(options, std::move(operationName));
-    if (!device.connect() || !loadForDevice(device, projectFile)) return device.finish(false);
-    std::uint64_t bytes = 0;
-    for (const auto& record : device.list().records()) bytes += record.size;
-    device.reporter().setTotalBytes(bytes);
-    const bool ok = runOperation(device, operation);
-    device.list().releaseImages();
-    return device.finish(ok);
+                     void (app::MainDialog::*command)(), std::string operation) {
+    DeviceConnection device(options, std::move(operation));
+    if (!device.connect()) return device.finish(false);
+    device.view().openFile = projectFile;
+    if (!device.dialog().onOpenProject()) return device.finish(false);
+    if (device.dialog().projects().empty()) {
+        device.sink().error("Project list is empty!");
+        return device.finish(false);
+    }
+    (device.dialog().*command)();
+    return device.finish(runStarted(device));
 }
 
 }  // namespace
 
 int runInfo(const DeviceOptions& options) {
-    DeviceConnection device(options, "info");
-    if (!device.connect(false)) return kExitFailed;
-    const auto& info = device.info();
+    // With --json, stdout holds the one document; the connection's status lines go to stderr.
+    DeviceOptions connectOptions = options;
+    connectOptions.json = false;
+    connectOptions.channel = nullptr;
+    DeviceConnection device(connectOptions, "info", false);
+    if (!device.connect()) return kExitFailed;
+    const auto& info = device.dialog().deviceInfo();
     const std::uint32_t sectorSize = info.sectorMask + 1;
     if (options.json) {
         nlohmann::json out{
@@ -104,11 +91,11 @@ int runInfo(const DeviceOptions& options) {
 }
 
 int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, link::Operation::Update, "write");
+    return runOnProjectFile(options, projectFile, &app::MainDialog::onUpdate, "write");
 }
 
 int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, link::Operation::Verify, "verify");
+    return runOnProjectFile(options, projectFile, &app::MainDialog::onVerify, "verify");
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
@@ -119,64 +106,48 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         return device.finish(false);
     }
     std::error_code ec;
-    if (std::filesystem::exists(output, ec) && !device.sink().ask(projects::kOverwriteQuestion))
-        return device.finish(false);
+    if (std::filesystem::exists(output, ec)) {
+        if (!device.sink().ask(projects::kOverwriteQuestion)) return device.finish(false);
+        device.sink().answerNextQuestion();  // saving asks it again
+    }
     if (!device.connect()) return device.finish(false);
-    device.list().clear();
-    const bool read = device.run(link::Operation::GetData);
-    // Get Data ends without success where the list ends on a header not in use, and fails on
-    // an erased project area (its first header reads as version 0xFF); for a script both are
-    // the end of what the device holds.
-    const bool endOfList =
-        device.lastStatus() == common::text(common::StringId::GetDataFinished) ||
-        (device.list().empty() &&
-         device.sink().lastError() == "Unsupported project header version (0xFF)!");
-    if (!read && !endOfList) {
-        device.sink().error(device.lastStatus());
+    device.dialog().onGetData();
+    device.runOperation();
+    // Get Data ends without success where the list ends on a header not in use (an erased
+    // area among them); for a script that is the end of what the device holds.
+    const auto& outcome = device.dialog().lastOutcome();
+    if (!outcome || (!outcome->done && !outcome->endedOnUnusedHeader)) {
+        device.reportFailure();
         return device.finish(false);
     }
     if (interruptSignal() != 0) return device.finish(false);
-    std::uint64_t bytes = 0;
-    for (const auto& record : device.list().records()) bytes += record.size;
-    device.reporter().setTotalBytes(bytes);
-    if (device.list().empty()) {
+    device.reporter().setTotalBytes(listBytes(device));
+    if (device.dialog().projects().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
         return device.finish(true);
     }
-    AnsweredSink answered(device.sink());
-    const auto saved = projects::saveProjectFile(output, device.list(), answered);
-    return device.finish(saved == projects::SaveResult::Saved);
+    device.view().saveFile = output;
+    return device.finish(device.dialog().onSaveProject());
 }
 
 int runErase(const DeviceOptions& options) {
     DeviceConnection device(options, "erase");
     if (!device.connect()) return device.finish(false);
-    device.reporter().setTotalBytes(std::uint64_t{device.info().flashSizeMinusOne} + 1);
-    return device.finish(runOperation(device, link::Operation::EraseAll));
+    device.dialog().onEraseAll();
+    return device.finish(runStarted(device));
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
-    DeviceConnection device(options, "firmware");
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
-    if (!device.connect(false)) return device.finish(false);
-    const auto job = link::checkFirmwareFile(firmwareFile, device.info(), device.sink());
-    if (!job) return device.finish(false);
-    if (!device.sink().ask(link::firmwareUpdateQuestion(device.info()))) {
-        return device.finish(false);
-    }
+    DeviceConnection device(options, "firmware", false);
+    if (!device.connect()) return device.finish(false);
     std::error_code ec;
-    device.reporter().setTotalBytes(std::filesystem::file_size(job->path, ec));
-    if (!device.runFirmwareUpdate(*job)) {
-        device.sink().error(device.lastStatus());
-        device.sink().error("Failed to update firmware!");
-        return device.finish(false);
-    }
-    device.reporter().status(common::format(
-        common::text(common::StringId::NewFirmwareLoaded).data(), job->title.c_str()));
-    device.sink().information(common::format("Updated to firmware version %d.%d (Build %4d)!",
-                                             job->version >> 4, job->version & 0x0F,
-                                             static_cast<int>(job->build)));
-    return device.finish(true);
+    device.reporter().setTotalBytes(std::filesystem::file_size(firmwareFile, ec));
+    device.view().openFile = firmwareFile;
+    device.dialog().onFwUpdate();
+    // The dialog shows "New firmware <%s> is loaded" and "Updated to firmware version ..." or
+    // "Failed to update firmware!".
+    return device.finish(runStarted(device));
 }
 
 }  // namespace tobrine::cli

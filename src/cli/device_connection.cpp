@@ -2,21 +2,23 @@
 
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
-#include "projects/image_address.h"
-
 #include "common/format.h"
-#include "common/result_codes.h"
-#include "common/strings.h"
 #include "link/discovery.h"
+#include "projects/image_address.h"
 
 namespace tobrine::cli {
 
 namespace {
 
-link::WorkerSettings workerSettings(const app::Settings& settings) {
-    link::WorkerSettings worker;
-    worker.verbose = static_cast<int>(settings.verbose);
-    return worker;
+app::MainDialogEnvironment environmentFor(const DeviceOptions& options, bool confirmFirmware) {
+    app::MainDialogEnvironment environment;
+    environment.settings = options.settings;
+    if (options.baud != 0) environment.settings.baud = options.baud;
+    // The port was chosen from the command line already; virtual devices are not looked for.
+    environment.discovery.announceDir.clear();
+    environment.askToReadOnConnect = false;
+    environment.confirmFirmwareOnConnect = confirmFirmware;
+    return environment;
 }
 
 ReportChannel& channelFor(const DeviceOptions& options, std::unique_ptr<ReportChannel>& own) {
@@ -26,18 +28,6 @@ ReportChannel& channelFor(const DeviceOptions& options, std::unique_ptr<ReportCh
     own = std::make_unique<ReportChannel>(output);
     return *own;
 }
-
-}  // namespace
-
-DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation)
-    : options_(options),
-      reporter_(
-          channelFor(options, ownChannel_),
-          {std::move(operation), link::portPathFor(options.port), options.serialNumber, 0, 0, ""}),
-      sink_(reporter_, options.yes),
-      session_(list_, sink_, events_, workerSettings(options.settings)) {}
-
-namespace {
 
 std::string_view phaseName(link::TransferPhase phase) {
     switch (phase) {
@@ -61,124 +51,93 @@ std::string_view phaseName(link::TransferPhase phase) {
 
 }  // namespace
 
-void DeviceConnection::reportDifference() {
-    if (!difference_) return;
-    const auto& d = *difference_;
-    std::string project = common::format("project %d", d.project);
-    std::optional<std::uint32_t> fileAddress;
-    for (const auto& record : list_.records()) {
-        if (record.number != d.project) continue;
-        if (!record.description.empty()) project += " (" + record.description.text() + ")";
-        fileAddress = projects::dataFileAddress(record, d.projectOffset);
+void HeadlessView::setText(app::Control control, std::string_view text) {
+    if (control != app::Control::Status) return;
+    lastStatus_ = text;
+    reporter_.status(lastStatus_);
+}
+
+void HeadlessView::showTransfer(const link::TransferProgress& t) {
+    reporter_.setProject(t.project, t.projects);
+    reporter_.setPhase(std::string(phaseName(t.phase)));
+    reporter_.transfer(t.done, t.total);
+}
+
+DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation,
+                                   bool confirmFirmware)
+    : options_(options),
+      reporter_(
+          channelFor(options, ownChannel_),
+          {std::move(operation), link::portPathFor(options.port), options.serialNumber, 0, 0, ""}),
+      view_(reporter_),
+      sink_(reporter_, options.yes),
+      dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
+
+bool DeviceConnection::connect() {
+    link::SSerInfo port;
+    port.devicePath = link::portPathFor(options_.port);
+    port.portName = options_.port;
+    port.serialNumber = options_.serialNumber;
+    port.usbLink = 1;
+    dialog_.usePort(port);
+    dialog_.onConnectButton();
+    if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
+    // A refused question was shown already; a failure left its code in the status line.
+    if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
+    return false;
+}
+
+bool DeviceConnection::runOperation() {
+    if (!dialog_.operationRunning()) return false;
+    while (dialog_.operationRunning()) {
+        view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+        if (interruptSignal() != 0) {
+            // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
+            // closes the port.
+            dialog_.onConnectButton();
+            view_.pump.deliver(dialog_);
+            sink_.error("interrupted: the operation was stopped after its current step");
+            return false;
+        }
     }
+    const auto& outcome = dialog_.lastOutcome();
+    return outcome && outcome->done;
+}
+
+std::optional<OperationEvent::Difference> DeviceConnection::differenceFacts() const {
+    const auto& d = view_.difference();
+    if (!d) return std::nullopt;
+    std::optional<std::uint32_t> fileAddress;
+    for (const auto& record : dialog_.projects().records())
+        if (record.number == d->project)
+            fileAddress = projects::dataFileAddress(record, d->projectOffset);
+    return OperationEvent::Difference{d->areaAddress, fileAddress, d->expected, d->found};
+}
+
+void DeviceConnection::reportFailure() {
+    sink_.error(view_.lastStatus());
+    const auto facts = differenceFacts();
+    if (!facts) return;
+    const int number = view_.difference()->project;
+    std::string project = common::format("project %d", number);
+    for (const auto& record : dialog_.projects().records())
+        if (record.number == number && !record.description.empty())
+            project += " (" + record.description.text() + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
-        project.c_str(), d.areaAddress,
-        fileAddress ? common::format(" (data file address 0x%08X)", *fileAddress).c_str() : "",
-        d.expected, d.found));
+        project.c_str(), facts->areaAddress,
+        facts->fileAddress
+            ? common::format(" (data file address 0x%08X)", *facts->fileAddress).c_str()
+            : "",
+        facts->expected, facts->found));
 }
 
 int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
-    std::optional<OperationEvent::Difference> difference;
-    if (difference_ && !ok) {
-        std::optional<std::uint32_t> fileAddress;
-        for (const auto& record : list_.records())
-            if (record.number == difference_->project)
-                fileAddress = projects::dataFileAddress(record, difference_->projectOffset);
-        difference = OperationEvent::Difference{difference_->areaAddress, fileAddress,
-                                                difference_->expected, difference_->found};
-    }
-    reporter_.result(ok, std::nullopt, lastStatus_, difference);
+    std::optional<std::uint32_t> code;
+    if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;
+    reporter_.result(ok, code, view_.lastStatus(), ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
-}
-
-bool DeviceConnection::connect(bool confirmFirmware) {
-    const unsigned baud = options_.baud ? options_.baud : options_.settings.baud;
-    auto refuse = [&](result::Code code) {
-        sink_.error(common::format(common::text(common::StringId::FailedToConnect).data(), code));
-        session_.close();
-        return false;
-    };
-    result::Code code = session_.open(link::portPathFor(options_.port), baud);
-    if (!result::succeeded(code) && !session_.portError().empty())
-        sink_.error(session_.portError());
-    if (!result::succeeded(code)) return refuse(code);
-    code = session_.readDeviceInfo();
-    if (!result::succeeded(code)) return refuse(code);
-
-    const auto& info = session_.deviceInfo();
-    if (confirmFirmware && info.firmwareVersion != 0x36) {
-        const std::string question = common::format(
-            "Marrowpine Update application may not be compatible with current firmware version "
-            "(%d.%d.x)!\nPlease update the firmware to version %d.%d.x\n\nIf you want to "
-            "continue, press YES. Otherwise, NO - for exit.",
-            info.majorVersion(), info.minorVersion(), 3, 6);
-        if (!sink_.ask(question, "Warning")) {
-            session_.close();
-            return false;
-        }
-    }
-    list_.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
-    list_.setVerbose(static_cast<int>(options_.settings.verbose));
-    return interruptSignal() == 0;
-}
-
-bool DeviceConnection::waitForEnd(bool started) {
-    if (!started) {
-        sink_.error("the device is busy");
-        return false;
-    }
-    difference_.reset();
-    const auto show = [&](const link::WorkerEvent& event) {
-        if (const auto* status = std::get_if<link::StatusEvent>(&event)) {
-            lastStatus_ = status->text;
-            reporter_.status(status->text);
-        } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event)) {
-            reporter_.progress(progress->position);
-        } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event)) {
-            const auto& t = transfer->progress;
-            reporter_.setProject(t.project, t.projects);
-            reporter_.setPhase(std::string(phaseName(t.phase)));
-            reporter_.transfer(t.done, t.total);
-        } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event)) {
-            difference_ = different->difference;
-        }
-    };
-    bool finished = false;
-    bool done = false;
-    while (!finished) {
-        session_.waitUntilIdle(std::chrono::milliseconds(100));
-        if (interruptSignal() != 0) {
-            // SIGINT or SIGTERM: the worker stops after its current step, the port is closed.
-            session_.close();
-            for (const auto& event : events_.take()) show(event);
-            sink_.error("interrupted: the operation was stopped after its current step");
-            return false;
-        }
-        for (const auto& event : events_.take()) {
-            show(event);
-            if (const auto* end = std::get_if<link::FinishedEvent>(&event)) {
-                finished = true;
-                done = end->done;
-            }
-        }
-        if (!finished && session_.isIdle()) {
-            // Idle without an end event: the worker stopped; take what it said last.
-            for (const auto& event : events_.take()) show(event);
-            finished = true;
-            done = session_.done();
-        }
-    }
-    return done;
-}
-
-bool DeviceConnection::run(link::Operation operation) {
-    return waitForEnd(session_.start(operation));
-}
-
-bool DeviceConnection::runFirmwareUpdate(const link::FirmwareJob& job) {
-    return waitForEnd(session_.startFirmwareUpdate(job));
 }
 
 }  // namespace tobrine::cli

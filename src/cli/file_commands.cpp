@@ -103,16 +103,16 @@ int runPack(const PackOptions& options) {
         requests.push_back(std::get<projects::AddProjectRequest>(std::move(request)));
     }
 
-    std::optional<DeviceConnection> device;
     projects::ProjectList fileList;
     ConsoleSink fileSink(options.device.yes);
     projects::ProjectList* list = &fileList;
     common::MessageSink* sink = &fileSink;
     if (!options.device.port.empty()) {
-        device.emplace(options.device, "pack");
-        if (!device->connect()) return kExitFailed;
-        list = &device->list();
-        sink = &device->sink();
+        // The connected device's geometry, as the dialog's list has it after Connect.
+        DeviceConnection device(options.device, "pack");
+        if (!device.connect()) return kExitFailed;
+        fileList.setGeometry(device.dialog().projects().geometry());
+        fileList.setVerbose(static_cast<int>(options.device.settings.verbose));
     } else {
         const auto geometry = geometryForFlash(options.flash, options.firmware);
         if (!geometry) {

@@ -8,6 +8,7 @@
 #include "cli/target_names.h"
 #include "common/format.h"
 #include "projects/add/pane_layout.h"
+#include "projects/add/pane_model.h"
 #include "targets/selector_lists.h"
 #include "targets/target_codes.h"
 
@@ -37,12 +38,13 @@ class RequestBuilder {
 
     std::variant<AddProjectRequest, ManifestError> build() {
         if (!targetCodes()) return error_;
-        request_.options = projects::defaultPaneOptions(codes_.family, codes_.device);
-        request_.description = text("description");
-        request_.dataFile = filePath("data");
-        if (project_.find("config")) request_.configFile = filePath("config");
+        pane_.create(codes_);
         if (!part() || !options()) return error_;
-        return request_;
+        // The files last: choosing the SPI device clears a configuration file set before it.
+        pane_.setText(projects::ControlId::DataFile, filePath("data"));
+        if (project_.find("config"))
+            pane_.setText(projects::ControlId::ConfigFile, filePath("config"));
+        return pane_.request(familyIndex_, deviceIndex_, text("description"));
     }
 
   private:
@@ -70,12 +72,14 @@ class RequestBuilder {
                                       suggestionText(text("family"), familyNames()));
         }
         codes_.family = *family;
-        request_.familyIndex = indexOf(families, *family);
+        familyIndex_ = indexOf(families, *family);
         const auto offered = targets::devicesOffered(*family);
         if (offered.empty()) {
             if (project_.find("interface")) {
                 return fail("interface", "this family takes no interface; name the part instead");
             }
+            // Family 3 offers no device; EXAR is always I2C.
+            if (*family == targets::family::kExar) codes_.device = targets::device::kI2c;
             return true;
         }
         if (!project_.find("interface")) {
@@ -94,27 +98,29 @@ class RequestBuilder {
                             suggestionText(text("interface"), interfaceNames(*family)));
         }
         codes_.device = *device;
-        request_.deviceIndex = index;
+        deviceIndex_ = index;
         return true;
     }
 
     bool part() {
-        auto& options = request_.options;
-        const auto selector = targets::deviceSelectorFor(codes_);
+        using projects::ControlId;
+        const auto selector = pane_.items(ControlId::Device);
         const auto groups = targets::deviceGroupsFor(codes_);
         if (!project_.find("part")) {
-            if (!selector.empty() && !request_.configFile.empty() &&
+            if (!selector.empty() && project_.find("config") &&
                 codes_.family == targets::family::kFlashEeprom) {
-                options.spiPart = projects::kSpiCustomEntry;  // the custom entry takes the file
+                // The custom entry takes the file.
+                pane_.setIndex(ControlId::Device, projects::kSpiCustomEntry);
             }
             return true;
         }
         const std::string name = text("part");
         if (!selector.empty()) {
-            for (std::size_t i = 1; i < selector.size(); ++i) {
+            // Entry 0 asks for a choice and the SPI list's last entry is the custom one.
+            const std::size_t parts = targets::deviceSelectorFor(codes_).size();
+            for (std::size_t i = 1; i < parts; ++i) {
                 if (sameTextIgnoringCase(selector[i], name)) {
-                    (codes_.family == targets::family::kExar ? options.exarPart : options.spiPart) =
-                        static_cast<int>(i);
+                    pane_.setIndex(ControlId::Device, static_cast<int>(i));
                     return true;
                 }
             }
@@ -129,8 +135,8 @@ class RequestBuilder {
             }
             for (std::size_t p = 0; p < groups[g].parts.size(); ++p) {
                 if (sameTextIgnoringCase(groups[g].parts[p].name, name)) {
-                    options.chipFamily = static_cast<int>(g);
-                    options.deviceId = static_cast<int>(p);
+                    pane_.setIndex(ControlId::ChipFamily, static_cast<int>(g));
+                    pane_.setIndex(ControlId::DeviceId, static_cast<int>(p));
                     return true;
                 }
             }
@@ -146,41 +152,55 @@ class RequestBuilder {
                               common::format("see tobrine-cli targets --family %u", codes_.family));
     }
 
-    bool flag(const std::string& key, bool& target) {
-        if (const auto* entry = project_.find(key)) target = std::get<bool>(entry->value);
+    // Keys name pane controls; a key for a control the target's pane lacks is ignored, as the
+    // dialog never reads a control it does not show.
+    bool flag(const std::string& key, projects::ControlId id) {
+        if (const auto* entry = project_.find(key))
+            pane_.setChecked(id, std::get<bool>(entry->value));
         return true;
     }
 
-    bool integer(const std::string& key, int& target) {
+    bool index(const std::string& key, projects::ControlId id) {
         const auto* entry = project_.find(key);
-        if (!entry) return true;
+        if (!entry || !pane_.has(id)) return true;
         const std::string value = textOf(entry->value);
+        long number = 0;
         try {
             std::size_t used = 0;
-            const long long number = std::stoll(value, &used, 0);
+            const long long wide = std::stoll(value, &used, 0);
             if (used != value.size()) throw std::invalid_argument(value);
             // A value the field cannot hold is refused, not cut to its low bits.
-            if (number < std::numeric_limits<int>::min() ||
-                number > std::numeric_limits<int>::max())
-                return fail(key, "does not fit its field (" +
-                                     std::to_string(std::numeric_limits<int>::min()) + " to " +
-                                     std::to_string(std::numeric_limits<int>::max()) + ")");
-            target = static_cast<int>(number);
+            if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+                return fail(key, "does not fit its field");
+            number = static_cast<long>(wide);
         } catch (const std::out_of_range&) {
             return fail(key, "does not fit its field");
         } catch (const std::exception&) {
             return fail(key, "must be a whole number");
         }
+        const auto count = static_cast<long>(pane_.items(id).size());
+        if (number < 0 || number >= count)
+            return fail(key, "must be 0 to " + std::to_string(count - 1));
+        pane_.setIndex(id, static_cast<int>(number));
         return true;
     }
 
-    bool hexByte(const std::string& key, std::string& target) {
+    // An edit takes the text as typed, within its limit.
+    bool edit(const std::string& key, projects::ControlId id, const std::string& value) {
+        if (!pane_.has(id)) return true;
+        const int limit = projects::controlSpec(id).maxChars;
+        if (limit > 0 && value.size() > static_cast<std::size_t>(limit))
+            return fail(key, "takes at most " + std::to_string(limit) + " characters");
+        pane_.setText(id, value);
+        return true;
+    }
+
+    bool hexByte(const std::string& key, projects::ControlId id) {
         const auto* entry = project_.find(key);
         if (!entry) return true;
         const auto number = std::get<std::int64_t>(entry->value);
         if (number < 0 || number > 0xFF) return fail(key, "must be 0 to 255 (0xFF)");
-        target = common::format("%02X", static_cast<unsigned>(number));
-        return true;
+        return edit(key, id, common::format("%02X", static_cast<unsigned>(number)));
     }
 
     bool clock() {
@@ -188,29 +208,32 @@ class RequestBuilder {
         if (!entry) return true;
         const std::string value = textOf(entry->value);
         const auto dot = value.find('.');
-        request_.options.clockInteger = value.substr(0, dot);
-        request_.options.clockDecimal = dot == std::string::npos ? "0" : value.substr(dot + 1);
-        return true;
+        return edit("system_clock", projects::ControlId::ClockInteger, value.substr(0, dot)) &&
+               edit("system_clock", projects::ControlId::ClockDecimal,
+                    dot == std::string::npos ? "0" : value.substr(dot + 1));
     }
 
     bool options() {
-        auto& o = request_.options;
-        if (const auto* scale = project_.find("scale")) o.scale = textOf(scale->value);
-        return flag("verify", o.verifyData) && flag("protect", o.protectData) &&
-               flag("load_to_nvm", o.loadToNvm) && flag("erase_main", o.mainMemory) &&
-               flag("erase_info", o.infoMemory) && flag("erase_protected", o.protectedMemory) &&
-               flag("erase_bsl", o.bslMemory) && flag("blank_check", o.blankCheck) &&
-               flag("bit_swapping", o.bitSwapping) && hexByte("read_lock", o.readLock) &&
-               hexByte("write_lock", o.writeEraseLock) &&
-               hexByte("slave_address", o.slaveAddress) && integer("chip_enable", o.chipEnable) &&
-               integer("device_select", o.deviceSelect) && integer("voltage", o.voltage) && clock();
+        using C = projects::ControlId;
+        const auto* scale = project_.find("scale");
+        return (!scale || edit("scale", C::Scale, textOf(scale->value))) &&
+               flag("verify", C::VerifyData) && flag("protect", C::ProtectData) &&
+               flag("load_to_nvm", C::LoadToNvm) && flag("erase_main", C::MainMemory) &&
+               flag("erase_info", C::InfoMemory) && flag("erase_protected", C::ProtectedMemory) &&
+               flag("erase_bsl", C::BslMemory) && flag("blank_check", C::BlankCheck) &&
+               flag("bit_swapping", C::BitSwapping) && hexByte("read_lock", C::ReadLock) &&
+               hexByte("write_lock", C::WriteEraseLock) &&
+               hexByte("slave_address", C::SlaveAddress) && index("chip_enable", C::ChipEnable) &&
+               index("device_select", C::DeviceSelect) && index("voltage", C::Voltage) && clock();
     }
 
     const Manifest& manifest_;
     const ManifestProject& project_;
     const std::filesystem::path& path_;
-    AddProjectRequest request_;
+    projects::PaneModel pane_;
     targets::TargetCodes codes_;
+    int familyIndex_ = 0;
+    int deviceIndex_ = 0;
     ManifestError error_;
 };
 

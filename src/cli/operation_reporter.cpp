@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "common/format.h"
 
 namespace tobrine::cli {
@@ -218,7 +220,10 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
                                std::optional<OperationEvent::Difference> difference) {
     if (ok) {
         percent_ = 100;
-        bytesDone_ = bytesTotal_ ? bytesTotal_ : summaryBytes_;
+        if (bytesTotal_ != 0)
+            bytesDone_ = bytesTotal_;
+        else if (summaryBytes_ != 0)
+            bytesDone_ = summaryBytes_;
     }
     drawBar();
     OperationEvent e = event(EventType::Result);
@@ -256,6 +261,7 @@ void ReportingSink::show(const common::Message& message) {
 
 bool ReportingSink::ask(std::string_view question, std::string_view) {
     const std::string text(question);
+    if (std::exchange(answered_, false)) return true;
     if (assumeYes_) {
         reporter_.question(text, true, "yes-flag");
         reporter_.message(common::MessageKind::Information, text + " [yes: --yes]");

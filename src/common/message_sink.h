@@ -11,12 +11,43 @@ namespace tobrine::common {
 
 enum class MessageKind { Error, Warning, Information, Question };
 
+// The icon a message box shows. Default: the kind's own (Error stop, Warning warning,
+// Information information, Question question).
+enum class MessageIcon { Default, Stop, Question, Information, Warning };
+
 struct Message {
     MessageKind kind;
     std::string text;
     std::string title;  // empty: the program's own title
+    MessageIcon icon = MessageIcon::Default;
 
     bool operator==(const Message&) const = default;
+};
+
+// The icon a message shows once Default is resolved.
+constexpr MessageIcon iconOf(MessageKind kind, MessageIcon icon) {
+    if (icon != MessageIcon::Default) return icon;
+    switch (kind) {
+        case MessageKind::Error:
+            return MessageIcon::Stop;
+        case MessageKind::Warning:
+            return MessageIcon::Warning;
+        case MessageKind::Information:
+            return MessageIcon::Information;
+        case MessageKind::Question:
+            return MessageIcon::Question;
+    }
+    return MessageIcon::Stop;
+}
+
+// A yes/no question with its icon and the button that Enter picks.
+struct Question {
+    std::string text;
+    std::string title;  // empty: the program's own title
+    MessageIcon icon = MessageIcon::Question;
+    bool defaultYes = true;
+
+    bool operator==(const Question&) const = default;
 };
 
 class MessageSink {
@@ -26,6 +57,8 @@ class MessageSink {
     virtual void show(const Message& message) = 0;
     // A yes/no question; true is "Yes".
     virtual bool ask(std::string_view text, std::string_view title = {}) = 0;
+    // The same with an icon and a default button; a sink that shows neither may keep this.
+    virtual bool ask(const Question& question) { return ask(question.text, question.title); }
 
     void error(std::string_view text, std::string_view title = {}) {
         show({MessageKind::Error, std::string(text), std::string(title)});
@@ -41,9 +74,14 @@ class MessageSink {
 // Keeps every message and question in order; questions take scripted answers (default No).
 class RecordingSink final : public MessageSink {
   public:
+    using MessageSink::ask;
     void show(const Message& message) override { messages.push_back(message); }
     bool ask(std::string_view text, std::string_view title = {}) override {
-        messages.push_back({MessageKind::Question, std::string(text), std::string(title)});
+        return ask(Question{std::string(text), std::string(title)});
+    }
+    bool ask(const Question& question) override {
+        messages.push_back({MessageKind::Question, question.text, question.title, question.icon});
+        questions.push_back(question);
         if (answers.empty()) return false;
         const bool answer = answers.front();
         answers.pop_front();
@@ -57,12 +95,14 @@ class RecordingSink final : public MessageSink {
     }
 
     std::vector<Message> messages;
+    std::vector<Question> questions;  // with their icon and default button
     std::deque<bool> answers;
 };
 
 // Drops messages and answers every question with a fixed answer.
 class SilentSink final : public MessageSink {
   public:
+    using MessageSink::ask;
     explicit SilentSink(bool answer = false) : answer_(answer) {}
     void show(const Message&) override {}
     bool ask(std::string_view, std::string_view = {}) override { return answer_; }

@@ -28,6 +28,11 @@ class DeviceSession {
     // operation runs.
     result::Code readDeviceInfo();
     const DeviceInfo& deviceInfo() const { return info_; }
+    // After a firmware update: the version the device now runs. Only while no operation runs.
+    void setFirmwareVersion(std::uint8_t version, std::uint32_t build) {
+        info_.firmwareVersion = version;
+        info_.build = build;
+    }
 
     bool start(Operation operation) { return worker_ && worker_->start(operation); }
     bool startFirmwareUpdate(const FirmwareJob& job) {
@@ -39,6 +44,11 @@ class DeviceSession {
         return !worker_ || worker_->waitUntilIdle(timeout);
     }
 
+    // Ends the worker (a running operation is abandoned after its current step) and waits for
+    // it; the port stays open until close().
+    void stopWorker() {
+        if (worker_) worker_->stop();
+    }
     // Stops the worker (a running operation is abandoned after its current step), then purges
     // and closes the port. Harmless when not open.
     void close();

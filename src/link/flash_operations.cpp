@@ -106,6 +106,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
                 ++retry_;
                 return StepResult::Continue;
             }
+            failure_ = code;
             if (code == result::kWorkerCompareFailed) events_.compareFailed(difference_);
             if (withCode)
                 statusCode(failedStatus, code);
@@ -322,8 +323,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
-            if (!result::succeeded(readChunk(kHeaderBytes)) ||
+            const result::Code read = readChunk(kHeaderBytes);
+            if (!result::succeeded(read) ||
                 !projects_.verifyHeader({data_.data(), kHeaderBytes}, counter_ + 1, sink_)) {
+                failure_ = result::succeeded(read) ? result::kWorkerCompareFailed : read;
                 status(StringId::FailedToVerify);
                 return StepResult::Failed;
             }
@@ -334,6 +337,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             const std::int64_t length = record.imageLength();
             if (length < kHeaderBytes ||
                 record.imageBuffer.size() < static_cast<std::uint64_t>(length)) {
+                failure_ = result::kWorkerNoImage;
                 status(StringId::FailedToVerify);
                 return StepResult::Failed;
             }
@@ -371,8 +375,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
                 statusCode(StringId::GetDataCommandFailed, read);
                 return StepResult::Failed;
             }
+            // Erased flash holds no project: no header to parse, the list ends here.
+            const bool erased = std::all_of(data_.begin(), data_.begin() + kHeaderBytes,
+                                            [](std::uint8_t b) { return b == 0xFF; });
             const projects::AcceptResult accepted =
-                projects_.acceptHeader({data_.data(), kHeaderBytes}, sink_);
+                erased ? projects::AcceptResult{projects::AcceptStatus::NoProject}
+                       : projects_.acceptHeader({data_.data(), kHeaderBytes}, sink_);
             // A project image shorter than its own header can't be read back.
             if (accepted.status == projects::AcceptStatus::Failed ||
                 (accepted.status == projects::AcceptStatus::Accepted &&
@@ -382,6 +390,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
                 return StepResult::Failed;
             }
             if (accepted.status == projects::AcceptStatus::NoProject) {
+                unusedHeader_ = true;
                 status(StringId::GetDataFinished);
                 return StepResult::Failed;
             }

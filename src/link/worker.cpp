@@ -107,8 +107,8 @@ void CKtvUsbThread::run() {
                 beginOperation();
                 break;
             case ThreadState::Finished: {
-                events_.operationFinished(control_.done.load() != 0);
                 events_.progressChanged(position_ < 0 ? 0 : position_);
+                events_.operationFinished(outcome());
                 std::unique_lock lock(mutex_);
                 std::uint8_t expected = raw(ThreadState::Finished);
                 control_.threadState.compare_exchange_strong(expected, raw(ThreadState::Idle));
@@ -153,14 +153,29 @@ void CKtvUsbThread::beginOperation() {
     operation_ = static_cast<Operation>(control_.operation.load());
     step_ = 0;
     retry_ = 0;
+    failure_ = result::kSuccess;
+    unusedHeader_ = false;
     beginTransfer();
+}
+
+bool CKtvUsbThread::perProjectOperation() const {
+    return operation_ == Operation::Update || operation_ == Operation::Verify ||
+           operation_ == Operation::GetData;
+}
+
+OperationOutcome CKtvUsbThread::outcome() const {
+    OperationOutcome o;
+    o.operation = operation_;
+    o.done = control_.done.load() != 0;
+    o.endedOnUnusedHeader = unusedHeader_;
+    o.code = o.done || unusedHeader_ ? result::kSuccess : failure_;
+    o.project = perProjectOperation() ? counter_ + 1 : 0;
+    return o;
 }
 
 void CKtvUsbThread::transferPhase(TransferPhase phase) {
     transfer_.phase = phase;
-    const bool perProject = operation_ == Operation::Update || operation_ == Operation::Verify ||
-                            operation_ == Operation::GetData;
-    transfer_.project = perProject ? counter_ + 1 : 0;
+    transfer_.project = perProjectOperation() ? counter_ + 1 : 0;
     reportTransfer(true);
 }
 
@@ -203,6 +218,7 @@ void CKtvUsbThread::statusNumber(common::StringId id, int number) {
 }
 
 void CKtvUsbThread::statusCode(common::StringId id, result::Code code) {
+    failure_ = code;
     events_.statusChanged(common::format(std::string(common::text(id)).c_str(), code));
 }
 

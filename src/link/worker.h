@@ -47,14 +47,6 @@ enum class ThreadState : std::uint8_t {
     ExitRequested = 6,
 };
 
-enum class Operation : std::int32_t {
-    EraseAll = 1,
-    Update = 2,
-    Verify = 3,
-    GetData = 4,
-    FirmwareUpdate = 5,
-};
-
 // The block the owner and the worker share.
 struct ControlBlock {
     std::atomic<std::uint8_t> threadState{static_cast<std::uint8_t>(ThreadState::Idle)};
@@ -123,8 +115,12 @@ class CKtvUsbThread {
     bool idleLocked(std::unique_lock<std::mutex>& lock);
     void requestLocked(Operation operation);
 
+    OperationOutcome outcome() const;
+    // Update, Verify and Get Data go project by project.
+    bool perProjectOperation() const;
     void status(common::StringId id);
     void statusNumber(common::StringId id, int number);
+    // Also keeps the code as the operation's failure.
     void statusCode(common::StringId id, result::Code code);
     void setTotal(std::uint32_t total);
     void advance(std::uint32_t count);
@@ -165,6 +161,10 @@ class CKtvUsbThread {
     std::vector<std::uint8_t> data_;   // the chunk buffer
     std::vector<std::uint8_t> image_;  // Get Data: the project image being read
     int retry_ = 0;
+    // How the operation ends: the code of its failure, and whether Get Data stopped on a header
+    // not in use.
+    result::Code failure_ = result::kSuccess;
+    bool unusedHeader_ = false;
     bool moreFollow_ = false;  // Get Data: the project being read is not the area's last
     TransferProgress transfer_;
     int transferPermille_ = -1;

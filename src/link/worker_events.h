@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "common/result_codes.h"
+
 // How the worker tells its view what happens: status texts, progress positions and the end of
 // an operation, in the order they happen.
 //
@@ -42,6 +44,27 @@ struct CompareDifference {
     bool operator==(const CompareDifference&) const = default;
 };
 
+enum class Operation : std::int32_t {
+    EraseAll = 1,
+    Update = 2,
+    Verify = 3,
+    GetData = 4,
+    FirmwareUpdate = 5,
+};
+
+// How an operation ended; owners branch on these fields, never on a status text.
+struct OperationOutcome {
+    Operation operation = Operation::EraseAll;
+    bool done = false;  // the done flag: the operation succeeded
+    // The first failure's code; kSuccess when done, and when Get Data ended on a header not in
+    // use (an erased area included), which is the end of the list, not a fault.
+    result::Code code = result::kSuccess;
+    bool endedOnUnusedHeader = false;  // Get Data: the list ended on a header not in use
+    int project = 0;                   // the project number it was on; 0 before the first
+
+    bool operator==(const OperationOutcome&) const = default;
+};
+
 class WorkerEvents {
   public:
     virtual ~WorkerEvents() = default;
@@ -52,9 +75,9 @@ class WorkerEvents {
     virtual void statusChanged(const std::string& text) = 0;
     // The operation progress bar, 0 to 100.
     virtual void progressChanged(int position) = 0;
-    // The operation ended (the Update button takes its "&Update" caption again); done is the
-    // done flag: true only when the operation succeeded.
-    virtual void operationFinished(bool done) = 0;
+    // The operation ended, with how it ended. Sent once per operation, after its last progress
+    // position and just before the worker turns idle.
+    virtual void operationFinished(const OperationOutcome& outcome) = 0;
 };
 
 struct StatusEvent {
@@ -66,7 +89,8 @@ struct ProgressEvent {
     bool operator==(const ProgressEvent&) const = default;
 };
 struct FinishedEvent {
-    bool done;
+    OperationOutcome outcome;
+    bool done() const { return outcome.done; }
     bool operator==(const FinishedEvent&) const = default;
 };
 struct TransferEvent {
@@ -85,7 +109,9 @@ class EventQueue final : public WorkerEvents {
   public:
     void statusChanged(const std::string& text) override { push(StatusEvent{text}); }
     void progressChanged(int position) override { push(ProgressEvent{position}); }
-    void operationFinished(bool done) override { push(FinishedEvent{done}); }
+    void operationFinished(const OperationOutcome& outcome) override {
+        push(FinishedEvent{outcome});
+    }
     void transferProgressed(const TransferProgress& progress) override {
         push(TransferEvent{progress});
     }

@@ -187,6 +187,55 @@ TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {
     EXPECT_NE(read.err.find("The device holds no projects"), std::string::npos) << read.err;
 }
 
+// A layout for a larger flash is refused before anything is erased: the device keeps the
+// project it held.
+TEST_F(CliEndToEnd, WriteRefusesALayoutLargerThanTheFlash) {
+    startEmu();
+    write("small.bin", Bytes(1000, 0x42));
+    write("big.bin", Bytes(2000000, 0x24));
+    std::ofstream(path("small.toml")) << R"(
+[[project]]
+description = "small"
+family = "FLASH"
+interface = "SPI"
+part = "M25P16"
+data = "small.bin"
+)";
+    std::string big;
+    for (int i = 0; i < 3; ++i)
+        big +=
+            "[[project]]\ndescription = \"big\"\nfamily = \"FLASH\"\ninterface = \"SPI\"\npart = "
+            "\"M25P64\"\n"
+            "data = \"big.bin\"\n";
+    std::ofstream(path("big.toml")) << big;
+    ASSERT_EQ(cli({"pack", path("small.toml"), "-o", path("small.pprj"), "--flash", "4M"}).status,
+              0);
+    ASSERT_EQ(cli({"pack", path("big.toml"), "-o", path("big.pprj"), "--flash", "8M"}).status, 0);
+    ASSERT_EQ(cli({"write", path("small.pprj"), "--port", port()}).status, 0);
+
+    CliRun refused = cli({"write", path("big.pprj"), "--port", port()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Project 3 does not fit into the flash!"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.err.find("Erasing"), std::string::npos) << refused.err;
+    ASSERT_EQ(cli({"read", "--port", port(), "-o", path("back.pprj")}).status, 0);
+    EXPECT_EQ(common::readFile(path("back.pprj")), common::readFile(path("small.pprj")));
+}
+
+// An erased device holds no projects, whatever the verbosity.
+TEST_F(CliEndToEnd, ReadOfAnErasedDeviceFindsNoProjects) {
+    startEmu();
+    for (const int verbose : {0, 1, 2}) {
+        SCOPED_TRACE(verbose);
+        std::ofstream(path("settings.conf")) << "[MarrowpineSuite]\nVerbose=" << verbose << "\n";
+        CliRun read = cli({"read", "--port", port(), "-o", path("back.pprj")});
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_NE(read.err.find("The device holds no projects"), std::string::npos) << read.err;
+        EXPECT_EQ(read.err.find("error"), std::string::npos) << read.err;
+        EXPECT_FALSE(fs::exists(path("back.pprj")));
+    }
+}
+
 TEST_F(CliEndToEnd, LinkFaultEndsWithStatusOneAndTheCode) {
     // The device answers the first sector erase after the poll limit.
     startEmu({"--fault", "late:cmd=4,value=6000"});
@@ -197,6 +246,23 @@ TEST_F(CliEndToEnd, LinkFaultEndsWithStatusOneAndTheCode) {
     EXPECT_NE(write.err.find("Failed to execute Update command (Error=0x10010016)"),
               std::string::npos)
         << write.err;
+}
+
+// With Verbose = 1 the worker's own message about the failed step stands between the status
+// lines before it and the failure status after it.
+TEST_F(CliEndToEnd, WorkerMessagesKeepTheirPlaceAmongStatusLines) {
+    startEmu({"--fault", "status:cmd=3"});
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    std::ofstream(path("settings.conf")) << "[MarrowpineSuite]\nVerbose=1\n";
+    CliRun write = cli({"write", path("line.pprj"), "--port", port()});
+    EXPECT_EQ(write.status, 1);
+    const auto programming = write.err.find("Program project 1");
+    const auto message = write.err.find("error: Failed to Program (off:0,len:400)");
+    const auto failed = write.err.find("Failed to execute Update command (Error=0x10010020)");
+    ASSERT_NE(message, std::string::npos) << write.err;
+    EXPECT_LT(programming, message) << write.err;
+    EXPECT_LT(message, failed) << write.err;
 }
 
 TEST_F(CliEndToEnd, FirmwareUpdateNeedsYesAndReportsTheNewVersion) {

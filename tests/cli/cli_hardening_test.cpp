@@ -224,12 +224,14 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
                       "0", "-o", path("o.img")},
                      1,
                      "Error=0x10100004"});
-    cases.push_back(
-        {"overflowing manifest integer",
-         {"pack", manifestFor("big.toml", "data = \"small.bin\"\nchip_enable = 4294967297"), "-o",
-          path("o.pprj"), "--flash", "4M"},
-         2,
-         "key 'chip_enable': does not fit its field"});
+    // Chip enable is a control of the EXAR pane only.
+    std::ofstream(path("big.toml")) << "[[project]]\ndescription = \"x\"\nfamily = \"EXAR\"\n"
+                                       "part = \"XRP7708\"\ndata = \"small.bin\"\n"
+                                       "chip_enable = 4294967297\n";
+    cases.push_back({"overflowing manifest integer",
+                     {"pack", path("big.toml").string(), "-o", path("o.pprj"), "--flash", "4M"},
+                     2,
+                     "key 'chip_enable': does not fit its field"});
     // Sparse: larger than any flash on paper, nothing on disk.
     write("sparse.bin", {});
     fs::resize_file(path("sparse.bin"), 5ull << 30);

@@ -4,6 +4,7 @@
 
 #include "cli/manifest_request.h"
 #include "cli/target_names.h"
+#include "projects/add/pane_layout.h"
 
 namespace tobrine::cli {
 namespace {
@@ -67,23 +68,19 @@ TEST(Manifest, ErrorsNameTheLineAndTheKey) {
 
 TEST(ManifestRequest, IntegersThatDoNotFitTheirFieldAreRefusedNamingTheKey) {
     const struct {
-        const char* line;
+        const char* body;
         const char* message;  // empty: accepted
     } cases[] = {
-        {"chip_enable = 4294967297", "m.toml:6: key 'chip_enable': does not fit its field"},
-        {"voltage = -2147483649", "m.toml:6: key 'voltage': does not fit its field"},
-        {"device_select = \"99999999999999999999\"",
-         "m.toml:6: key 'device_select': does not fit its field"},
-        {"chip_enable = 2147483647", ""},
-        {"chip_enable = 1", ""},
+        {"family = \"EXAR\"\npart = \"XRP7708\"\nchip_enable = 4294967297\n",
+         "key 'chip_enable': does not fit its field"},
+        {"family = 3\npart = \"dsPIC30F4013\"\nvoltage = -2147483649\n",
+         "key 'voltage': does not fit its field"},
+        {"family = \"EXAR\"\npart = \"XRP7708\"\nchip_enable = 1\n", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string text =
-            "[[project]]\ndescription = \"a\"\nfamily = \"FLASH\"\ninterface = \"SPI\"\n"
-            "data = \"x.bin\"\n" +
-            std::string(c.line) + "\n";
-        const auto manifest = parseManifest(text, "m.toml");
+        SCOPED_TRACE(c.body);
+        const auto manifest = parseManifest(
+            std::string("[[project]]\ndescription = \"a\"\ndata = \"x.bin\"\n") + c.body, "m.toml");
         ASSERT_TRUE(std::holds_alternative<Manifest>(manifest));
         const auto& m = std::get<Manifest>(manifest);
         const auto request = requestFromManifest(m, m.projects[0], "m.toml");
@@ -92,8 +89,51 @@ TEST(ManifestRequest, IntegersThatDoNotFitTheirFieldAreRefusedNamingTheKey) {
             continue;
         }
         ASSERT_TRUE(std::holds_alternative<ManifestError>(request));
-        EXPECT_EQ(std::get<ManifestError>(request).message.rfind(c.message, 0), 0u)
+        EXPECT_NE(std::get<ManifestError>(request).message.find(c.message), std::string::npos)
             << std::get<ManifestError>(request).message;
+    }
+}
+
+// A manifest's keys set the pane's controls; what a control can't take is refused with the key.
+TEST(ManifestRequest, KeysGoThroughThePaneControls) {
+    auto request = [](const std::string& body) {
+        const auto parsed = parseManifest(
+            "[[project]]\ndescription = \"a\"\ndata = \"d.bin\"\n" + body, "/x/m.toml");
+        const auto& manifest = std::get<Manifest>(parsed);
+        return requestFromManifest(manifest, manifest.projects[0], "/x/m.toml");
+    };
+    auto spi = request("family = 2\ninterface = \"SPI\"\nconfig = \"f.pcfg\"\n");
+    ASSERT_TRUE(std::holds_alternative<projects::AddProjectRequest>(spi));
+    const auto& r = std::get<projects::AddProjectRequest>(spi);
+    EXPECT_EQ(r.options.spiPart, projects::kSpiCustomEntry);
+    EXPECT_EQ(r.configFile, "/x/f.pcfg");
+    EXPECT_EQ(r.dataFile, "/x/d.bin");
+    EXPECT_TRUE(r.options.verifyData);
+
+    auto exar =
+        request("family = \"EXAR\"\npart = \"XRP7708\"\nchip_enable = 3\nslave_address = 0x2A\n");
+    ASSERT_TRUE(std::holds_alternative<projects::AddProjectRequest>(exar));
+    EXPECT_EQ(std::get<projects::AddProjectRequest>(exar).options.chipEnable, 3);
+    EXPECT_EQ(std::get<projects::AddProjectRequest>(exar).options.slaveAddress, "2A");
+    EXPECT_EQ(std::get<projects::AddProjectRequest>(exar).options.exarPart, 2);
+
+    const struct {
+        const char* body;
+        const char* message;
+    } refused[] = {
+        {"family = 3\npart = \"dsPIC30F4013\"\nvoltage = 2\n",
+         "m.toml:6: key 'voltage': must be 0 to 1"},
+        {"family = 5\ninterface = \"JTAG\"\nsystem_clock = \"123.4\"\n",
+         "m.toml:6: key 'system_clock': takes at most 2 characters"},
+        {"family = 2\ninterface = \"SPI\"\npart = \"<Custom device>\"\n",
+         "m.toml:6: key 'part': no part '<Custom device>' in this target's list"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.body);
+        const auto result = request(c.body);
+        ASSERT_TRUE(std::holds_alternative<ManifestError>(result));
+        EXPECT_NE(std::get<ManifestError>(result).message.find(c.message), std::string::npos)
+            << std::get<ManifestError>(result).message;
     }
 }
 

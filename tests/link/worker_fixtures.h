@@ -49,6 +49,7 @@ struct Outcome {
     std::vector<int> progress;
     bool finished = false;
     bool done = false;
+    OperationOutcome outcome;
     std::vector<TransferProgress> transfers;
     std::vector<CompareDifference> differences;
 
@@ -68,7 +69,8 @@ inline Outcome drain(EventQueue& queue) {
             o.differences.push_back(d->difference);
         if (const auto* f = std::get_if<FinishedEvent>(&e)) {
             o.finished = true;
-            o.done = f->done;
+            o.done = f->done();
+            o.outcome = f->outcome;
         }
     }
     return o;

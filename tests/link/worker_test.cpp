@@ -328,14 +328,15 @@ TEST(Worker, VerboseOneNamesTheFailedTransferOnce) {
     }
 }
 
-// Slow to take an operation's last progress event, as a busy view may be.
+// Slow to take an operation's end event, as a busy view may be.
 class SlowToFinishEvents final : public WorkerEvents {
   public:
     void statusChanged(const std::string&) override {}
-    void progressChanged(int) override {
-        if (ended.load()) std::this_thread::sleep_for(50ms);
+    void progressChanged(int) override {}
+    void operationFinished(const OperationOutcome&) override {
+        ended = true;
+        std::this_thread::sleep_for(50ms);
     }
-    void operationFinished(bool) override { ended = true; }
     std::atomic<bool> ended{false};
 };
 
@@ -428,13 +429,38 @@ TEST(Worker, GetDataStopsAtAHeaderNotInUse) {
     EXPECT_TRUE(b.list.empty());
 }
 
-TEST(Worker, GetDataOnAnErasedDeviceFailsWithTheHeaderCode) {
-    WorkerBench b;
-    const Outcome o = b.run(Operation::GetData);
-    EXPECT_EQ(o.lastStatus(), "Failed to execute Get Data command (Error=0x10010026)");
-    EXPECT_EQ(b.sink.texts(),
-              (std::vector<std::string>{"Unsupported project header version (0xFF)!"}));
-    EXPECT_TRUE(b.list.empty());
+// Erased flash holds no project: whatever the verbosity, Get Data ends on its first header as
+// on a header not in use, with no message and no failure code.
+TEST(Worker, GetDataOnAnErasedDeviceEndsTheListAtOnce) {
+    for (const int verbose : {0, 1, 2}) {
+        SCOPED_TRACE(verbose);
+        WorkerBench b({}, verbose);
+        b.list.setVerbose(verbose);
+        const Outcome o = b.run(Operation::GetData);
+        EXPECT_EQ(o.lastStatus(), "Get project data is finished");
+        EXPECT_TRUE(b.sink.texts().empty());
+        EXPECT_TRUE(b.list.empty());
+        EXPECT_EQ(o.outcome,
+                  (OperationOutcome{Operation::GetData, false, result::kSuccess, true, 1}));
+    }
+}
+
+// The end event carries the operation, its code and the project it was on.
+TEST(Worker, TheEndEventSaysHowTheOperationEnded) {
+    WorkerBench good;
+    testing::appendThreeProjects(good.list, good.info);
+    EXPECT_EQ(good.run(Operation::Update).outcome,
+              (OperationOutcome{Operation::Update, true, result::kSuccess, false, 4}));
+    good.list.clear();
+    EXPECT_EQ(good.run(Operation::GetData).outcome,
+              (OperationOutcome{Operation::GetData, true, result::kSuccess, false, 3}));
+
+    WorkerBench bad(faulty({"status:cmd=2,skip=460"}));
+    testing::appendThreeProjects(bad.list, bad.info);
+    ASSERT_TRUE(bad.run(Operation::Update).done);
+    bad.list.clear();
+    EXPECT_EQ(bad.run(Operation::GetData).outcome,
+              (OperationOutcome{Operation::GetData, false, 0x1001001C, false, 2}));
 }
 
 TEST(Worker, GetDataReadFailureLeavesTheListWithoutTheBrokenProject) {

@@ -1,46 +1,14 @@
 #include "projects/add/add_request.h"
 #include "projects/add/pane_layout.h"
+#include "projects/add/pane_model.h"
 #include "projects/add/pane_reset.h"
 
 namespace tobrine::projects {
 
-namespace {
-
-bool* checkBox(PaneOptions& options, ControlId id) {
-    switch (id) {
-        case ControlId::MainMemory:
-            return &options.mainMemory;
-        case ControlId::InfoMemory:
-            return &options.infoMemory;
-        case ControlId::ProtectedMemory:
-            return &options.protectedMemory;
-        case ControlId::BslMemory:
-            return &options.bslMemory;
-        case ControlId::BlankCheck:
-            return &options.blankCheck;
-        case ControlId::BitSwapping:
-            return &options.bitSwapping;
-        case ControlId::VerifyData:
-            return &options.verifyData;
-        case ControlId::ProtectData:
-            return &options.protectData;
-        case ControlId::LoadToNvm:
-            return &options.loadToNvm;
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device) {
-    PaneOptions options;
-    // A box the pane does not show is not ticked.
-    for (const ControlSpec& control : allControls())
-        if (bool* box = checkBox(options, control.id)) *box = false;
-    for (const PaneEntry& entry : paneLayout(family, device).entries)
-        if (bool* box = checkBox(options, entry.id)) *box = entry.checked;
-    return options;
+    PaneModel pane;
+    pane.create({family, device});
+    return pane.options();
 }
 
 void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& request) {
@@ -49,7 +17,7 @@ void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& 
     request.configFile.clear();
     if (pane.clearDataFileAfterAdd) request.dataFile.clear();
     for (const PaneEntry& entry : pane.entries)
-        if (bool* box = checkBox(request.options, entry.id); box && entry.resetAfterAdd)
+        if (bool* box = checkBoxField(request.options, entry.id); box && entry.resetAfterAdd)
             *box = entry.checked;
 }
 

@@ -10,6 +10,7 @@
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "common/settings_store.h"
+#include "config_file_bytes.h"
 
 namespace tobrine::projects {
 namespace {
@@ -25,16 +26,6 @@ const std::string kMicrochipHex = "xc16_dspic30f6012a_ds30loader.hex";
 // A device with firmware 3.6, 4 MB of flash in 64 KB sectors, and an empty list.
 AddProjectContext emptyDevice() {
     return {1, 0, AreaGeometry{0x36, 0x3FFFFF, 0xFFFF}};
-}
-
-Bytes blockWithHead(std::uint16_t version, std::size_t size, TargetCodes codes) {
-    Bytes b(size, 0);
-    common::putLe16(&b[0], version);
-    common::putLe16(&b[2], 0x9013);
-    common::putLe16(&b[4], static_cast<std::uint16_t>(size));
-    b[6] = codes.family;
-    b[7] = codes.device;
-    return b;
 }
 
 AddProjectRequest makeRequest(int familyIndex, int deviceIndex, std::string dataFile,
@@ -71,21 +62,10 @@ class AddProject : public ::testing::Test {
             ":04000000e7ff000016\n:00000001FF\n";
         write(kMicrochipHex, Bytes(dspic.begin(), dspic.end()));
 
-        eeprom_ = blockWithHead(3, 132, {2, 3});
-        common::putLe16(&eeprom_[36], 3);
-        common::putLe16(&eeprom_[38], 0x9013);
-        common::putLe16(&eeprom_[40], 96);
-        eeprom_[42] = 2;
-        eeprom_[43] = 3;
-        common::putLe32(&eeprom_[52], 0x2000);  // memory size
+        eeprom_ = testing::i2cConfigFile();
         write("eeprom.pcfg", eeprom_);
-        Bytes tiny = eeprom_;
-        common::putLe32(&tiny[52], 8);
-        write("tiny.pcfg", tiny);
-
-        flash_ = blockWithHead(1, 98, {2, 2});
-        flash_[16] = 'X';
-        flash_[40] = 3;
+        write("tiny.pcfg", testing::i2cConfigFile(8));
+        flash_ = testing::spiConfigFile();
         write("flash.pcfg", flash_);
     }
     void TearDown() override { fs::remove_all(dir_); }
