@@ -171,22 +171,21 @@ void OperationReporter::status(const std::string& text) {
 void OperationReporter::progress(int percent) {
     if (percent == percent_) return;
     percent_ = percent;
-    OperationEvent e = event(EventType::Progress);
-    e.percent = percent;
-    e.bytesTotal = bytesTotal_;
-    e.bytesDone = bytesDone_;
-    emit(e, {});
-    drawBar();
+    emitProgress();
 }
 
 void OperationReporter::transfer(std::uint64_t done, std::uint64_t total) {
     if (done == bytesDone_ && total == bytesTotal_) return;
     bytesDone_ = done;
     bytesTotal_ = total;
+    emitProgress();
+}
+
+void OperationReporter::emitProgress() {
     OperationEvent e = event(EventType::Progress);
     e.percent = percent_;
-    e.bytesTotal = total;
-    e.bytesDone = done;
+    e.bytesTotal = bytesTotal_;
+    e.bytesDone = bytesDone_;
     emit(e, {});
     drawBar();
 }

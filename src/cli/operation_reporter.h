@@ -97,6 +97,7 @@ class OperationReporter {
     OperationEvent event(EventType type) const;
     std::string labelled(const std::string& text) const;
     void emit(const OperationEvent& event, const std::string& text);
+    void emitProgress();
     void drawBar();
 
     ReportChannel& channel_;
