@@ -12,13 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tobrine::convert;
-    constexpr std::size_t kHead = 1 + 4 + 1 + kTiRangeCount * 9;
+    constexpr std::size_t kHead = 1 + 4 + 1 + tobrine::targets::kTiRangeCount * 9;
     if (size < kHead) return 0;
     ImageCheckInputs inputs;
     const std::uint8_t family = data[0] % 10;
     std::memcpy(&inputs.maxDataSize, data + 1, 4);
     inputs.exarNonVolatile = data[5] & 1;
-    for (std::size_t r = 0; r < kTiRangeCount; ++r) {
+    for (std::size_t r = 0; r < tobrine::targets::kTiRangeCount; ++r) {
         const std::uint8_t* p = data + 6 + r * 9;
         std::memcpy(&inputs.tiRanges[r].first, p, 4);
         std::memcpy(&inputs.tiRanges[r].last, p + 4, 4);

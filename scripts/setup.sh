@@ -25,7 +25,7 @@ packages=(
 # The tests, benchmarks, sanitizer and fuzz builds, and the tools they call.
 packages+=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   srecord binutils
 )
 # The Qt programs and their offscreen and X tests.

@@ -57,10 +57,10 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     build build-asan
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
-    echo "== TSan build: the tests that run threads (worker, dialog logic, virtual device, SVF, CLI runs)"
+    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs)"
     configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
-    build build-tsan link_tests dialog_tests emu_tests svf_tests cli_tests cli_end_to_end_tests
-    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L 'link_tests|dialog_tests|emu_tests|svf_tests|cli_tests|cli_end_to_end_tests'
+    build build-tsan link_tests parallel_tests dialog_tests dialog_parallel_tests emu_tests svf_tests cli_tests cli_end_to_end_tests
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L 'link_tests|parallel_tests|dialog_tests|dialog_parallel_tests|emu_tests|svf_tests|cli_tests|cli_end_to_end_tests'
 
     echo "== fuzz targets: short seed runs"
     CC=clang CXX=clang++ configure build-fuzz -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF

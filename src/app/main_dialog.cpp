@@ -622,6 +622,9 @@ bool MainDialog::start(link::Operation operation) {
         list_.setObserver(listRelay_.get());
         enableProjectControls(true);
         sink_.error("The device is busy with another operation.");
+    } else if (!session_->usbLink()) {
+        // The parallel link's operations are slow: the Update button says so while they run.
+        view_.setText(Control::Update, numbered(StringId::PleaseWait));
     }
     return started;
 }
@@ -736,6 +739,7 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
 
 void MainDialog::operationEnded(const link::OperationOutcome& outcome) {
     running_.reset();
+    view_.setText(Control::Update, numbered(StringId::UpdateButton));
     lastOutcome_ = outcome;
     list_.setObserver(listRelay_.get());
     bool restart = false;

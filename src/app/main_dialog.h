@@ -125,6 +125,11 @@ class MainDialog {
     // --- State, for views and tests (GUI thread) -------------------------------------------
     ConnectionState connectionState() const { return state_; }
     bool operationRunning() const { return running_.has_value(); }
+    // For the debug console: the connected parallel link's flash lines while no operation
+    // runs; nullptr otherwise (the console then opens a port of its own).
+    link::SpiFlash* debugFlash() {
+        return session_ && !operationRunning() ? session_->debugFlash() : nullptr;
+    }
     // The connection whose events are current; 0 while disconnected.
     std::uint64_t connection() const { return connection_; }
     const link::DeviceInfo& deviceInfo() const { return deviceInfo_; }

@@ -30,12 +30,7 @@ namespace tobrine::cli {
 namespace {
 
 convert::SvfTranslator svfTranslator() {
-    return [](const std::filesystem::path& path,
-              common::MessageSink& sink) -> std::optional<std::vector<std::uint8_t>> {
-        auto translation = svf::translateSvfFile(path, sink);
-        if (!translation.ok) return std::nullopt;
-        return std::move(translation.bytes);
-    };
+    return svf::svfByteCode;
 }
 
 // The geometry of a device with the named flash size, as its device information gives it.

@@ -11,7 +11,7 @@ void makeValid(nlohmann::json& value) {
         value = common::validUtf8(value.get_ref<const std::string&>());
     } else if (value.is_object()) {
         // Keys are ours and plain ASCII; only the values need the care.
-        for (auto& item : value.items()) makeValid(item.value());
+        for (const auto& item : value.items()) makeValid(item.value());
     } else if (value.is_array()) {
         for (auto& item : value) makeValid(item);
     }

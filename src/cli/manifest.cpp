@@ -155,7 +155,7 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
 
 std::variant<Manifest, ManifestError> loadManifest(const std::filesystem::path& path) {
     // A manifest is a few lines of text; anything past this size is no manifest.
-    constexpr std::uint64_t kLargestManifest = 16 * 1024 * 1024;
+    constexpr std::uint64_t kLargestManifest = std::uint64_t{16} * 1024 * 1024;
     std::string reason;
     const auto bytes = common::readFile(path, &reason, kLargestManifest);
     if (!bytes) return ManifestError{"cannot open the manifest " + reason};

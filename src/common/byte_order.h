@@ -80,7 +80,7 @@ class ByteReader {
     bool skip(std::size_t count) { return count <= remaining() ? seek(position_ + count) : fail(); }
 
     std::optional<std::uint8_t> u8() {
-        auto p = take(1);
+        const auto* p = take(1);
         return p ? std::optional<std::uint8_t>(p[0]) : std::nullopt;
     }
     std::optional<std::uint16_t> be16() { return read<std::uint16_t>(2, getBe16); }
@@ -92,7 +92,7 @@ class ByteReader {
 
     // The next count bytes, or an empty optional when fewer remain.
     std::optional<std::span<const std::uint8_t>> bytes(std::size_t count) {
-        auto p = take(count);
+        const auto* p = take(count);
         return p ? std::optional(std::span<const std::uint8_t>(p, count)) : std::nullopt;
     }
 
@@ -112,7 +112,7 @@ class ByteReader {
     }
     template <typename T, typename Get>
     std::optional<T> read(std::size_t size, Get get) {
-        auto p = take(size);
+        const auto* p = take(size);
         return p ? std::optional<T>(get(p)) : std::nullopt;
     }
 

@@ -72,6 +72,10 @@ inline constexpr Code kSetFirmwareBadStatus = 0x1001002B;
 // Parallel-port link.
 inline constexpr Code kParallelIdentifyFailed = 0x10020001;
 inline constexpr Code kParallelReadFailed = 0x10020002;
+// Ours: the parallel worker's own failures carry these in its end event; its status texts show
+// no code for them.
+inline constexpr Code kParallelProgramFailed = 0x10020003;
+inline constexpr Code kParallelEraseFailed = 0x10020004;
 
 // Port discovery.
 inline constexpr Code kDiscoveryEnumerationFailed = 0x10040001;

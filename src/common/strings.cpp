@@ -1,72 +1,110 @@
 #include "common/strings.h"
 
-#include <array>
-#include <utility>
-
 namespace tobrine::common {
-namespace {
 
-constexpr std::array<std::pair<StringId, std::string_view>, 49> kStrings{{
-    {StringId::AboutMenu, "&About Marrowpine..."},
-    {StringId::NotFound, "Not found"},
-    {StringId::ConfiguratorTitle, "Marrowpine Custom Target Configurator"},
-    {StringId::PleaseWait, "Please wait..."},
-    {StringId::SettingsKey, "SOFTWARE\\Tarvelon\\MarrowpineSuite"},
-    {StringId::UpdateButton, "&Update"},
-    {StringId::Erasing, "Erasing..."},
-    {StringId::ConnectingToDevice, "Connecting to Tobrine..."},
-    {StringId::ProgrammingSucceeded, "Programming succeeded"},
-    {StringId::VerifyingProject, "Verifing project %d"},
-    {StringId::ProgramProject, "Program project %d"},
-    {StringId::FailedToReadDeviceId, "Failed to read Tobrine ID"},
-    {StringId::FailedToProgram, "Failed to program"},
-    {StringId::EraseInProgress, "Erase in progress..."},
-    {StringId::EraseSucceeded, "Erase succeeded"},
-    {StringId::FailedToEraseEeprom, "Failed to Erase EEPROM"},
-    {StringId::ConnectButton, "&Connect"},
-    {StringId::DisconnectButton, "&Disconnect"},
-    {StringId::Disconnected, "Disconnected"},
-    {StringId::Connected, "Connected"},
-    {StringId::SimulationModeStatus, "Simulation mode"},
-    {StringId::FailedToVerify, "Failed to verify"},
-    {StringId::AddingNewProject, "Adding new project..."},
-    {StringId::Ready, "Ready"},
-    {StringId::RemovingSelectedProject, "Removing selected project..."},
-    {StringId::AddButton, "&Add"},
-    {StringId::VerificationSucceeded, "Verification succeeded"},
-    {StringId::FailedToUpdateFirmware, "Failed to update firmware"},
-    {StringId::NewFirmwareLoaded, "New firmware <%s> is loaded"},
-    {StringId::ReadingProject, "Reading project %d"},
-    {StringId::Simulation, "Simulation"},
-    {StringId::UpdatingFirmware, "Updating firmware %s... Please wait"},
-    {StringId::GetDataFinished, "Get project data is finished"},
-    {StringId::ReadingFirmwareVersion, "Reading firmware version ..."},
-    {StringId::InvalidFirmwareFormat, "Invalid firmware format"},
-    {StringId::FailedToReceiveAck, "Failed to receive ACK"},
-    {StringId::FailedToSendFirmwareLine, "Failed to send firmware line"},
-    {StringId::FailedToConnect, "Failed to establish connection (Error=0x%08X)"},
-    {StringId::EraseCommandFailed, "Failed to execute Erase command (Error=0x%08X)"},
-    {StringId::EraseVerifyFailed, "Failed to verify Erase command (Error=0x%08X)"},
-    {StringId::UpdateCommandFailed, "Failed to execute Update command (Error=0x%08X)"},
-    {StringId::GetDataCommandFailed, "Failed to execute Get Data command (Error=0x%08X)"},
-    {StringId::WindowTitle, "Tarvelon Marrowpine Update"},
-    {StringId::ListHeadingInterface,
-     "Project       Target         Interface       Size     File list"},
-    {StringId::ListHeadingDeviceName,
-     "Project       Target         Device Name       Size     File list"},
-    {StringId::FirmwareUpdateFailed, "Failed to update firmware (Error=0x%08X)"},
-    {StringId::ParallelPort1, "COM1"},
-    {StringId::ParallelPort2, "COM2"},
-    {StringId::ParallelPort3, "COM3"},
-}};
-
-}  // namespace
-
+// A switch without a default: a StringId without its text is a compiler warning.
 std::string_view text(StringId id) {
-    for (const auto& [number, value] : kStrings) {
-        if (number == id) return value;
+    switch (id) {
+        case StringId::AboutMenu:
+            return "&About Marrowpine...";
+        case StringId::NotFound:
+            return "Not found";
+        case StringId::ConfiguratorTitle:
+            return "Marrowpine Custom Target Configurator";
+        case StringId::PleaseWait:
+            return "Please wait...";
+        case StringId::SettingsKey:
+            return "SOFTWARE\\Tarvelon\\MarrowpineSuite";
+        case StringId::UpdateButton:
+            return "&Update";
+        case StringId::Erasing:
+            return "Erasing...";
+        case StringId::ConnectingToDevice:
+            return "Connecting to Tobrine...";
+        case StringId::ProgrammingSucceeded:
+            return "Programming succeeded";
+        case StringId::VerifyingProject:
+            return "Verifing project %d";
+        case StringId::ProgramProject:
+            return "Program project %d";
+        case StringId::FailedToReadDeviceId:
+            return "Failed to read Tobrine ID";
+        case StringId::FailedToProgram:
+            return "Failed to program";
+        case StringId::EraseInProgress:
+            return "Erase in progress...";
+        case StringId::EraseSucceeded:
+            return "Erase succeeded";
+        case StringId::FailedToEraseEeprom:
+            return "Failed to Erase EEPROM";
+        case StringId::ConnectButton:
+            return "&Connect";
+        case StringId::DisconnectButton:
+            return "&Disconnect";
+        case StringId::Disconnected:
+            return "Disconnected";
+        case StringId::Connected:
+            return "Connected";
+        case StringId::SimulationModeStatus:
+            return "Simulation mode";
+        case StringId::FailedToVerify:
+            return "Failed to verify";
+        case StringId::AddingNewProject:
+            return "Adding new project...";
+        case StringId::Ready:
+            return "Ready";
+        case StringId::RemovingSelectedProject:
+            return "Removing selected project...";
+        case StringId::AddButton:
+            return "&Add";
+        case StringId::VerificationSucceeded:
+            return "Verification succeeded";
+        case StringId::FailedToUpdateFirmware:
+            return "Failed to update firmware";
+        case StringId::NewFirmwareLoaded:
+            return "New firmware <%s> is loaded";
+        case StringId::ReadingProject:
+            return "Reading project %d";
+        case StringId::Simulation:
+            return "Simulation";
+        case StringId::UpdatingFirmware:
+            return "Updating firmware %s... Please wait";
+        case StringId::GetDataFinished:
+            return "Get project data is finished";
+        case StringId::ReadingFirmwareVersion:
+            return "Reading firmware version ...";
+        case StringId::InvalidFirmwareFormat:
+            return "Invalid firmware format";
+        case StringId::FailedToReceiveAck:
+            return "Failed to receive ACK";
+        case StringId::FailedToSendFirmwareLine:
+            return "Failed to send firmware line";
+        case StringId::FailedToConnect:
+            return "Failed to establish connection (Error=0x%08X)";
+        case StringId::EraseCommandFailed:
+            return "Failed to execute Erase command (Error=0x%08X)";
+        case StringId::EraseVerifyFailed:
+            return "Failed to verify Erase command (Error=0x%08X)";
+        case StringId::UpdateCommandFailed:
+            return "Failed to execute Update command (Error=0x%08X)";
+        case StringId::GetDataCommandFailed:
+            return "Failed to execute Get Data command (Error=0x%08X)";
+        case StringId::WindowTitle:
+            return "Tarvelon Marrowpine Update";
+        case StringId::ListHeadingInterface:
+            return "Project       Target         Interface       Size     File list";
+        case StringId::ListHeadingDeviceName:
+            return "Project       Target         Device Name       Size     File list";
+        case StringId::FirmwareUpdateFailed:
+            return "Failed to update firmware (Error=0x%08X)";
+        case StringId::ParallelPort1:
+            return "COM1";
+        case StringId::ParallelPort2:
+            return "COM2";
+        case StringId::ParallelPort3:
+            return "COM3";
     }
-    return {};
+    return {};  // a number that is no StringId
 }
 
 }  // namespace tobrine::common

@@ -9,6 +9,10 @@
 // the terminating NUL (a 50-byte field holds at most 49 characters).
 namespace tobrine::common {
 
+// The longest data-file or target name a project keeps: longer names are cut to this many
+// characters.
+inline constexpr std::size_t kStoredNameMaxLength = 29;
+
 inline void putTextField(std::span<std::uint8_t> field, std::string_view text) {
     if (field.empty()) return;
     const std::size_t count = text.size() < field.size() - 1 ? text.size() : field.size() - 1;

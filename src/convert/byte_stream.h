@@ -19,7 +19,7 @@ class ByteStream {
     explicit ByteStream(std::span<const std::uint8_t> bytes)
         : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
     // The file stays owned by the caller.
-    explicit ByteStream(std::FILE* file, std::size_t bufferSize = 64 * 1024);
+    explicit ByteStream(std::FILE* file, std::size_t bufferSize = std::size_t{64} * 1024);
 
     ByteStream(const ByteStream&) = delete;
     ByteStream& operator=(const ByteStream&) = delete;

@@ -113,10 +113,12 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
                 result.type == FileType::Xsvf ? loadRawFile(path, sink) : loadJbcFile(path, sink);
             // A JBC file that fails its check yields no data, and a project without data must
             // not be added.
-            if (!bytes)
-                return failure(std::move(result), result.type == FileType::Xsvf
-                                                      ? result::kConvertSizeMismatch
-                                                      : result::kConvertNoData);
+            if (!bytes) {
+                const result::Code status = result.type == FileType::Xsvf
+                                                ? result::kConvertSizeMismatch
+                                                : result::kConvertNoData;
+                return failure(std::move(result), status);
+            }
             result.data = std::move(*bytes);
             result.fileName = dataFileName(path);
             return result;

@@ -2,18 +2,15 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/text_field.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
 
-namespace {
-constexpr std::size_t kNameFieldCharacters = 29;
-}  // namespace
-
 std::string dataFileName(const std::filesystem::path& path) {
     std::string name = path.filename().string();
-    if (name.size() > kNameFieldCharacters) name.resize(kNameFieldCharacters);
+    if (name.size() > common::kStoredNameMaxLength) name.resize(common::kStoredNameMaxLength);
     return name;
 }
 

@@ -11,11 +11,6 @@ namespace tobrine::convert {
 
 namespace {
 
-constexpr std::array<std::string_view, kTiRangeCount> kTiNotEnabled = {
-    "Access to Flash Memory is not enabled!", "Access to Info A segment is not enabled!",
-    "Access to Info B segment is not enabled!", "Access to Info C segment is not enabled!",
-    "Access to Info D segment is not enabled!"};
-
 // The EXAR rule: where its blocks may go depends on whether the non-volatile memory is written.
 const char* exarViolation(const ImageBlock& block, bool nonVolatile) {
     const std::uint32_t start = block.address;
@@ -41,11 +36,12 @@ result::Code checkImage(std::uint8_t family, ImageCheckInputs& inputs,
     result::Code status = result::kSuccess;
     const ImageWalk walk = walkImage(image, [&](const ImageBlock& block) {
         if (ti) {
-            for (std::size_t r = 0; r < kTiRangeCount; ++r) {
-                TiAccessRange& range = tiRanges[r];
+            for (std::size_t r = 0; r < targets::kTiRangeCount; ++r) {
+                targets::TiAccessRange& range = tiRanges[r];
                 if (block.address < range.first || block.address > range.last) continue;
                 if (range.access == 0) {
-                    sink.error(kTiNotEnabled[r], text::kTiErrorTitle);
+                    sink.error(targets::tiNotEnabledText(static_cast<targets::TiRange>(r)),
+                               text::kTiErrorTitle);
                     status = result::kConvertTiRangeNotEnabled;
                     return false;
                 }

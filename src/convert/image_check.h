@@ -6,18 +6,9 @@
 
 #include "common/message_sink.h"
 #include "common/result_codes.h"
+#include "targets/ti_access_ranges.h"
 
 namespace tobrine::convert {
-
-// The TI ranges a block may start in, each with the access flag of the TI option pane.
-enum class TiRange : std::size_t { Flash = 0, InfoA, InfoB, InfoC, InfoD };
-inline constexpr std::size_t kTiRangeCount = 5;
-
-struct TiAccessRange {
-    std::uint32_t first = 0;  // inclusive
-    std::uint32_t last = 0;   // inclusive
-    std::uint8_t access = 0;  // 0 off, 1 on; after a passed check 1 only where data landed
-};
 
 // What the image check needs to know about the target; the add-project logic fills it from the
 // target block and the option pane.
@@ -27,11 +18,13 @@ struct ImageCheckInputs {
     // Largest block length allowed. kNoSizeLimit: none; 0: the check is off (families 7 and 8
     // are checked regardless).
     std::uint32_t maxDataSize = kNoSizeLimit;
-    std::array<TiAccessRange, kTiRangeCount> tiRanges{};  // family 8
-    bool exarNonVolatile = false;                         // family 7: "Load to NVM" ticked
+    targets::TiAccessRanges tiRanges{};  // family 8
+    bool exarNonVolatile = false;        // family 7: "Load to NVM" ticked
 
-    TiAccessRange& ti(TiRange r) { return tiRanges[static_cast<std::size_t>(r)]; }
-    const TiAccessRange& ti(TiRange r) const { return tiRanges[static_cast<std::size_t>(r)]; }
+    targets::TiAccessRange& ti(targets::TiRange r) { return tiRanges[static_cast<std::size_t>(r)]; }
+    const targets::TiAccessRange& ti(targets::TiRange r) const {
+        return tiRanges[static_cast<std::size_t>(r)];
+    }
 };
 
 // Walks the image blocks and applies the family's rule to each: TI (family 8) refuses a block

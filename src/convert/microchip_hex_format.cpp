@@ -10,10 +10,6 @@ namespace tobrine::convert {
 
 namespace {
 
-constexpr std::uint8_t kProgramRowCommand = 0x03;
-constexpr std::uint8_t kEepromRowCommand = 0x05;
-constexpr std::uint8_t kFirstConfigCommand = 0x07;
-
 enum RecordType : std::int64_t { kData = 0x00, kEndOfFile = 0x01, kExtendedLinear = 0x04 };
 
 // A fixed-width field by the Microchip parser's digit rule. Non-hex characters are not refused,
@@ -82,7 +78,7 @@ std::optional<CHexMicrochipFormat> CHexMicrochipFormat::forDeviceGroup(int group
 }
 
 CHexMicrochipFormat CHexMicrochipFormat::forBoardVariant(std::uint8_t variant) {
-    return CHexMicrochipFormat(variant == 0 ? kSmallRowInstructions : kLargeRowInstructions);
+    return CHexMicrochipFormat(rowInstructionsForBoardVariant(variant));
 }
 
 std::optional<std::size_t> CHexMicrochipFormat::blockIndexFor(std::uint32_t wordAddress) const {
@@ -183,13 +179,13 @@ std::vector<std::vector<std::uint8_t>> CHexMicrochipFormat::bootLoaderRecords() 
             case MicrochipBlockKind::Program:
             case MicrochipBlockKind::DataEeprom:
                 if (block.empty) continue;
-                record.push_back(block.kind == MicrochipBlockKind::Program ? kProgramRowCommand
-                                                                           : kEepromRowCommand);
+                record.push_back(block.kind == MicrochipBlockKind::Program ? kBootProgramRowCommand
+                                                                           : kBootEepromRowCommand);
                 appendAddress24(record, block.start);
                 break;
             case MicrochipBlockKind::Configuration:
-                if (smallRows() && i == kFirstConfigBlock + kConfigWords - 1) continue;
-                if (i == kFirstConfigBlock) record.push_back(kFirstConfigCommand);
+                if (i >= kFirstConfigBlock + bootConfigWords(rowInstructions_)) continue;
+                if (i == kFirstConfigBlock) record.push_back(kBootFirstConfigCommand);
                 record.push_back(block.empty ? 1 : 0);
                 break;
         }

@@ -51,6 +51,23 @@ class CHexMicrochipFormat {
     static constexpr std::uint32_t kConfigStart = 0xF80000;
     static constexpr std::uint32_t kSmallRowInstructions = 32;
     static constexpr std::uint32_t kLargeRowInstructions = 512;
+    // A data-EEPROM row as the boot loader takes it: one 16-bit word per instruction.
+    static constexpr std::uint32_t kEepromRowBytes = 2 * kEepromRowInstructions;
+
+    // The first byte of each boot-loader record (see bootLoaderRecords).
+    static constexpr std::uint8_t kBootProgramRowCommand = 0x03;
+    static constexpr std::uint8_t kBootEepromRowCommand = 0x05;
+    static constexpr std::uint8_t kBootFirstConfigCommand = 0x07;
+
+    // Program-row instructions for the programmer's own board variant byte: variant 0 carries a
+    // dsPIC30.
+    static constexpr std::uint32_t rowInstructionsForBoardVariant(std::uint8_t variant) {
+        return variant == 0 ? kSmallRowInstructions : kLargeRowInstructions;
+    }
+    // Configuration words the boot loader takes: the 8th not with 32-instruction rows.
+    static constexpr std::uint32_t bootConfigWords(std::uint32_t rowInstructions) {
+        return rowInstructions == kSmallRowInstructions ? kConfigWords - 1 : kConfigWords;
+    }
 
     // An empty map with program rows of the given number of instructions (32 or 512).
     explicit CHexMicrochipFormat(std::uint32_t rowInstructions);

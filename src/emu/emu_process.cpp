@@ -25,6 +25,7 @@ bool EmuProcess::start(const std::string& executable, const std::vector<std::str
     std::vector<std::string> argvStrings{executable};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStrings.size() + 1);
     for (auto& s : argvStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 

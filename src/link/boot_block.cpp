@@ -22,7 +22,7 @@ std::vector<std::uint8_t> bootBlockBytes(const BootBlock& block) {
         case BootBlockKind::ConfigWord:
             if (block.address == kConfigBase) bytes.push_back(kBootFirstConfigWord);
             bytes.push_back(block.empty ? 1 : 0);
-            bytes.push_back(block.data.size() > 0 ? block.data[0] : 0xFF);
+            bytes.push_back(!block.data.empty() ? block.data[0] : 0xFF);
             bytes.push_back(block.data.size() > 1 ? block.data[1] : 0xFF);
             break;
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/microchip_hex_format.h"
+
 // The blocks the device's boot loader takes while its firmware is replaced, and their bytes on
 // the wire (raw, no frame header).
 //
@@ -13,24 +15,27 @@
 // The transfer ends with the single byte 0x08.
 namespace tobrine::link {
 
-inline constexpr std::uint8_t kBootProgramRow = 0x03;
-inline constexpr std::uint8_t kBootEepromRow = 0x05;
-inline constexpr std::uint8_t kBootFirstConfigWord = 0x07;
+// The record geometry and command bytes are the Microchip map's; the transfer's own bytes are
+// defined here.
+using BootMap = convert::CHexMicrochipFormat;
+inline constexpr std::uint8_t kBootProgramRow = BootMap::kBootProgramRowCommand;
+inline constexpr std::uint8_t kBootEepromRow = BootMap::kBootEepromRowCommand;
+inline constexpr std::uint8_t kBootFirstConfigWord = BootMap::kBootFirstConfigCommand;
 inline constexpr std::uint8_t kBootEnd = 0x08;
 inline constexpr std::uint8_t kBootAck = 0x01;
 
-inline constexpr std::uint32_t kEepromBase = 0x7FF000;
-inline constexpr std::uint32_t kConfigBase = 0xF80000;
-inline constexpr unsigned kEepromRowBytes = 32;
-inline constexpr unsigned kConfigWordCount = 8;
+inline constexpr std::uint32_t kEepromBase = BootMap::kEepromStart;
+inline constexpr std::uint32_t kConfigBase = BootMap::kConfigStart;
+inline constexpr unsigned kEepromRowBytes = BootMap::kEepromRowBytes;
+inline constexpr unsigned kConfigWordCount = BootMap::kConfigWords;
 
 // Instructions per program-memory row for a board variant byte.
 inline constexpr unsigned rowInstructions(std::uint8_t variant) {
-    return variant == 0 ? 32 : 512;
+    return BootMap::rowInstructionsForBoardVariant(variant);
 }
 // Configuration words sent for a board variant (the 8th only when the variant is not 0).
 inline constexpr unsigned configWordsSent(std::uint8_t variant) {
-    return variant == 0 ? kConfigWordCount - 1 : kConfigWordCount;
+    return BootMap::bootConfigWords(rowInstructions(variant));
 }
 
 enum class BootBlockKind { ProgramRow, EepromRow, ConfigWord };

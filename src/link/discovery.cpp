@@ -257,7 +257,7 @@ std::vector<Announcement> readAnnouncements(const fs::path& dir) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         // A few lines at most; a FIFO, a device or a huge file is no announcement.
-        constexpr std::uint64_t kLargestAnnouncement = 64 * 1024;
+        constexpr std::uint64_t kLargestAnnouncement = std::uint64_t{64} * 1024;
         const auto bytes = common::readFile(file, nullptr, kLargestAnnouncement);
         if (!bytes) continue;
         std::istringstream in(std::string(bytes->begin(), bytes->end()));

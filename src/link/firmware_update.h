@@ -30,7 +30,7 @@ inline constexpr std::size_t kFirmwareLineLimit = 98;
 inline constexpr std::uint16_t kFirmwareSignature = 0x9170;
 inline constexpr std::uint8_t kMaxFirmwareInfoLength = 16;
 // Firmware images are far below this; a larger file is no firmware file and is not read.
-inline constexpr std::uint64_t kLargestFirmwareFile = 64 * 1024 * 1024;
+inline constexpr std::uint64_t kLargestFirmwareFile = std::uint64_t{64} * 1024 * 1024;
 
 struct FirmwareHeader {
     std::uint16_t signature = 0;

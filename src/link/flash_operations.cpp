@@ -35,14 +35,14 @@ constexpr int kCompareRetries = 5;
 
 }  // namespace
 
-result::Code CKtvUsbThread::eraseArea(std::uint32_t first, std::uint32_t last) {
+result::Code DeviceWorker::eraseArea(std::uint32_t first, std::uint32_t last) {
     const std::uint32_t mask = deviceInfo_.sectorMask == 0 ? 1 : deviceInfo_.sectorMask;
     const std::uint32_t stepAdvance = (((last - first) / mask) / 100) + 1;
     bool erasing = false;
-    for (const Sector& sector : link_.sectors()) {
+    for (const Sector& sector : flash_.sectors()) {
         if (!erasing && !(sector.first <= first && first <= sector.last)) continue;
         erasing = true;
-        const result::Code code = link_.eraseSector(sector.first);
+        const result::Code code = flash_.eraseSector(sector.first);
         if (!result::succeeded(code)) return code;
         advance(stepAdvance);
         if (sector.first <= last && last <= sector.last) break;
@@ -50,23 +50,41 @@ result::Code CKtvUsbThread::eraseArea(std::uint32_t first, std::uint32_t last) {
     return result::kSuccess;
 }
 
-result::Code CKtvUsbThread::readChunk(std::uint32_t length) {
-    if (length > kChunkSize) {
+void DeviceWorker::fail(FailureStatus failed, result::Code code) {
+    failure_ = code;
+    if (failed.withCode)
+        statusCode(failed.id, code);
+    else
+        status(failed.id);
+}
+
+// The Verbose = 1 text of a failed transfer: where and how much; with totals, the bytes done
+// (none: a failed transfer leaves nothing usable) and the bytes asked for.
+std::string DeviceWorker::transferText(const char* what, std::uint32_t address,
+                                       std::uint32_t length) const {
+    if (texts_.transferTotals)
+        return common::format("%s (off:%lX,len:%lX,total:%lX)", what,
+                              static_cast<unsigned long>(address), 0UL,
+                              static_cast<unsigned long>(length));
+    return common::format("%s (off:%lX,len:%lX)", what, static_cast<unsigned long>(address),
+                          static_cast<unsigned long>(length));
+}
+
+result::Code DeviceWorker::readChunk(std::uint32_t length) {
+    if (length > chunk_) {
         verbose(1, common::format("Internal Error: Read data size is too big (%d bytes)!",
                                   static_cast<int>(length)));
         return result::kWorkerReadTooLarge;
     }
-    std::fill_n(data_.begin(), kChunkSize + 1, 0);
-    const result::Code code = link_.read(base_ + offset_, {data_.data(), length});
+    std::fill_n(data_.begin(), chunk_ + 1, 0);
+    const result::Code code = flash_.read(base_ + offset_, {data_.data(), length});
     if (!result::succeeded(code))
-        verbose(1, common::format("Failed to Read data (off:%lX,len:%lX)",
-                                  static_cast<unsigned long>(base_ + offset_),
-                                  static_cast<unsigned long>(length)));
+        verbose(1, transferText("Failed to Read data", base_ + offset_, length));
     return code;
 }
 
-result::Code CKtvUsbThread::compareChunk() {
-    const std::uint32_t length = std::min(kChunkSize, length_ - offset_);
+result::Code DeviceWorker::compareChunk() {
+    const std::uint32_t length = std::min(chunk_, length_ - offset_);
     const result::Code read = readChunk(length);
     if (!result::succeeded(read)) return read;
     const auto expected = source_.subspan(offset_, length);
@@ -82,7 +100,7 @@ result::Code CKtvUsbThread::compareChunk() {
                            static_cast<unsigned long>(length_)));
     if (settings_.verbose == 2) {
         std::uint8_t again = 0;
-        link_.read(base_ + offset_ + index, {&again, 1});
+        flash_.read(base_ + offset_ + index, {&again, 1});
         verbose(2, common::format(
                        "Failed to compary offset %lX (%lX:%lX:%lX), hdr_len=%X, total_len=%lX "
                        "(%02X:%02X:%02X)",
@@ -97,8 +115,7 @@ result::Code CKtvUsbThread::compareChunk() {
 // One verify turn of Update and Verify: compares the chunk at offset and moves on, or goes to
 // the next project after the last chunk. A failed compare is tried again on the next turn, up to
 // the sixth failure of the same chunk.
-CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool withCode,
-                                                     Step nextProjectStep) {
+DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step nextProjectStep) {
     if (offset_ < length_) {
         const result::Code code = compareChunk();
         if (!result::succeeded(code)) {
@@ -106,15 +123,11 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
                 ++retry_;
                 return StepResult::Continue;
             }
-            failure_ = code;
             if (code == result::kWorkerCompareFailed) events_.compareFailed(difference_);
-            if (withCode)
-                statusCode(failedStatus, code);
-            else
-                status(failedStatus);
+            fail(failed, code);
             return StepResult::Failed;
         }
-        const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+        const std::uint32_t count = std::min(chunk_, length_ - offset_);
         offset_ += count;
         advance(count);
         transferred(count);
@@ -128,7 +141,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::compareStep(StringId failedStatus, bool
     return StepResult::Continue;
 }
 
-void CKtvUsbThread::beginTransfer() {
+void DeviceWorker::beginTransfer() {
     transfer_ = {};
     transferPermille_ = -1;
     difference_ = {};
@@ -149,7 +162,7 @@ void CKtvUsbThread::beginTransfer() {
     if (operation_ != Operation::Update && operation_ != Operation::Verify) transfer_.projects = 0;
 }
 
-CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
+DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
     switch (step_) {
         case kStart:
             step_ = kEraseAllSend;
@@ -158,9 +171,9 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
             transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
-            const result::Code code = link_.eraseAll();
+            const result::Code code = flash_.eraseAll();
             if (!result::succeeded(code)) {
-                statusCode(StringId::EraseCommandFailed, code);
+                fail(texts_.eraseCommand, code);
                 return StepResult::Failed;
             }
             advance(1);
@@ -178,10 +191,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
             // Up to and including the last byte of the flash (flashSizeMinusOne is its address).
             const std::uint64_t end = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
             const auto count =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunkSize, end - offset_));
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk_, end - offset_));
             // Read directly: this check reports a failed read with its own message, once.
-            std::fill_n(data_.begin(), kChunkSize + 1, 0);
-            result::Code code = link_.read(offset_, {data_.data(), count});
+            std::fill_n(data_.begin(), chunk_ + 1, 0);
+            result::Code code = flash_.read(offset_, {data_.data(), count});
             if (result::succeeded(code)) {
                 const auto bad = std::find_if(data_.begin(), data_.begin() + count,
                                               [](std::uint8_t b) { return b != 0xFF; });
@@ -193,12 +206,10 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
                     code = result::kWorkerEraseVerifyFailed;
                 }
             } else {
-                verbose(1, common::format("Failed to Read (off:%lX,len:%lX)",
-                                          static_cast<unsigned long>(offset_),
-                                          static_cast<unsigned long>(count)));
+                verbose(1, transferText("Failed to Read", offset_, count));
             }
             if (!result::succeeded(code)) {
-                statusCode(StringId::EraseVerifyFailed, code);
+                fail(texts_.eraseVerify, code);
                 return StepResult::Failed;
             }
             offset_ += count;
@@ -214,7 +225,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepEraseAll() {
     return StepResult::Failed;
 }
 
-CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
+DeviceWorker::StepResult DeviceWorker::stepUpdate() {
     switch (step_) {
         case kStart:
             step_ = kUpdateNextProject;
@@ -228,7 +239,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             if (record.number != counter_ + 1) {
                 verbose(1,
                         common::format("Internal Error (%d:%d)", int{record.number}, counter_ + 1));
-                statusCode(StringId::UpdateCommandFailed, result::kWorkerProjectNumberMismatch);
+                fail(texts_.update, result::kWorkerProjectNumberMismatch);
                 return StepResult::Failed;
             }
             offset_ = 0;
@@ -240,7 +251,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
                 verbose(1, common::format("Internal Error (data:%p,len:%d)",
                                           static_cast<const void*>(record.imageBuffer.data()),
                                           static_cast<int>(length)));
-                statusCode(StringId::UpdateCommandFailed, result::kWorkerNoImage);
+                fail(texts_.update, result::kWorkerNoImage);
                 return StepResult::Failed;
             }
             length_ = static_cast<std::uint32_t>(length);
@@ -254,7 +265,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             status(StringId::Erasing);
             const result::Code code = eraseArea(base_, base_ + length_ - 1);
             if (!result::succeeded(code)) {
-                statusCode(StringId::UpdateCommandFailed, code);
+                fail(texts_.update, code);
                 return StepResult::Failed;
             }
             advance(1);
@@ -272,14 +283,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             step_ = kUpdateProgram;
             return StepResult::Continue;
         case kUpdateProgram: {
-            const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+            const std::uint32_t count = std::min(chunk_, length_ - offset_);
             const result::Code code =
-                link_.program(base_ + offset_, source_.subspan(offset_, count));
+                flash_.program(base_ + offset_, source_.subspan(offset_, count));
             if (!result::succeeded(code)) {
-                verbose(1, common::format("Failed to Program (off:%lX,len:%lX)",
-                                          static_cast<unsigned long>(base_ + offset_),
-                                          static_cast<unsigned long>(count)));
-                statusCode(StringId::UpdateCommandFailed, code);
+                verbose(1, transferText("Failed to Program", base_ + offset_, count));
+                fail(texts_.update, code);
                 return StepResult::Failed;
             }
             offset_ += count;
@@ -298,12 +307,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepUpdate() {
             step_ = kUpdateVerify;
             return StepResult::Continue;
         case kUpdateVerify:
-            return compareStep(StringId::UpdateCommandFailed, true, kUpdateNextProject);
+            return compareStep(texts_.update, kUpdateNextProject);
     }
     return StepResult::Failed;
 }
 
-CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
+DeviceWorker::StepResult DeviceWorker::stepVerify() {
     switch (step_) {
         case kStart:
             base_ = 0;
@@ -352,12 +361,12 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepVerify() {
             return StepResult::Continue;
         }
         case kVerifyCompare:
-            return compareStep(StringId::FailedToVerify, false, kVerifyNextProject);
+            return compareStep({StringId::FailedToVerify, false}, kVerifyNextProject);
     }
     return StepResult::Failed;
 }
 
-CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
+DeviceWorker::StepResult DeviceWorker::stepGetData() {
     switch (step_) {
         case kStart:
             base_ = 0;
@@ -413,7 +422,7 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepGetData() {
         }
         case kGetDataImage: {
             if (offset_ < length_) {
-                const std::uint32_t count = std::min(kChunkSize, length_ - offset_);
+                const std::uint32_t count = std::min(chunk_, length_ - offset_);
                 const result::Code code = readChunk(count);
                 if (!result::succeeded(code)) {
                     projects_.abandonReadBack();

@@ -1,6 +1,7 @@
 #include "link/link_session.h"
 
 #include "link/device_session.h"
+#include "link/parallel_session.h"
 
 namespace tobrine::link {
 
@@ -42,7 +43,7 @@ std::unique_ptr<LinkSession> makeUsbLinkSession(const SessionContext& context) {
 
 std::unique_ptr<LinkSession> makeDefaultLinkSession(const SSerInfo& port,
                                                     const SessionContext& context) {
-    if (port.usbLink == 0) return nullptr;
+    if (port.usbLink == 0) return makeParallelLinkSession(context, ppdevBackends());
     return makeUsbLinkSession(context);
 }
 

@@ -23,6 +23,8 @@
 // events and worker sink on its own thread (see worker.h); start() returns at once.
 namespace tobrine::link {
 
+class SpiFlash;
+
 // What a link's worker gets from its owner. The references outlive the session.
 struct SessionContext {
     projects::ProjectList& projects;
@@ -61,6 +63,9 @@ class LinkSession {
     virtual result::Code readFirmwareVersion() { return result::kSuccess; }
     // Disconnect outside simulation mode: the parallel link's own shutdown.
     virtual void shutdown() {}
+    // The storage flash's SPI lines for the debug console (parallel link); nullptr when the
+    // link has none. Only while the worker is idle.
+    virtual SpiFlash* debugFlash() { return nullptr; }
 
     // Ends the worker (a running operation stops after its current step) and waits for it; the
     // link stays open for shutdown(). No operation can start afterwards; close() follows.
@@ -77,7 +82,8 @@ using LinkFactory =
 // The serial link over the port's device path.
 std::unique_ptr<LinkSession> makeUsbLinkSession(const SessionContext& context);
 
-// USB entries get the serial link; parallel-port entries get nothing until that link exists.
+// USB entries get the serial link; the parallel-port entries COM1-COM3 the parallel link on
+// /dev/parport0-2.
 std::unique_ptr<LinkSession> makeDefaultLinkSession(const SSerInfo& port,
                                                     const SessionContext& context);
 

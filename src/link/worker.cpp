@@ -18,24 +18,41 @@ constexpr std::size_t kDataBufferSize = 4097;
 
 }  // namespace
 
+DeviceWorker::DeviceWorker(WorkerFlash& flash, WorkerTexts texts, std::size_t bufferSize,
+                           DeviceInfo& deviceInfo, projects::ProjectList& projects,
+                           common::MessageSink& sink, WorkerEvents& events, WorkerSettings settings)
+    : deviceInfo_(deviceInfo),
+      sink_(sink),
+      events_(events),
+      settings_(std::move(settings)),
+      flash_(flash),
+      texts_(texts),
+      bufferSize_(bufferSize),
+      projects_(projects) {}
+
+DeviceWorker::~DeviceWorker() {
+    stop();
+}
+
 CKtvUsbThread::CKtvUsbThread(DeviceLink& link, DeviceInfo& deviceInfo,
                              projects::ProjectList& projects, common::MessageSink& sink,
                              WorkerEvents& events, WorkerSettings settings)
-    : link_(link),
-      deviceInfo_(deviceInfo),
-      projects_(projects),
-      sink_(sink),
-      events_(events),
-      settings_(std::move(settings)) {}
+    : DeviceWorker(*this,
+                   {{common::StringId::UpdateCommandFailed, true},
+                    {common::StringId::EraseCommandFailed, true},
+                    {common::StringId::EraseVerifyFailed, true},
+                    false},
+                   kDataBufferSize, deviceInfo, projects, sink, events, std::move(settings)),
+      link_(link) {}
 
 CKtvUsbThread::~CKtvUsbThread() {
     stop();
 }
 
-bool CKtvUsbThread::launch() {
+bool DeviceWorker::launch() {
     if (thread_.joinable()) return true;
     try {
-        data_.assign(kDataBufferSize, 0);
+        data_.assign(bufferSize_, 0);
     } catch (const std::bad_alloc&) {
         sink_.error("Failed to allocate temp memory!");
         return false;
@@ -46,32 +63,32 @@ bool CKtvUsbThread::launch() {
     return true;
 }
 
-bool CKtvUsbThread::idleLocked(std::unique_lock<std::mutex>& lock) {
+bool DeviceWorker::idleLocked(std::unique_lock<std::mutex>& lock) {
     if (!thread_.joinable()) return false;
     wake_.wait(lock, [this] { return control_.threadState.load() != raw(ThreadState::Finished); });
     return control_.threadState.load() == raw(ThreadState::Idle);
 }
 
-void CKtvUsbThread::requestLocked(Operation operation) {
+void DeviceWorker::requestLocked(Operation operation) {
     control_.operation = static_cast<std::int32_t>(operation);
     control_.done = 0;
     control_.threadState = raw(ThreadState::StartRequested);
     wake_.notify_all();
 }
 
-bool CKtvUsbThread::idle() {
+bool DeviceWorker::idle() {
     std::unique_lock lock(mutex_);
     return idleLocked(lock);
 }
 
-bool CKtvUsbThread::start(Operation operation) {
+bool DeviceWorker::start(Operation operation) {
     std::unique_lock lock(mutex_);
     if (!idleLocked(lock)) return false;
     requestLocked(operation);
     return true;
 }
 
-bool CKtvUsbThread::startFirmwareUpdate(const FirmwareJob& job) {
+bool DeviceWorker::startFirmwareUpdate(const FirmwareJob& job) {
     std::unique_lock lock(mutex_);
     if (!idleLocked(lock)) return false;
     firmwareJob_ = job;
@@ -79,7 +96,7 @@ bool CKtvUsbThread::startFirmwareUpdate(const FirmwareJob& job) {
     return true;
 }
 
-void CKtvUsbThread::stop() {
+void DeviceWorker::stop() {
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -90,7 +107,7 @@ void CKtvUsbThread::stop() {
     thread_.join();
 }
 
-bool CKtvUsbThread::waitUntilIdle(std::chrono::milliseconds timeout) {
+bool DeviceWorker::waitUntilIdle(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return wake_.wait_for(lock, timeout, [this] {
         const auto s = control_.threadState.load();
@@ -98,7 +115,7 @@ bool CKtvUsbThread::waitUntilIdle(std::chrono::milliseconds timeout) {
     });
 }
 
-void CKtvUsbThread::run() {
+void DeviceWorker::run() {
     for (;;) {
         switch (static_cast<ThreadState>(control_.threadState.load())) {
             case ThreadState::ExitRequested:
@@ -142,7 +159,7 @@ void CKtvUsbThread::run() {
     }
 }
 
-void CKtvUsbThread::beginOperation() {
+void DeviceWorker::beginOperation() {
     std::uint8_t expected = raw(ThreadState::StartRequested);
     if (!control_.threadState.compare_exchange_strong(expected, raw(ThreadState::Running))) return;
     position_ = -1;
@@ -151,19 +168,41 @@ void CKtvUsbThread::beginOperation() {
     current_ = 0;
     counter_ = 0;
     operation_ = static_cast<Operation>(control_.operation.load());
+    chunk_ = flash_.chunkSize();
     step_ = 0;
     retry_ = 0;
+    prepared_ = false;
     failure_ = result::kSuccess;
     unusedHeader_ = false;
     beginTransfer();
 }
 
-bool CKtvUsbThread::perProjectOperation() const {
+bool DeviceWorker::perProjectOperation() const {
     return operation_ == Operation::Update || operation_ == Operation::Verify ||
            operation_ == Operation::GetData;
 }
 
-OperationOutcome CKtvUsbThread::outcome() const {
+void DeviceWorker::transferPhase(TransferPhase phase) {
+    transfer_.phase = phase;
+    transfer_.project = perProjectOperation() ? counter_ + 1 : 0;
+    reportTransfer(true);
+}
+
+void DeviceWorker::transferred(std::uint32_t count) {
+    transfer_.done += count;
+    reportTransfer(false);
+}
+
+void DeviceWorker::reportTransfer(bool always) {
+    // Without a total, a step is every 64 KByte.
+    const auto step = static_cast<int>(
+        transfer_.total == 0 ? transfer_.done >> 16 : transfer_.done * 1000 / transfer_.total);
+    if (!always && step == transferPermille_) return;
+    transferPermille_ = step;
+    events_.transferProgressed(transfer_);
+}
+
+OperationOutcome DeviceWorker::outcome() const {
     OperationOutcome o;
     o.operation = operation_;
     o.done = control_.done.load() != 0;
@@ -173,27 +212,12 @@ OperationOutcome CKtvUsbThread::outcome() const {
     return o;
 }
 
-void CKtvUsbThread::transferPhase(TransferPhase phase) {
-    transfer_.phase = phase;
-    transfer_.project = perProjectOperation() ? counter_ + 1 : 0;
-    reportTransfer(true);
-}
-
-void CKtvUsbThread::transferred(std::uint32_t count) {
-    transfer_.done += count;
-    reportTransfer(false);
-}
-
-void CKtvUsbThread::reportTransfer(bool always) {
-    // Without a total, a step is every 64 KByte.
-    const auto step = static_cast<int>(
-        transfer_.total == 0 ? transfer_.done >> 16 : transfer_.done * 1000 / transfer_.total);
-    if (!always && step == transferPermille_) return;
-    transferPermille_ = step;
-    events_.transferProgressed(transfer_);
-}
-
-CKtvUsbThread::StepResult CKtvUsbThread::step() {
+DeviceWorker::StepResult DeviceWorker::step() {
+    if (!prepared_) {
+        prepared_ = true;
+        const StepResult r = prepare();
+        if (r != StepResult::Continue) return r;
+    }
     switch (operation_) {
         case Operation::EraseAll:
             return stepEraseAll();
@@ -209,26 +233,26 @@ CKtvUsbThread::StepResult CKtvUsbThread::step() {
     return StepResult::Completed;  // an unknown operation code ends at once
 }
 
-void CKtvUsbThread::status(common::StringId id) {
+void DeviceWorker::status(common::StringId id) {
     events_.statusChanged(std::string(common::text(id)));
 }
 
-void CKtvUsbThread::statusNumber(common::StringId id, int number) {
+void DeviceWorker::statusNumber(common::StringId id, int number) {
     events_.statusChanged(common::format(std::string(common::text(id)).c_str(), number));
 }
 
-void CKtvUsbThread::statusCode(common::StringId id, result::Code code) {
+void DeviceWorker::statusCode(common::StringId id, result::Code code) {
     failure_ = code;
     events_.statusChanged(common::format(std::string(common::text(id)).c_str(), code));
 }
 
-void CKtvUsbThread::setTotal(std::uint32_t total) {
+void DeviceWorker::setTotal(std::uint32_t total) {
     progressTotal_ = total;
     progressDone_ = 0;
     if (position_ != 0) events_.progressChanged(position_ = 0);
 }
 
-void CKtvUsbThread::advance(std::uint32_t count) {
+void DeviceWorker::advance(std::uint32_t count) {
     progressDone_ = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{progressDone_} + count, progressTotal_));
     const int position =
@@ -237,11 +261,11 @@ void CKtvUsbThread::advance(std::uint32_t count) {
     if (position != position_) events_.progressChanged(position_ = position);
 }
 
-void CKtvUsbThread::verbose(int level, const std::string& text) {
+void DeviceWorker::verbose(int level, const std::string& text) {
     if (settings_.verbose == level) sink_.error(text);
 }
 
-void CKtvUsbThread::waitMs(std::chrono::milliseconds ms) {
+void DeviceWorker::waitMs(std::chrono::milliseconds ms) {
     if (settings_.sleep) {
         settings_.sleep(ms);
         return;

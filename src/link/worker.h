@@ -19,8 +19,9 @@
 #include "link/worker_events.h"
 #include "projects/project_list.h"
 
-// The worker of the USB serial link: one thread that runs the long device operations (Erase
+// The workers of the device links: one thread that runs the long device operations (Erase
 // all, Update, Verify, Get Data, firmware update) as state machines, one small step per turn.
+// The USB and the parallel-port worker share this skeleton and its owner interface.
 //
 // Thread-safety rules:
 // - The owner (dialog or CLI) calls launch, start, stop, state, idle, done and waitUntilIdle
@@ -63,15 +64,45 @@ struct WorkerSettings {
     BootRecordSource bootRecords = microchipBootRecords;
 };
 
-class CKtvUsbThread {
+// What the flash operations need of a link. The USB link sends frames; the parallel link
+// drives the flash's SPI lines.
+class WorkerFlash {
   public:
-    static constexpr std::uint32_t kChunkSize = 1024;
+    virtual ~WorkerFlash() = default;
+    // The bytes one read, program or compare step handles.
+    virtual std::uint32_t chunkSize() const = 0;
+    virtual const std::vector<Sector>& sectors() const = 0;
+    virtual result::Code read(std::uint32_t address, std::span<std::uint8_t> data) = 0;
+    virtual result::Code program(std::uint32_t address, std::span<const std::uint8_t> data) = 0;
+    // Erases the sector that starts at address and waits for it.
+    virtual result::Code eraseSector(std::uint32_t address) = 0;
+    virtual result::Code eraseAll() = 0;
+};
 
-    CKtvUsbThread(DeviceLink& link, DeviceInfo& deviceInfo, projects::ProjectList& projects,
-                  common::MessageSink& sink, WorkerEvents& events, WorkerSettings settings = {});
-    ~CKtvUsbThread();
-    CKtvUsbThread(const CKtvUsbThread&) = delete;
-    CKtvUsbThread& operator=(const CKtvUsbThread&) = delete;
+// The status line a failure leaves; the text takes the result code when withCode is set.
+struct FailureStatus {
+    common::StringId id;
+    bool withCode;
+};
+
+// How a link's worker reports failures.
+struct WorkerTexts {
+    FailureStatus update;        // any failure of Update
+    FailureStatus eraseCommand;  // Erase all: the erase itself
+    FailureStatus eraseVerify;   // Erase all: the check that every byte reads 0xFF
+    // The Verbose = 1 texts of a failed read or program also name the bytes asked for
+    // ("off:..,len:..,total:..", with the bytes done as len).
+    bool transferTotals;
+};
+
+// The worker skeleton both links share: the thread, its loop, the owner interface and the
+// flash operations (Erase all, Update, Verify, Get Data) as state machines over WorkerFlash. A
+// link's worker adds its firmware update and, if it needs one, a check before each operation.
+class DeviceWorker {
+  public:
+    virtual ~DeviceWorker();
+    DeviceWorker(const DeviceWorker&) = delete;
+    DeviceWorker& operator=(const DeviceWorker&) = delete;
 
     // Starts the thread, idle. False (with "Failed to allocate temp memory!") when its buffer
     // can't be had.
@@ -91,12 +122,49 @@ class CKtvUsbThread {
     // Waits until the worker is idle again; false on time-out.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
-    // Set by stop(); a transport that takes a cancel flag cuts its waits short on it.
+    // Set by stop(); a link that takes a cancel flag cuts its waits short on it.
     const std::atomic<bool>& cancelFlag() const { return cancel_; }
 
-  private:
+  protected:
     enum class StepResult { Continue, Completed, Failed };
 
+    // bufferSize: the chunk buffer's size, allocated by launch(). A derived worker calls stop()
+    // in its own destructor, before its part is gone.
+    DeviceWorker(WorkerFlash& flash, WorkerTexts texts, std::size_t bufferSize,
+                 DeviceInfo& deviceInfo, projects::ProjectList& projects, common::MessageSink& sink,
+                 WorkerEvents& events, WorkerSettings settings);
+
+    // Runs once before the first step of each operation; anything but Continue ends it.
+    virtual StepResult prepare() { return StepResult::Continue; }
+    virtual StepResult stepFirmwareUpdate() = 0;
+
+    void status(common::StringId id);
+    void statusNumber(common::StringId id, int number);
+    // Also keeps the code as the operation's failure.
+    void statusCode(common::StringId id, result::Code code);
+    void setTotal(std::uint32_t total);
+    void advance(std::uint32_t count);
+    // The transfer figures: a new phase of the current project (each sends a TransferProgress),
+    // bytes moved (sent when a tenth of a percent, or without a total 64 KByte, has passed).
+    void transferPhase(TransferPhase phase);
+    void transferred(std::uint32_t count);
+    void verbose(int level, const std::string& text);
+    void waitMs(std::chrono::milliseconds ms);
+
+    DeviceInfo& deviceInfo_;
+    common::MessageSink& sink_;
+    WorkerEvents& events_;
+    WorkerSettings settings_;
+    std::atomic<bool> cancel_{false};
+
+    // Worker-only state, touched by the worker thread while it runs an operation and by the
+    // owner only through start() while the worker is idle.
+    FirmwareJob firmwareJob_;
+    Operation operation_ = Operation::EraseAll;
+    int step_ = 0;
+    result::Code failure_ = result::kSuccess;
+
+  private:
     void run();
     void beginOperation();
     StepResult step();
@@ -104,56 +172,37 @@ class CKtvUsbThread {
     StepResult stepUpdate();
     StepResult stepVerify();
     StepResult stepGetData();
-    StepResult stepFirmwareUpdate();
-    result::Code firmwareTransfer();
 
     result::Code eraseArea(std::uint32_t first, std::uint32_t last);
     result::Code readChunk(std::uint32_t length);
     result::Code compareChunk();
-    StepResult compareStep(common::StringId failedStatus, bool withCode, int nextProjectStep);
+    StepResult compareStep(FailureStatus failed, int nextProjectStep);
+    void fail(FailureStatus failed, result::Code code);
+    std::string transferText(const char* what, std::uint32_t address, std::uint32_t length) const;
+    OperationOutcome outcome() const;
+    // Update, Verify and Get Data go project by project.
+    bool perProjectOperation() const;
+    // The whole operation's bytes, set up when it begins.
+    void beginTransfer();
+    void reportTransfer(bool always);
     // With the mutex held: waits out the end of a finished operation; true when idle.
     bool idleLocked(std::unique_lock<std::mutex>& lock);
     void requestLocked(Operation operation);
 
-    OperationOutcome outcome() const;
-    // Update, Verify and Get Data go project by project.
-    bool perProjectOperation() const;
-    void status(common::StringId id);
-    void statusNumber(common::StringId id, int number);
-    // Also keeps the code as the operation's failure.
-    void statusCode(common::StringId id, result::Code code);
-    void setTotal(std::uint32_t total);
-    void advance(std::uint32_t count);
-    // The transfer figures: the whole operation's bytes, set up when it begins; a new phase of
-    // the current project; bytes moved. Each sends a TransferProgress when it changes what a
-    // view shows (the phase, the project or a tenth of a percent).
-    void beginTransfer();
-    void transferPhase(TransferPhase phase);
-    void transferred(std::uint32_t count);
-    void reportTransfer(bool always);
-    void verbose(int level, const std::string& text);
-    void waitMs(std::chrono::milliseconds ms);
-
-    DeviceLink& link_;
-    DeviceInfo& deviceInfo_;
+    WorkerFlash& flash_;
+    WorkerTexts texts_;
+    std::size_t bufferSize_;
     projects::ProjectList& projects_;
-    common::MessageSink& sink_;
-    WorkerEvents& events_;
-    WorkerSettings settings_;
 
     ControlBlock control_;
-    std::atomic<bool> cancel_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;
 
-    // Worker-only state, touched by the worker thread while it runs an operation and by the
-    // owner only through start() while the worker is idle.
-    FirmwareJob firmwareJob_;
-    Operation operation_ = Operation::EraseAll;
-    int step_ = 0;
+    bool prepared_ = false;
     int counter_ = 0;
     std::size_t current_ = 0;  // index into the project list
+    std::uint32_t chunk_ = 0;
     std::uint32_t base_ = 0;
     std::uint32_t offset_ = 0;
     std::uint32_t length_ = 0;
@@ -161,18 +210,44 @@ class CKtvUsbThread {
     std::vector<std::uint8_t> data_;   // the chunk buffer
     std::vector<std::uint8_t> image_;  // Get Data: the project image being read
     int retry_ = 0;
-    // How the operation ends: the code of its failure, and whether Get Data stopped on a header
-    // not in use.
-    result::Code failure_ = result::kSuccess;
+    // Whether Get Data stopped on a header not in use.
     bool unusedHeader_ = false;
     bool moreFollow_ = false;  // Get Data: the project being read is not the area's last
+    std::uint32_t progressTotal_ = 0;
+    std::uint32_t progressDone_ = 0;
+    int position_ = -1;
     TransferProgress transfer_;
     int transferPermille_ = -1;
     // The compare's last mismatch; sent when the compare gives up.
     CompareDifference difference_;
-    std::uint32_t progressTotal_ = 0;
-    std::uint32_t progressDone_ = 0;
-    int position_ = -1;
+};
+
+// The worker of the USB serial link.
+class CKtvUsbThread final : public DeviceWorker, private WorkerFlash {
+  public:
+    static constexpr std::uint32_t kChunkSize = 1024;
+
+    CKtvUsbThread(DeviceLink& link, DeviceInfo& deviceInfo, projects::ProjectList& projects,
+                  common::MessageSink& sink, WorkerEvents& events, WorkerSettings settings = {});
+    ~CKtvUsbThread() override;
+
+  private:
+    // WorkerFlash over the frame commands.
+    std::uint32_t chunkSize() const override { return kChunkSize; }
+    const std::vector<Sector>& sectors() const override { return link_.sectors(); }
+    result::Code read(std::uint32_t address, std::span<std::uint8_t> data) override {
+        return link_.read(address, data);
+    }
+    result::Code program(std::uint32_t address, std::span<const std::uint8_t> data) override {
+        return link_.program(address, data);
+    }
+    result::Code eraseSector(std::uint32_t address) override { return link_.eraseSector(address); }
+    result::Code eraseAll() override { return link_.eraseAll(); }
+
+    StepResult stepFirmwareUpdate() override;
+    result::Code firmwareTransfer();
+
+    DeviceLink& link_;
 };
 
 }  // namespace tobrine::link

@@ -16,7 +16,7 @@ namespace tobrine::projects {
 // The 256-byte area at the start of every project image that holds its header.
 inline constexpr std::size_t kHeaderAreaSize = 256;
 // The largest storage flash a device carries; no project area, and so no project, is larger.
-inline constexpr std::int64_t kLargestFlashSize = 16 * 1024 * 1024;
+inline constexpr std::int64_t kLargestFlashSize = std::int64_t{16} * 1024 * 1024;
 
 // A fixed-size, NUL-padded text field kept byte for byte, so bytes behind the first NUL survive
 // a read and a write unchanged (headers compare whole fields).

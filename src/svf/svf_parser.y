@@ -14,10 +14,8 @@
 }
 
 %code provides {
+#include "svf/token_dump.h"  // tokenDisplayName, defined below
 int svflex(SVFSTYPE* value, void* scanner);
-namespace tobrine::svf {
-std::string tokenDisplayName(int token);
-}
 }
 
 %code {

@@ -65,6 +65,13 @@ Translation translateSvfFile(const std::filesystem::path& path, common::MessageS
     return translate(fileOpener(path), path.string(), diagnostics, options);
 }
 
+std::optional<std::vector<std::uint8_t>> svfByteCode(const std::filesystem::path& path,
+                                                     common::MessageSink& sink) {
+    Translation translation = translateSvfFile(path, sink);
+    if (!translation.ok) return std::nullopt;
+    return std::move(translation.bytes);
+}
+
 Translation translateSvfBytes(std::span<const std::uint8_t> text, common::MessageSink& sink,
                               const TranslateOptions& options) {
     SinkDiagnostics diagnostics(sink);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -29,6 +30,11 @@ Translation translateSvfFile(const std::filesystem::path& path, common::MessageS
                              const TranslateOptions& options = {});
 Translation translateSvfBytes(std::span<const std::uint8_t> text, common::MessageSink& sink,
                               const TranslateOptions& options = {});
+
+// The byte code of a file for a project's data, or nothing when the translation failed (the
+// sink has shown why). Its signature is the converter's SVF hook.
+std::optional<std::vector<std::uint8_t>> svfByteCode(const std::filesystem::path& path,
+                                                     common::MessageSink& sink);
 
 // Diagnostics printed as the player's translator printed them: to `out`, and the illegal-token
 // texts to `err`; each text once (from the counting run).

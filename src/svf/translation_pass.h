@@ -14,7 +14,7 @@ namespace tobrine::svf {
 struct TranslateOptions {
     // No device flash is larger, so a longer byte code could never be stored; the limit also
     // keeps a hostile length (SDR 4000000000 ...) from asking for gigabytes.
-    std::uint64_t maxOutputBytes = 16u * 1024 * 1024;
+    std::uint64_t maxOutputBytes = std::uint64_t{16} * 1024 * 1024;
 };
 
 struct PassResult {

@@ -10,18 +10,25 @@
 namespace tobrine::targets {
 
 std::span<const DeviceGroup> deviceGroupsFor(TargetCodes codes) {
-    switch (codes.family) {
-        case family::kTi:
+    const auto f = familyOf(codes.family);
+    if (!f) return {};
+    switch (*f) {
+        case Family::Ti:
             return tiGroups();
-        case family::kMicrochip:
+        case Family::Microchip:
             return microchipGroups();
-        case family::kSiliconLabs:
+        case Family::SiliconLabs:
             if (codes.device == device::kC2) return siliconLabsC2Groups();
             if (codes.device == device::kJtag) return siliconLabsJtagGroups();
             return {};
-        default:
+        case Family::Xilinx:
+        case Family::FlashEeprom:
+        case Family::FpgaConfig:
+        case Family::Altera:
+        case Family::Exar:
             return {};
     }
+    return {};
 }
 
 std::span<const std::string_view> deviceSelectorFor(TargetCodes codes) {

@@ -37,6 +37,17 @@ constexpr std::array<FamilyRow, 8> kFamilies{{
 
 constexpr std::array<std::uint8_t, 8> kFamilyOrder{1, 2, 3, 4, 5, 6, 7, 8};
 
+// The code column of a table, for the coverage checks.
+template <typename Row, std::size_t N>
+constexpr std::array<std::uint8_t, N> codesOf(const std::array<Row, N>& rows) {
+    std::array<std::uint8_t, N> codes{};
+    for (std::size_t i = 0; i < N; ++i) codes[i] = rows[i].code;
+    return codes;
+}
+
+static_assert(coversEveryCode(codesOf(kFamilies), familyOf), "one row per Family");
+static_assert(coversEveryCode(kFamilyOrder, familyOf), "every Family in the selector");
+
 struct DeviceRow {
     std::uint8_t code;
     std::string_view label;  // empty: the selector never offers it
@@ -68,6 +79,8 @@ constexpr std::array<DeviceRow, 22> kDevices{{
     {21, "C2", "C2"},
     {22, "SpyBiWire", "SBW"},
 }};
+
+static_assert(coversEveryCode(codesOf(kDevices), deviceOf), "one row per Device");
 
 const FamilyRow* findFamily(std::uint8_t code) {
     for (const auto& row : kFamilies) {
@@ -116,7 +129,21 @@ std::span<const std::uint8_t> devicesOffered(std::uint8_t family) {
 }
 
 bool familyShowsDeviceName(std::uint8_t family) {
-    return family == family::kMicrochip || family == family::kExar || family == family::kTi;
+    const auto f = familyOf(family);
+    if (!f) return false;
+    switch (*f) {
+        case Family::Microchip:
+        case Family::Exar:
+        case Family::Ti:
+            return true;
+        case Family::Xilinx:
+        case Family::FlashEeprom:
+        case Family::FpgaConfig:
+        case Family::SiliconLabs:
+        case Family::Altera:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace tobrine::targets

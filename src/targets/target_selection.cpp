@@ -1,6 +1,7 @@
 #include "targets/target_selection.h"
 
 #include "common/byte_order.h"
+#include "common/text_field.h"
 #include "targets/at17.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
@@ -9,8 +10,6 @@
 
 namespace tobrine::targets {
 namespace {
-
-constexpr std::size_t kCustomTargetNameMaxLength = 29;
 
 TargetSelection succeeded(BuiltTarget target) {
     return {result::kSuccess, std::move(target)};
@@ -40,7 +39,7 @@ std::optional<BuiltTarget> loadI2c(const TargetRequest& request, CustomTargetSou
     auto loaded = custom->loadI2cFile(request.codes, request.configFile, sink);
     if (!loaded || loaded->block.size() != kI2cBlockSize) return std::nullopt;
     BuiltTarget built;
-    built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+    built.targetName = boundedName(loaded->name, common::kStoredNameMaxLength);
     // The data size limit is the memory size the parameter block declares.
     built.dataSizeLimit = static_cast<std::int32_t>(
         common::getLe32(loaded->block.data() + kI2cParamOffset + i2c_parameter_block::kMemorySize));
@@ -56,7 +55,7 @@ std::optional<BuiltTarget> loadSpi(const TargetRequest& request, CustomTargetSou
         auto loaded = custom->loadSpiFile(request.codes, request.configFile, sink);
         if (!loaded) return std::nullopt;
         built.block = std::move(loaded->block);
-        built.targetName = boundedName(loaded->name, kCustomTargetNameMaxLength);
+        built.targetName = boundedName(loaded->name, common::kStoredNameMaxLength);
     } else if (request.spiFlashIndex == 0) {
         return std::nullopt;
     } else if (isBuiltInSpiFlashIndex(request.spiFlashIndex)) {
@@ -94,22 +93,24 @@ TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* cu
 TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSource* custom,
                                  common::MessageSink& sink) {
     const TargetCodes codes = request.codes;
-    switch (codes.family) {
-        case family::kXilinx:
-        case family::kAltera:
+    const auto f = familyOf(codes.family);
+    if (!f) return failed();
+    switch (*f) {
+        case Family::Xilinx:
+        case Family::Altera:
             return codes.device == device::kJtag ? noBlockNeeded() : failed();
-        case family::kFlashEeprom:
+        case Family::FlashEeprom:
             return flashEeprom(request, custom, sink);
-        case family::kMicrochip:
+        case Family::Microchip:
             return fromBuilder(buildMicrochipTarget(codes, request.microchip, sink),
                                "Failed to create Microchip custom config", sink);
-        case family::kFpgaConfig:
+        case Family::FpgaConfig:
             if (isEpcsDevice(codes.device)) return noBlockNeeded();
             if (!isAt17Device(codes.device)) return failed();
             // The AT17 failure text is the device's own, kept as it stands.
             return fromBuilder(buildAt17Target(codes, sink),
                                "Failed to create Silicon Labs C8051Fxxx custom config", sink);
-        case family::kSiliconLabs:
+        case Family::SiliconLabs:
             if (codes.device == device::kJtag) {
                 return fromBuilder(buildSiliconLabsJtagTarget(codes, request.jtag, sink),
                                    "Failed to create Silicon Labs C8051Fxxx JTAG custom config",
@@ -121,16 +122,15 @@ TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSourc
                                    sink);
             }
             return failed();
-        case family::kExar:
+        case Family::Exar:
             if (codes.device != device::kI2c) return failed();
             return fromBuilder(buildExarTarget(codes, request.exar, sink),
                                "Failed to create Exar custom configuration!", sink);
-        case family::kTi:
+        case Family::Ti:
             return fromBuilder(buildTiTarget(codes, request.ti, sink),
                                "Failed to create TI custom configuration!", sink);
-        default:
-            return failed();
     }
+    return failed();
 }
 
 }  // namespace tobrine::targets

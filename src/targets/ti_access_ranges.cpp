@@ -5,25 +5,44 @@
 
 namespace tobrine::targets {
 
-std::optional<std::array<TiAccessRange, 5>> tiAccessRanges(std::span<const std::uint8_t> block) {
+namespace {
+
+// Where each range's access flag lives in the block, in TiRange order.
+constexpr std::array<std::size_t, kTiRangeCount> kFlagOffsets = {
+    ti_block::kMainMemory, ti_block::kProtectedMemory, ti_block::kInfoMemory,
+    ti_block::kInfoMemory + 1, ti_block::kInfoMemory + 2};
+
+constexpr std::array<std::string_view, kTiRangeCount> kNotEnabledTexts = {
+    "Access to Flash Memory is not enabled!", "Access to Info A segment is not enabled!",
+    "Access to Info B segment is not enabled!", "Access to Info C segment is not enabled!",
+    "Access to Info D segment is not enabled!"};
+
+}  // namespace
+
+std::string_view tiNotEnabledText(TiRange range) {
+    return kNotEnabledTexts[static_cast<std::size_t>(range)];
+}
+
+std::optional<TiAccessRanges> tiAccessRanges(std::span<const std::uint8_t> block) {
     if (block.size() < ti_block::kSize) return std::nullopt;
     const std::uint8_t* p = block.data();
-    auto segment = [p](std::size_t offset, std::size_t flag, std::string_view message) {
-        return TiAccessRange{common::getLe16(p + offset), common::getLe16(p + offset + 2), flag,
-                             message};
+    const auto flag = [p](TiRange r) { return p[kFlagOffsets[static_cast<std::size_t>(r)]]; };
+    const auto segment = [&](std::size_t offset, TiRange r) {
+        return TiAccessRange{common::getLe16(p + offset), common::getLe16(p + offset + 2), flag(r)};
     };
-    return std::array<TiAccessRange, 5>{{
+    return TiAccessRanges{{
         {common::getLe32(p + ti_block::kFlashStart), common::getLe32(p + ti_block::kFlashEnd),
-         ti_block::kMainMemory, "Access to Flash Memory is not enabled!"},
-        segment(ti_block::kInfoA, ti_block::kProtectedMemory,
-                "Access to Info A segment is not enabled!"),
-        segment(ti_block::kInfoB, ti_block::kInfoMemory,
-                "Access to Info B segment is not enabled!"),
-        segment(ti_block::kInfoC, ti_block::kInfoMemory + 1,
-                "Access to Info C segment is not enabled!"),
-        segment(ti_block::kInfoD, ti_block::kInfoMemory + 2,
-                "Access to Info D segment is not enabled!"),
+         flag(TiRange::Flash)},
+        segment(ti_block::kInfoA, TiRange::InfoA),
+        segment(ti_block::kInfoB, TiRange::InfoB),
+        segment(ti_block::kInfoC, TiRange::InfoC),
+        segment(ti_block::kInfoD, TiRange::InfoD),
     }};
+}
+
+void storeTiAccess(const TiAccessRanges& ranges, std::span<std::uint8_t> block) {
+    if (block.size() < ti_block::kSize) return;
+    for (std::size_t r = 0; r < kTiRangeCount; ++r) block[kFlagOffsets[r]] = ranges[r].access;
 }
 
 }  // namespace tobrine::targets

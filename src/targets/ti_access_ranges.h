@@ -7,20 +7,29 @@
 #include <span>
 #include <string_view>
 
-// What the image check of a TI project needs from its block: the main flash range and the
-// four information segments, each with the block byte that holds its access flag (0 off,
-// 1 on; the check marks a used range 2 and then decreases every non-zero flag by one).
+// The ranges of a TI project the image check guards: the main flash range and the four
+// information segments, each with an access flag kept in the TI block (0 off, 1 on; the check
+// marks a used range 2 and then decreases every non-zero flag by one).
 namespace tobrine::targets {
 
-struct TiAccessRange {
-    std::uint32_t start;
-    std::uint32_t end;  // inclusive
-    std::size_t flagOffset;
-    std::string_view deniedMessage;  // shown when data starts in the range while its flag is 0
-};
+enum class TiRange : std::size_t { Flash = 0, InfoA, InfoB, InfoC, InfoD };
+inline constexpr std::size_t kTiRangeCount = 5;
 
-// Main flash, then Info A, B, C, D, read from a TI block; nothing when the block is shorter
-// than a TI block.
-std::optional<std::array<TiAccessRange, 5>> tiAccessRanges(std::span<const std::uint8_t> block);
+struct TiAccessRange {
+    std::uint32_t first = 0;  // inclusive
+    std::uint32_t last = 0;   // inclusive
+    std::uint8_t access = 0;  // 0 off, 1 on; after a passed check 1 only where data landed
+};
+using TiAccessRanges = std::array<TiAccessRange, kTiRangeCount>;
+
+// Shown when data starts in a range whose access is off: "Access to Flash Memory is not
+// enabled!", "Access to Info A segment is not enabled!", ...
+std::string_view tiNotEnabledText(TiRange range);
+
+// The ranges and flags of a TI block, in TiRange order; nothing when the block is shorter than
+// a TI block.
+std::optional<TiAccessRanges> tiAccessRanges(std::span<const std::uint8_t> block);
+// Writes the ranges' access flags back into a TI block; leaves a shorter block alone.
+void storeTiAccess(const TiAccessRanges& ranges, std::span<std::uint8_t> block);
 
 }  // namespace tobrine::targets

@@ -107,8 +107,9 @@ TEST(MainDialog, PortRefillShowsNotFoundOrTheParallelEntries) {
     EXPECT_EQ(broken.view.text(C::Status), "Failed to establish connection (Error=0x10040001)");
     EXPECT_EQ(broken.view.items[C::PortList], (std::vector<std::string>{"Not found"}));
 
-    // Debug bit 2: three parallel-port entries; until that link exists, connecting to one
-    // fails with a clear message and leaves the dialog disconnected.
+    // Debug bit 2: three parallel-port entries on the parallel link. Without a port behind
+    // COM2 (/dev/parport1) connecting fails with the path and the system's reason and leaves
+    // the dialog disconnected.
     DialogBench parallel(settingsWith(kDebugParallelPorts));
     parallel.environment.linkFactory = {};  // the program's own factory
     MainDialog& p = parallel.dialog();
@@ -118,9 +119,12 @@ TEST(MainDialog, PortRefillShowsNotFoundOrTheParallelEntries) {
     p.onConnectButton();
     EXPECT_EQ(p.connectionState(), ConnectionState::Disconnected);
     EXPECT_EQ(parallel.view.text(C::Status), "Failed to establish connection (Error=0x10020001)");
-    ASSERT_EQ(parallel.sink.messages.size(), 1u);
-    EXPECT_NE(parallel.sink.messages[0].text.find("COM2"), std::string::npos);
-    EXPECT_NE(parallel.sink.messages[0].text.find("parallel-port link"), std::string::npos);
+    if (!std::filesystem::exists("/dev/parport1")) {
+        ASSERT_EQ(parallel.sink.messages.size(), 1u);
+        EXPECT_NE(parallel.sink.messages[0].text.find("/dev/parport1"), std::string::npos);
+        EXPECT_NE(parallel.sink.messages[0].text.find("No such file or directory"),
+                  std::string::npos);
+    }
 }
 
 // The enabled state of every control the logic rules, in each state, with and without

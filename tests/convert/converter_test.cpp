@@ -173,12 +173,12 @@ TEST_F(Converter, TiFlagsComeBackUpdated) {
     auto r = request("p.a43");
     r.target = targets::TargetCodes{targets::family::kTi, targets::device::kSpyBiWire};
     writeFile(r.dataFile, ":02C00000AABBC9\n:00000001FF\n");
-    r.check.ti(TiRange::Flash) = {0xC000, 0xFFFF, 1};
-    r.check.ti(TiRange::InfoA) = {0x10C0, 0x10FF, 1};
+    r.check.ti(targets::TiRange::Flash) = {0xC000, 0xFFFF, 1};
+    r.check.ti(targets::TiRange::InfoA) = {0x10C0, 0x10FF, 1};
     const auto result = convertDataFile(r, sink_);
     ASSERT_EQ(result.status, result::kSuccess);
-    EXPECT_EQ(result.check.ti(TiRange::Flash).access, 1);
-    EXPECT_EQ(result.check.ti(TiRange::InfoA).access, 0);
+    EXPECT_EQ(result.check.ti(targets::TiRange::Flash).access, 1);
+    EXPECT_EQ(result.check.ti(targets::TiRange::InfoA).access, 0);
 }
 
 TEST_F(Converter, DebugBit4DumpsTheImageAndTheDumpLoadsBack) {

@@ -56,11 +56,11 @@ TEST(ImageCheck, SizeLimitComparesEachBlockLength) {
 ImageCheckInputs tiInputs(std::uint8_t flash, std::uint8_t info) {
     ImageCheckInputs inputs;
     inputs.maxDataSize = 0;  // TI is checked regardless
-    inputs.ti(TiRange::Flash) = {0xC000, 0xFFFF, flash};
-    inputs.ti(TiRange::InfoA) = {0x10C0, 0x10FF, info};
-    inputs.ti(TiRange::InfoB) = {0x1080, 0x10BF, info};
-    inputs.ti(TiRange::InfoC) = {0x1040, 0x107F, info};
-    inputs.ti(TiRange::InfoD) = {0x1000, 0x103F, info};
+    inputs.ti(targets::TiRange::Flash) = {0xC000, 0xFFFF, flash};
+    inputs.ti(targets::TiRange::InfoA) = {0x10C0, 0x10FF, info};
+    inputs.ti(targets::TiRange::InfoB) = {0x1080, 0x10BF, info};
+    inputs.ti(targets::TiRange::InfoC) = {0x1040, 0x107F, info};
+    inputs.ti(targets::TiRange::InfoD) = {0x1000, 0x103F, info};
     return inputs;
 }
 
@@ -70,17 +70,18 @@ TEST(ImageCheck, TiAccessEndsOnOnlyWhereDataLanded) {
     // Flash only (and a block outside every range): Info A-D were on and go off.
     ASSERT_EQ(checkImage(family::kTi, inputs, image({{0xC000, 16}, {0x0200, 4}}), sink),
               result::kSuccess);
-    EXPECT_EQ(inputs.ti(TiRange::Flash).access, 1);
-    for (auto r : {TiRange::InfoA, TiRange::InfoB, TiRange::InfoC, TiRange::InfoD})
+    EXPECT_EQ(inputs.ti(targets::TiRange::Flash).access, 1);
+    for (auto r : {targets::TiRange::InfoA, targets::TiRange::InfoB, targets::TiRange::InfoC,
+                   targets::TiRange::InfoD})
         EXPECT_EQ(inputs.ti(r).access, 0);
 
     inputs = tiInputs(1, 1);
     ASSERT_EQ(checkImage(family::kTi, inputs, image({{0x10FF, 1}, {0x1000, 2}}), sink),
               result::kSuccess);
-    EXPECT_EQ(inputs.ti(TiRange::Flash).access, 0);
-    EXPECT_EQ(inputs.ti(TiRange::InfoA).access, 1);
-    EXPECT_EQ(inputs.ti(TiRange::InfoB).access, 0);
-    EXPECT_EQ(inputs.ti(TiRange::InfoD).access, 1);
+    EXPECT_EQ(inputs.ti(targets::TiRange::Flash).access, 0);
+    EXPECT_EQ(inputs.ti(targets::TiRange::InfoA).access, 1);
+    EXPECT_EQ(inputs.ti(targets::TiRange::InfoB).access, 0);
+    EXPECT_EQ(inputs.ti(targets::TiRange::InfoD).access, 1);
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -105,7 +106,7 @@ TEST(ImageCheck, TiRangeNotEnabledIsRefused) {
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.message);
         EXPECT_EQ(sink.messages[0].title, "ERROR");
-        for (std::size_t r = 0; r < kTiRangeCount; ++r)
+        for (std::size_t r = 0; r < targets::kTiRangeCount; ++r)
             EXPECT_EQ(inputs.tiRanges[r].access, before[r].access);
     }
 }

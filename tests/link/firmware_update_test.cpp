@@ -147,16 +147,16 @@ TEST(FirmwareFile, UpdateQuestion) {
               "now?");
 }
 
-class FirmwareBench {
+struct SleepLog {
+    std::vector<std::chrono::milliseconds> sleeps;
+};
+
+// The USB worker whose restart waits are logged instead of slept.
+class FirmwareBench : public SleepLog, public testing::UsbDeviceBench {
   public:
     explicit FirmwareBench(emu::DeviceOptions options)
-        : device(std::move(options)), transport(device), link(transport) {
-        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
-        WorkerSettings settings;
-        settings.sleep = [this](std::chrono::milliseconds ms) { sleeps.push_back(ms); };
-        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
-        EXPECT_TRUE(worker->launch());
-    }
+        : UsbDeviceBench(std::move(options), loggingSleeps(sleeps)) {}
+
     testing::Outcome run(const fs::path& file) {
         const auto job = checkFirmwareFile(file, info, sink);
         EXPECT_TRUE(job);
@@ -168,15 +168,12 @@ class FirmwareBench {
         return testing::drain(events);
     }
 
-    emu::VirtualDevice device;
-    emu::LoopbackTransport transport;
-    DeviceLink link;
-    DeviceInfo info;
-    projects::ProjectList list;
-    common::RecordingSink sink;
-    EventQueue events;
-    std::vector<std::chrono::milliseconds> sleeps;
-    std::unique_ptr<CKtvUsbThread> worker;
+  private:
+    static WorkerSettings loggingSleeps(std::vector<std::chrono::milliseconds>& log) {
+        WorkerSettings settings;
+        settings.sleep = [&log](std::chrono::milliseconds ms) { log.push_back(ms); };
+        return settings;
+    }
 };
 
 // A firmware image: program rows 0 and 2, EEPROM row 1, configuration words 0, 2 and 7.

@@ -3,8 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
 #include "common/message_sink.h"
+#include "emu/loopback_transport.h"
+#include "emu/virtual_device.h"
 #include "link/device_info.h"
+#include "link/worker.h"
 #include "link/worker_events.h"
 #include "projects/project_list.h"
 
@@ -75,5 +83,35 @@ inline Outcome drain(EventQueue& queue) {
     }
     return o;
 }
+
+// Starts an operation, waits until the worker is idle again and takes its events.
+inline Outcome runToIdle(DeviceWorker& worker, EventQueue& events, Operation operation) {
+    EXPECT_TRUE(worker.start(operation));
+    EXPECT_TRUE(worker.waitUntilIdle(std::chrono::seconds(120)));
+    Outcome o = drain(events);
+    EXPECT_EQ(o.done, worker.done());
+    return o;
+}
+
+// The USB worker on the in-process virtual device (virtual clock), launched and idle.
+struct UsbDeviceBench {
+    explicit UsbDeviceBench(emu::DeviceOptions options = {}, WorkerSettings settings = {})
+        : device(std::move(options)), transport(device), link(transport) {
+        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
+        list.setGeometry(geometryOf(info));
+        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
+        EXPECT_TRUE(worker->launch());
+    }
+    Outcome run(Operation operation) { return runToIdle(*worker, events, operation); }
+
+    emu::VirtualDevice device;
+    emu::LoopbackTransport transport;
+    DeviceLink link;
+    DeviceInfo info;
+    projects::ProjectList list;
+    common::RecordingSink sink;
+    EventQueue events;
+    std::unique_ptr<CKtvUsbThread> worker;
+};
 
 }  // namespace tobrine::link::testing

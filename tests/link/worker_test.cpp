@@ -18,40 +18,23 @@ using testing::drain;
 using testing::Outcome;
 
 // The worker against the in-process virtual device (virtual clock, so time-outs cost nothing).
-class WorkerBench {
-  public:
-    explicit WorkerBench(emu::DeviceOptions options = {}, int verbose = 0)
-        : device(std::move(options)), transport(device), link(transport) {
-        EXPECT_EQ(link.getDeviceInfo(info), result::kSuccess);
-        list.setGeometry(testing::geometryOf(info));
+class WorkerBench : public testing::UsbDeviceBench {
+    static WorkerSettings settingsWith(int verbose) {
         WorkerSettings settings;
         settings.verbose = verbose;
-        worker = std::make_unique<CKtvUsbThread>(link, info, list, sink, events, settings);
-        EXPECT_TRUE(worker->launch());
+        return settings;
     }
 
-    Outcome run(Operation op) {
-        EXPECT_TRUE(worker->start(op));
-        EXPECT_TRUE(worker->waitUntilIdle(60s));
-        Outcome o = drain(events);
-        EXPECT_EQ(o.done, worker->done());
-        return o;
-    }
+  public:
+    explicit WorkerBench(emu::DeviceOptions options = {}, int verbose = 0)
+        : UsbDeviceBench(std::move(options), settingsWith(verbose)) {}
+
     std::vector<emu::FrameRecord> framesOf(std::uint8_t command) const {
         std::vector<emu::FrameRecord> out;
         for (const auto& f : device.frames())
             if (f.command == command) out.push_back(f);
         return out;
     }
-
-    emu::VirtualDevice device;
-    emu::LoopbackTransport transport;
-    DeviceLink link;
-    DeviceInfo info;
-    projects::ProjectList list;
-    common::RecordingSink sink;
-    EventQueue events;
-    std::unique_ptr<CKtvUsbThread> worker;
 };
 
 emu::DeviceOptions faulty(std::initializer_list<const char*> specs) {

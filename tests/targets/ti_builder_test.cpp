@@ -89,16 +89,33 @@ TEST(TiAccessRanges, ReadFlashAndInfoSegmentsWithTheirFlags) {
         {0x1040, 0x107F, 0, "Access to Info C segment is not enabled!"},
         {0x1000, 0x103F, 0, "Access to Info D segment is not enabled!"},
     };
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kTiRangeCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ((*ranges)[i].start, expected[i].start);
-        EXPECT_EQ((*ranges)[i].end, expected[i].end);
-        EXPECT_EQ(built->block[(*ranges)[i].flagOffset], expected[i].flag);
-        EXPECT_EQ((*ranges)[i].deniedMessage, expected[i].message);
+        EXPECT_EQ((*ranges)[i].first, expected[i].start);
+        EXPECT_EQ((*ranges)[i].last, expected[i].end);
+        EXPECT_EQ((*ranges)[i].access, expected[i].flag);
+        EXPECT_EQ(tiNotEnabledText(static_cast<TiRange>(i)), expected[i].message);
     }
-    // The flags are distinct bytes, so the check can mark each range on its own.
-    EXPECT_EQ((*ranges)[2].flagOffset + 1, (*ranges)[3].flagOffset);
+    // The flags are distinct bytes, so the check can mark each range on its own: storing one
+    // range's flag changes that range only, and nothing else in the block.
+    for (std::size_t i = 0; i < kTiRangeCount; ++i) {
+        SCOPED_TRACE(i);
+        auto block = built->block;
+        auto marked = *ranges;
+        marked[i].access = 2;
+        storeTiAccess(marked, block);
+        const auto reread = tiAccessRanges(block);
+        ASSERT_TRUE(reread);
+        for (std::size_t j = 0; j < kTiRangeCount; ++j)
+            EXPECT_EQ((*reread)[j].access, j == i ? 2 : expected[j].flag) << j;
+        storeTiAccess(*ranges, block);
+        EXPECT_EQ(block, built->block);
+    }
     EXPECT_FALSE(tiAccessRanges(std::span(built->block).first(97)));
+    auto shortBlock = std::vector<std::uint8_t>(built->block.begin(), built->block.begin() + 97);
+    storeTiAccess(*ranges, shortBlock);  // too short to hold the flags: left alone
+    EXPECT_EQ(shortBlock,
+              std::vector<std::uint8_t>(built->block.begin(), built->block.begin() + 97));
 }
 
 }  // namespace

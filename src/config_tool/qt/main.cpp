@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("tobrine-config");
     CTobrineConfigDlg dialog;
     dialog.show();
-    return app.exec();
+    return QApplication::exec();
 }

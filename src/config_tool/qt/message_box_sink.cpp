@@ -8,7 +8,8 @@ namespace {
 const QString kProgramTitle = QStringLiteral("TobrineConfig");
 
 QString titleOf(std::string_view title) {
-    return title.empty() ? kProgramTitle : QString::fromUtf8(title.data(), title.size());
+    return title.empty() ? kProgramTitle
+                         : QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 }  // namespace
@@ -38,6 +39,8 @@ void MessageBoxSink::show(const tobrine::common::Message& message) {
 }
 
 bool MessageBoxSink::ask(std::string_view text, std::string_view title) {
-    return QMessageBox::question(owner(), titleOf(title),
-                                 QString::fromUtf8(text.data(), text.size())) == QMessageBox::Yes;
+    return QMessageBox::question(
+               owner(), titleOf(title),
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) ==
+           QMessageBox::Yes;
 }

@@ -40,6 +40,55 @@ constexpr ControlSpec kControls[] = {
     {C::LoadToNvm, K::CheckBox, "Load to NVM", 0, ""},
 };
 
+// True for the values that name a ControlId. No default: a new ControlId is a compiler warning
+// here, and the check below then wants its row.
+constexpr bool isControlId(int value) {
+    switch (static_cast<ControlId>(value)) {
+        case C::ChipFamily:
+        case C::DeviceId:
+        case C::Voltage:
+        case C::Device:
+        case C::VerifyData:
+        case C::DataFile:
+        case C::DataFileBrowse:
+        case C::ConfigFile:
+        case C::ConfigFileBrowse:
+        case C::DeviceSelect:
+        case C::BitSwapping:
+        case C::ProtectData:
+        case C::LoadToNvm:
+        case C::ChipEnable:
+        case C::SlaveAddress:
+        case C::EraseLabel:
+        case C::MainMemory:
+        case C::InfoMemory:
+        case C::ProtectedMemory:
+        case C::BslMemory:
+        case C::BlankCheck:
+        case C::ReadLock:
+        case C::WriteEraseLock:
+        case C::Scale:
+        case C::ClockInteger:
+        case C::ClockDecimal:
+            return true;
+    }
+    return false;
+}
+
+// Every ControlId has exactly one row, and every row names a ControlId.
+constexpr bool controlsCoverEveryId() {
+    constexpr int kIdRange = 64;
+    for (int value = 0; value < kIdRange; ++value) {
+        int rows = 0;
+        for (const ControlSpec& c : kControls) rows += static_cast<int>(c.id) == value ? 1 : 0;
+        if (rows != (isControlId(value) ? 1 : 0)) return false;
+    }
+    for (const ControlSpec& c : kControls)
+        if (static_cast<int>(c.id) < 0 || static_cast<int>(c.id) >= kIdRange) return false;
+    return true;
+}
+static_assert(controlsCoverEveryId(), "one row per ControlId");
+
 constexpr PaneEntry kDataFile[] = {{C::DataFile}, {C::DataFileBrowse}};
 
 constexpr PaneEntry kFlashSpi[] = {
@@ -114,35 +163,37 @@ std::span<const ControlSpec> allControls() {
 const ControlSpec& controlSpec(ControlId id) {
     for (const ControlSpec& c : kControls)
         if (c.id == id) return c;
-    return kControls[0];  // every ControlId has a row; this line is never reached
+    return kControls[0];  // never reached: controlsCoverEveryId
 }
 
 PaneLayout paneLayout(std::uint8_t family, std::uint8_t device) {
-    namespace f = targets::family;
     namespace d = targets::device;
-    switch (family) {
-        case f::kXilinx:
-        case f::kAltera:
+    using F = targets::Family;
+    const auto known = targets::familyOf(family);
+    if (!known) return {};
+    switch (*known) {
+        case F::Xilinx:
+        case F::Altera:
             if (device == d::kJtag) return {kDataFile};
             break;
-        case f::kFlashEeprom:
+        case F::FlashEeprom:
             if (device == d::kSpi) return {kFlashSpi};
             if (device == d::kI2c) return {kFlashI2c};
             break;
-        case f::kMicrochip:
+        case F::Microchip:
             return {kMicrochip};
-        case f::kFpgaConfig:
+        case F::FpgaConfig:
             if (targets::isEpcsDevice(device)) return {kEpcs};
             if (targets::isAt17Device(device)) return {kAt17, false};
             break;
-        case f::kSiliconLabs:
+        case F::SiliconLabs:
             if (device == d::kC2) return {kSiliconLabsC2};
             if (device == d::kJtag) return {kSiliconLabsJtag};
             break;
-        case f::kExar:
+        case F::Exar:
             if (device == d::kI2c) return {kExar};
             break;
-        case f::kTi:
+        case F::Ti:
             if (device == d::kSpyBiWire) return {kTi};
             break;
     }

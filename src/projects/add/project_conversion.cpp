@@ -11,24 +11,11 @@ namespace {
 // The TI pane's access flags live in the TI block: the check reads them from there and the
 // block keeps what the check leaves (on only for ranges that received data).
 void loadTiRanges(const std::vector<std::uint8_t>& block, convert::ImageCheckInputs& check) {
-    const auto ranges = targets::tiAccessRanges(block);
-    if (!ranges) return;
-    for (std::size_t i = 0; i < ranges->size(); ++i)
-        check.tiRanges[i] = {(*ranges)[i].start, (*ranges)[i].end, block[(*ranges)[i].flagOffset]};
+    if (const auto ranges = targets::tiAccessRanges(block)) check.tiRanges = *ranges;
 }
 
 void storeTiRanges(const convert::ImageCheckInputs& check, std::vector<std::uint8_t>& block) {
-    const auto ranges = targets::tiAccessRanges(block);
-    if (!ranges) return;
-    for (std::size_t i = 0; i < ranges->size(); ++i)
-        block[(*ranges)[i].flagOffset] = check.tiRanges[i].access;
-}
-
-std::optional<std::vector<std::uint8_t>> translateSvf(const std::filesystem::path& path,
-                                                      common::MessageSink& sink) {
-    svf::Translation translation = svf::translateSvfFile(path, sink);
-    if (!translation.ok) return std::nullopt;
-    return std::move(translation.bytes);
+    targets::storeTiAccess(check.tiRanges, block);
 }
 
 }  // namespace
@@ -47,7 +34,7 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     if (record.codes.family == targets::family::kTi) loadTiRanges(targetBlock, conversion.check);
     conversion.verbosity = environment.verbose;
     conversion.debug = environment.debug;
-    conversion.svf = environment.svfTranslator ? environment.svfTranslator : translateSvf;
+    conversion.svf = environment.svfTranslator ? environment.svfTranslator : svf::svfByteCode;
     conversion.sizeLimit =
         flashSize != 0 ? flashSize : static_cast<std::uint64_t>(kLargestFlashSize);
 

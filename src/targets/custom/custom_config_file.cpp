@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/text_field.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
 #include "targets/spi_flash_block.h"
@@ -12,8 +13,6 @@
 namespace tobrine::targets {
 
 namespace {
-
-constexpr std::size_t kTargetNameMaxLength = 29;
 
 bool writeConfig(const std::filesystem::path& path, std::vector<std::uint8_t> block,
                  std::size_t expectedSize, std::string* error) {
@@ -115,7 +114,7 @@ std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes ex
 }
 
 std::string customTargetName(const std::filesystem::path& path) {
-    return path.filename().string().substr(0, kTargetNameMaxLength);
+    return path.filename().string().substr(0, common::kStoredNameMaxLength);
 }
 
 bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::uint8_t> block,

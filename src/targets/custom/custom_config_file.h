@@ -28,10 +28,10 @@ std::optional<std::vector<std::uint8_t>> loadSpiCustomTarget(TargetCodes expecte
 
 // The same checks and results for a file's bytes already read.
 std::optional<std::vector<std::uint8_t>> i2cCustomTargetFromBytes(TargetCodes expected,
-                                                                  std::vector<std::uint8_t> file,
+                                                                  std::vector<std::uint8_t> bytes,
                                                                   common::MessageSink& sink);
 std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes expected,
-                                                                  std::vector<std::uint8_t> file,
+                                                                  std::vector<std::uint8_t> bytes,
                                                                   common::MessageSink& sink);
 
 // The target block name a loaded file gives its project: the file name without its folder,

@@ -25,6 +25,6 @@ std::vector<std::uint8_t> convertI2cToV3(std::span<const std::uint8_t> file, std
                                          TargetCodes codes);
 
 // Derives the bus timing counts from FSCK and the times, in place on a parameter block.
-void deriveI2cTimingCounts(std::span<std::uint8_t> param);
+void deriveI2cTimingCounts(std::span<std::uint8_t> block);
 
 }  // namespace tobrine::targets

@@ -1,0 +1,217 @@
+#include "debug/debug_console.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "common/format.h"
+#include "projects/project_image.h"
+
+namespace tobrine::debug {
+
+namespace {
+
+using link::SpiFlash;
+namespace spi = link::spi;
+
+constexpr std::uint32_t kHeaderBytes = 256;
+
+int bit(std::uint8_t value, int n) {
+    return (value >> n) & 1;
+}
+
+}  // namespace
+
+void DebugConsole::setFlash(link::SpiFlash* flash, std::string unavailableReason) {
+    flash_ = flash;
+    unavailable_ = std::move(unavailableReason);
+}
+
+std::uint32_t DebugConsole::address() const {
+    unsigned value = 0;
+    if (std::sscanf(addressText_.c_str(), "%08X", &value) != 1) return 0;
+    return value;
+}
+
+std::uint8_t DebugConsole::data() const {
+    unsigned value = 0;
+    if (std::sscanf(dataText_.c_str(), "%02X", &value) != 1) return 0;
+    return static_cast<std::uint8_t>(value);
+}
+
+bool DebugConsole::haveFlash() {
+    if (flash_ != nullptr) return true;
+    sink_.error(unavailable_.empty() ? "No parallel port is open." : unavailable_);
+    return false;
+}
+
+void DebugConsole::opened() {
+    if (flash_ != nullptr) flash_->assignLines();
+}
+
+void DebugConsole::execute() {
+    if (view_ != nullptr) view_->setExecuteText("Please wait...");
+    if (haveFlash()) runCommand(*flash_);
+    if (view_ != nullptr) view_->setExecuteText("&Execute");
+}
+
+void DebugConsole::runCommand(SpiFlash& flash) {
+    switch (command_) {
+        case 0:
+            flash.release();
+            show("Release");
+            return;
+        case 1:
+            flash.deepPowerDown();
+            show("Deep PD");
+            return;
+        case 2:
+            show(flash.sectorErase(address()) ? "Sector Erase Passed" : "Sector Erase Failed");
+            return;
+        case 3:
+            show(flash.bulkErase() ? "Bulk Erase Passed" : "Bulk Erase Failed");
+            return;
+        case 4:
+            flash.writeEnable();
+            show("Write Enable");
+            return;
+        case 5:
+            flash.writeDisable();
+            show("Write Disable");
+            return;
+        case 6: {
+            std::array<std::uint8_t, 3> id{};
+            flash.readId(id);
+            show(common::format("Read ID: Man=%02X MEM_ID=%02X MEM_CAP=%02X", id[0], id[1], id[2]));
+            return;
+        }
+        case 7: {
+            const std::uint8_t s = flash.readStatus();
+            show(common::format("Status Register: SRWD:%1d BP2:%1d BP1:%1d BP0:%1d WEL:%1d WIP:%1d",
+                                bit(s, 7), bit(s, 4), bit(s, 3), bit(s, 2), bit(s, 1), bit(s, 0)));
+            return;
+        }
+        case 8:
+            show(flash.writeStatus(data()) ? "Write Status Register... DONE!"
+                                           : "Write Status Register... FAILED!");
+            return;
+        case 9: {
+            std::uint8_t byte = 0;
+            if (flash.read(address(), {&byte, 1}) == 1)
+                show(common::format("Read Data: Addr=%08X Data=%02X", address(), byte));
+            else
+                show("Read Data... FAILED!");
+            return;
+        }
+        case 10: {
+            const std::uint8_t byte = data();
+            if (flash.pageProgram(address(), {&byte, 1}) >= 0)
+                show(common::format("Page Program: Addr=%08X Data=%02X", address(), byte));
+            else
+                show("Page Program... FAILED (WRITE DISABLE)!");
+            return;
+        }
+        default:
+            show(common::format("cmd=%d", command_));
+            return;
+    }
+}
+
+void DebugConsole::clockPulse() {
+    if (haveFlash()) flash_->toggleClock();
+}
+
+void DebugConsole::memoryTest() {
+    if (!haveFlash()) return;
+    if (view_ != nullptr) {
+        view_->setStatusText("Memory Test");
+        view_->setMemoryTestText("Please wait...");
+        view_->setProgress(0);
+    }
+    std::vector<std::uint8_t> pattern(kMemoryTestBytes);
+    for (std::uint32_t i = 0; i < kMemoryTestBytes; ++i) pattern[i] = static_cast<std::uint8_t>(i);
+    const auto finish = [this] {
+        if (view_ != nullptr) view_->setMemoryTestText("&Memory Test");
+    };
+
+    const std::uint32_t programmed = flash_->programRange(0, pattern);
+    if (view_ != nullptr) view_->setProgress(50);
+    if (programmed < kMemoryTestBytes) {
+        show(common::format("Page Program: Failed Len:%d (%d)", static_cast<int>(programmed),
+                            static_cast<int>(kMemoryTestBytes)));
+        return finish();
+    }
+    std::vector<std::uint8_t> back(kMemoryTestBytes, 0xFF);
+    const std::uint32_t read = flash_->read(0, back);
+    if (read < kMemoryTestBytes) {
+        show(common::format("Verify Program: Failed Len:%d (%d)", static_cast<int>(read),
+                            static_cast<int>(kMemoryTestBytes)));
+        return finish();
+    }
+    for (std::uint32_t i = 0; i < kMemoryTestBytes; ++i) {
+        if (view_ != nullptr) view_->setStatusText(common::format("Verify Program: Off:%X", i));
+        if (back[i] != pattern[i]) {
+            show(common::format("Verify Program: Failed Off:%X (%02X:%02X)", i, back[i],
+                                pattern[i]));
+            return finish();
+        }
+    }
+    if (view_ != nullptr) view_->setProgress(100);
+    show("Memory Test Passed!");
+    finish();
+}
+
+// The walk reads each header with the project layer's parser, so the map shows the projects
+// of the area as the device keeps them (either header version): their data length, data
+// offset and the next header (the end offset). It ends at an erased header, a project not in
+// use, the area's last project, or a next header that would not move forward.
+void DebugConsole::flashMap() {
+    if (!haveFlash()) return;
+    const std::uint32_t flashSize =
+        flash_->geometry() != nullptr ? flash_->geometry()->flashSizeMinusOne + 1 : 0x1000000;
+    std::uint32_t at = 0;
+    std::vector<std::uint8_t> header(kHeaderBytes);
+    for (int n = 1;; ++n) {
+        const std::uint32_t got = flash_->read(at, header);
+        if (got < kHeaderBytes) {
+            show(common::format("Failed to read sector %d (%d:%d)\n", n, static_cast<int>(got),
+                                static_cast<int>(kHeaderBytes)));
+            return;
+        }
+        if (header[2] == 0xFF) return;
+        const projects::ParsedHeader parsed =
+            projects::parseProjectHeader(header, static_cast<std::uint16_t>(n), sink_);
+        if (parsed.status != projects::ParseStatus::Project) return;
+        const projects::ProjectRecord& r = *parsed.record;
+        const std::uint32_t length = r.dataLength;
+        const auto dataAddress = at + static_cast<std::uint32_t>(r.dataOffset);
+        // A length read from the flash is not trusted with an allocation beyond the flash.
+        std::vector<std::uint8_t> data;
+        try {
+            if (length > flashSize) throw std::bad_alloc();
+            data.resize(length);
+        } catch (const std::bad_alloc&) {
+            show(common::format("Failed allocate memory for sector %d!\n", n));
+            return;
+        }
+        const std::uint32_t read = flash_->read(dataAddress, data);
+        if (read < length) {
+            show(common::format("Failed to read sector %d (%d:%d)\n", n, static_cast<int>(read),
+                                static_cast<int>(length)));
+            return;
+        }
+        if (view_ != nullptr)
+            view_->addTraceLine(common::format("%3d  size %08X  header %06X  data %06X  %5uK  %s",
+                                               n, r.size, at, dataAddress, length / 1000,
+                                               "Unknown"));
+        const auto next = static_cast<std::uint32_t>(r.endOffset);
+        if (r.last == 1 || next <= at || next >= flashSize) return;
+        at = next;
+    }
+}
+
+void DebugConsole::clear() {
+    if (view_ != nullptr) view_->clearTrace();
+}
+
+}  // namespace tobrine::debug

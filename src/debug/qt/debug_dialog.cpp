@@ -1,0 +1,170 @@
+#include "debug/qt/debug_dialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tobrine::debug {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
+    : QDialog(parent), console_(console) {
+    setWindowTitle(QStringLiteral("Dialog"));
+
+    auto* commandsBox = new QGroupBox(QStringLiteral("Commands"));
+    auto* commandsGrid = new QGridLayout(commandsBox);
+    commandGroup_ = new QButtonGroup(this);
+    // Two columns, filled down first, so the order reads as the command index.
+    const int rows = static_cast<int>((kCommandNames.size() + 1) / 2);
+    for (int i = 0; i < static_cast<int>(kCommandNames.size()); ++i) {
+        commands_[i] = new QRadioButton(QString::fromLatin1(kCommandNames[i]));
+        commandGroup_->addButton(commands_[i], i);
+        commandsGrid->addWidget(commands_[i], i % rows, i / rows);
+    }
+    connect(commandGroup_, &QButtonGroup::idClicked, this,
+            [this](int id) { console_.selectCommand(id); });
+
+    address_ = new QLineEdit;
+    data_ = new QLineEdit;
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    address_->setFont(fixed);
+    data_->setFont(fixed);
+    address_->setPlaceholderText(QStringLiteral("hex"));
+    data_->setPlaceholderText(QStringLiteral("hex"));
+    connect(address_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { console_.setAddressText(t.toStdString()); });
+    connect(data_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { console_.setDataText(t.toStdString()); });
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("&Address:"), address_);
+    fields->addRow(QStringLiteral("&Data:"), data_);
+
+    execute_ = new QPushButton(QStringLiteral("&Execute"));
+    auto* clockPulse = new QPushButton(QStringLiteral("Clock &Pulse"));
+    memoryTest_ = new QPushButton(QStringLiteral("&Memory Test"));
+    auto* flashMap = new QPushButton(QStringLiteral("&Flash Map"));
+    auto* clear = new QPushButton(QStringLiteral("C&lear"));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(execute_, &QPushButton::clicked, this, [this] { console_.execute(); });
+    connect(clockPulse, &QPushButton::clicked, this, [this] { console_.clockPulse(); });
+    connect(memoryTest_, &QPushButton::clicked, this, [this] { console_.memoryTest(); });
+    connect(flashMap, &QPushButton::clicked, this, [this] { console_.flashMap(); });
+    connect(clear, &QPushButton::clicked, this, [this] { console_.clear(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {execute_, clockPulse, memoryTest_, flashMap, clear})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(commandsBox);
+    left->addLayout(fields);
+    left->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+
+    auto* traceBox = new QGroupBox(QStringLiteral("Signal Trace"));
+    auto* traceLayout = new QVBoxLayout(traceBox);
+    trace_ = new QListWidget;
+    trace_->setFont(fixed);
+    trace_->setMinimumHeight(140);
+    traceLayout->addWidget(trace_);
+
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    status_ = new QLabel;
+    status_->setFrameShape(QFrame::StyledPanel);
+    status_->setFrameShadow(QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(traceBox, 1);
+    layout->addWidget(progress_);
+    layout->addWidget(status_);
+    setMinimumWidth(600);
+
+    console_.setView(this);
+}
+
+CTobrineDebug::~CTobrineDebug() {
+    if (console_.view() == this) console_.setView(nullptr);
+}
+
+void CTobrineDebug::loadFields() {
+    // Without a command chosen no radio button is checked, which needs an exclusive group
+    // switched off for a moment.
+    commandGroup_->setExclusive(false);
+    for (auto* b : commands_) b->setChecked(false);
+    commandGroup_->setExclusive(true);
+    const int command = console_.command();
+    if (command >= 0 && command < static_cast<int>(commands_.size()))
+        commands_[command]->setChecked(true);
+    address_->setText(QString::fromStdString(console_.addressText()));
+    data_->setText(QString::fromStdString(console_.dataText()));
+}
+
+int CTobrineDebug::run() {
+    console_.setView(this);
+    loadFields();
+    console_.opened();
+    return exec();
+}
+
+void CTobrineDebug::setExecuteText(std::string_view text) {
+    execute_->setText(qs(text));
+    execute_->repaint();  // the command runs on this thread; show "Please wait..." first
+}
+
+void CTobrineDebug::setMemoryTestText(std::string_view text) {
+    memoryTest_->setText(qs(text));
+    memoryTest_->repaint();
+}
+
+void CTobrineDebug::setStatusText(std::string_view text) {
+    status_->setText(qs(text));
+}
+
+void CTobrineDebug::setProgress(int percent) {
+    progress_->setValue(percent);
+}
+
+void CTobrineDebug::addTraceLine(std::string_view line) {
+    trace_->addItem(qs(line));
+}
+
+void CTobrineDebug::clearTrace() {
+    trace_->clear();
+}
+
+int DebugConsoleHost::open(QWidget* parent, link::SpiFlash* connected) {
+    if (!window_) window_ = std::make_unique<CTobrineDebug>(console_, parent);
+    lines_.attach(console_, connected);
+    const int result = window_->run();
+    lines_.detach(console_);
+    return result;
+}
+
+}  // namespace tobrine::debug

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "link/device_info.h"
+#include "link/pin_layer.h"
+
+// The storage flash (an M25P-series serial flash) driven as an SPI master over four lines of
+// the pin layer, bit by bit, most significant bit first. The debug console and the parallel
+// worker both use these operations.
+//
+// Thread safety: as the pin layer.
+namespace tobrine::link {
+
+// Which latch bit plays which SPI role. The input role names the single input line.
+struct SpiLines {
+    int clock = 0;
+    int dataOut = 1;
+    int select = 2;  // active low
+    int input = 5;
+};
+
+namespace spi {
+inline constexpr std::uint8_t kRelease = 0xAB;
+inline constexpr std::uint8_t kDeepPowerDown = 0xB9;
+inline constexpr std::uint8_t kWriteEnable = 0x06;
+inline constexpr std::uint8_t kWriteDisable = 0x04;
+inline constexpr std::uint8_t kReadStatus = 0x05;
+inline constexpr std::uint8_t kWriteStatus = 0x01;
+inline constexpr std::uint8_t kRead = 0x03;
+inline constexpr std::uint8_t kPageProgram = 0x02;
+inline constexpr std::uint8_t kSectorErase = 0xD8;
+inline constexpr std::uint8_t kBulkErase = 0xC7;
+inline constexpr std::uint8_t kReadId = 0x9F;
+
+// Status register bits.
+inline constexpr std::uint8_t kWip = 0x01;
+inline constexpr std::uint8_t kWel = 0x02;
+inline constexpr std::uint8_t kBlockProtect = 0x1C;  // BP0-BP2
+inline constexpr std::uint8_t kSrwd = 0x80;
+
+inline constexpr std::uint32_t kPageSize = 256;
+}  // namespace spi
+
+class SpiFlash {
+  public:
+    explicit SpiFlash(PinLayer& pins) : pins_(pins) {}
+
+    PinLayer& pins() { return pins_; }
+
+    // Fixes the line roles. The first assignment also takes select high (inactive).
+    void assignLines(const SpiLines& lines = {});
+    const SpiLines& lines() const { return lines_; }
+
+    // The byte layer.
+    void select();
+    void deselect();
+    void sendByte(std::uint8_t byte);
+    std::uint8_t receiveByte();
+    // Toggles the clock line: one edge.
+    void toggleClock();
+
+    // The flash operations; each runs inside its own select ... deselect.
+    void release();
+    void deepPowerDown();
+    void writeEnable();
+    void writeDisable();
+    std::uint8_t readStatus();
+    // RDSR again while WIP is set, at most 101 reads; the last status read.
+    std::uint8_t readStatusWait();
+    bool writeStatus(std::uint8_t value);
+    // Reads out.size() bytes at address; the number read.
+    std::uint32_t read(std::uint32_t address, std::span<std::uint8_t> out);
+    // Programs at most one page; the count, or -1 when refused (too long, write not enabled).
+    int pageProgram(std::uint32_t address, std::span<const std::uint8_t> bytes);
+    // Programs page by page, waiting for each; the bytes done (fewer when a page failed).
+    std::uint32_t programRange(std::uint32_t address, std::span<const std::uint8_t> bytes);
+    // Erases sector number `sector` and waits up to 5 s for it. Needs the sector table.
+    bool sectorErase(std::uint32_t sector);
+    // Erases every sector whose first address lies in [from, to).
+    bool eraseRange(std::uint32_t from, std::uint32_t to);
+    // Starts a chip erase; refused while any protection bit is set. Does not wait.
+    bool bulkErase();
+    // Reads the JEDEC id into id and, for a known flash, sets the geometry; false otherwise.
+    bool readId(std::array<std::uint8_t, 3>& id);
+
+    const FlashGeometry* geometry() const { return geometry_; }
+    const std::vector<Sector>& sectors() const { return sectors_; }
+    bool hasSectorTable() const { return !sectors_.empty(); }
+
+  private:
+    void sendBit(bool bit);
+    bool receiveBit();
+    void command(std::uint8_t opcode);
+    // Write enable, then whether the status shows WEL.
+    bool enableWrite();
+    void sendAddress(std::uint32_t address);
+    bool eraseSectorAt(std::uint32_t address);
+
+    PinLayer& pins_;
+    SpiLines lines_;
+    bool assigned_ = false;
+    const FlashGeometry* geometry_ = nullptr;
+    std::vector<Sector> sectors_;
+};
+
+// The only storage flashes the parallel link takes: 4 and 8 MByte.
+const FlashGeometry* parallelGeometry(const std::array<std::uint8_t, 3>& id);
+
+}  // namespace tobrine::link
