@@ -52,11 +52,13 @@ run_ctest() { step "$1" do_ctest "$@"; }
 run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
-    echo "== ASan+UBSan build: every test"
-    configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=OFF
+    echo "== ASan+UBSan build: every test, the windows' included (offscreen)"
+    configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
     build build-asan
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_ctest build-asan
 
+    # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
     echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs)"
     configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
     build build-tsan link_tests parallel_tests dialog_tests dialog_parallel_tests emu_tests svf_tests cli_tests cli_end_to_end_tests

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Pictures of the real main window for the README: builds the window and tobrine-emu, then
+# drives the window under Xvfb (connected with projects of several families, the option panes
+# of three families, help and About) and saves the PNGs in docs/screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TOBRINE_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOBRINE_BUILD_GUI=ON >/dev/null
+cmake --build "$build" -j 2 --target window_screenshots tobrine-emu
+mkdir -p docs/screenshots
+# A fixed style and font size, so the pictures change only when the window does.
+QT_STYLE_OVERRIDE=Fusion QT_FONT_DPI=96 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build/tests/app/qt/window_screenshots" docs/screenshots demo

@@ -1,0 +1,323 @@
+#include "app/qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/main_dialog_view.h"
+#include "app/qt/pane_host.h"
+#include "targets/target_codes.h"
+
+// The help page and icon live in a static library, whose resources are only registered when
+// asked for; this must run outside any namespace.
+static void registerWindowResources() {
+    Q_INIT_RESOURCE(tobrine);
+}
+
+namespace tobrine::app::qt {
+
+void DropDownCombo::showPopup() {
+    emit aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
+    registerWindowResources();
+    setWindowIcon(QIcon(QStringLiteral(":/tobrine/tobrine.png")));
+    setObjectName(QStringLiteral("tobrine_main_window"));
+    setWindowTitle(QStringLiteral("Tobrine"));
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(buildPortGroup());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildConfigurationGroup(), 1);
+    middle->addWidget(buildControlsGroup());
+    top->addLayout(middle);
+    top->addWidget(buildListArea(), 1);
+    top->addWidget(buildStatusArea());
+
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &MainWindow::helpRequested);
+
+    // Reading order for the keyboard, group by group.
+    const Control order[] = {
+        Control::PortList,      Control::ConnectButton, Control::Description, Control::FamilyList,
+        Control::InterfaceList, Control::Add,           Control::Update,      Control::Remove,
+        Control::Verify,        Control::ClearAll,      Control::GetData,     Control::OpenProject,
+        Control::SaveProject,   Control::FwUpdate,      Control::Help,        Control::Close,
+        Control::ProjectList,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(widget(order[i - 1]), widget(order[i]));
+}
+
+QGroupBox* MainWindow::buildPortGroup() {
+    auto* group = new QGroupBox(QStringLiteral("&Port Control"));
+    auto* row = new QHBoxLayout(group);
+    portList_ = new DropDownCombo;
+    portList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    portList_->setMinimumContentsLength(28);
+    auto* status = new QLineEdit;
+    status->setReadOnly(true);
+    status->setFocusPolicy(Qt::NoFocus);
+    status->setMinimumWidth(
+        status->fontMetrics().horizontalAdvance(QStringLiteral("Disconnected")) * 2);
+    widgets_[Control::PortList] = portList_;
+    widgets_[Control::ConnectionStatus] = status;
+    row->addWidget(portList_, 2);
+    row->addWidget(status, 1);
+    row->addWidget(addButton(Control::ConnectButton, "&Connect"));
+    return group;
+}
+
+QGroupBox* MainWindow::buildConfigurationGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Configuration"));
+    auto* grid = new QGridLayout(group);
+
+    auto* number = new QLineEdit;
+    number->setReadOnly(true);
+    number->setFocusPolicy(Qt::NoFocus);
+    number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    description_ = new QLineEdit;
+    description_->setMaxLength(kDescriptionMaxChars);
+    familyList_ = new QComboBox;
+    interfaceList_ = new QComboBox;
+    for (QComboBox* combo : {familyList_, interfaceList_}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(14);
+    }
+    widgets_[Control::ProjectNumber] = number;
+    widgets_[Control::Description] = description_;
+    widgets_[Control::FamilyList] = familyList_;
+    widgets_[Control::InterfaceList] = interfaceList_;
+
+    auto labelFor = [](const char* text, QWidget* buddy) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setBuddy(buddy);
+        return label;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Project #:")), 0, 0);
+    grid->addWidget(number, 0, 1, Qt::AlignLeft);
+    grid->addWidget(labelFor("D&escription:", description_), 0, 2);
+    grid->addWidget(description_, 0, 3);
+    grid->addWidget(labelFor("&Target device:", familyList_), 1, 0);
+    grid->addWidget(familyList_, 1, 1);
+    grid->addWidget(labelFor("&Interface:", interfaceList_), 1, 2);
+    grid->addWidget(interfaceList_, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 2);
+
+    auto* frame = new QGroupBox;
+    frame->setObjectName(QStringLiteral("option_pane"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    pane_ = new PaneHost;
+    // Room for the largest pane of any family and device, so the window keeps its size.
+    std::vector<projects::PaneLayout> panes;
+    for (std::uint8_t family : targets::familiesInSelectorOrder()) {
+        panes.push_back(projects::paneLayout(family, 0));
+        for (std::uint8_t device : targets::devicesOffered(family))
+            panes.push_back(projects::paneLayout(family, device));
+    }
+    pane_->reserveSpaceFor(panes);
+    frameLayout->addWidget(pane_);
+    grid->addWidget(frame, 2, 0, 1, 4);
+    grid->setRowStretch(2, 1);
+    return group;
+}
+
+QPushButton* MainWindow::addButton(Control id, const char* text) {
+    auto* button = new QPushButton(QString::fromUtf8(text));
+    button->setAutoDefault(false);
+    button->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(id)));
+    widgets_[id] = button;
+    return button;
+}
+
+QGroupBox* MainWindow::buildControlsGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Controls"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(addButton(Control::Add, "&Add"), 0, 0);
+    grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
+    grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
+    grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
+    grid->addWidget(addButton(Control::ClearAll, "Clear &All"), 2, 0);
+    grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
+    grid->addWidget(addButton(Control::OpenProject, "&Open Project"), 3, 0);
+    grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
+    grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
+    grid->setRowMinimumHeight(5, 8);
+    grid->setRowStretch(5, 1);
+    grid->addWidget(addButton(Control::Close, "&Close"), 6, 1);
+    // Click: the help page; its arrow also offers the About box, which a Linux window has no
+    // system menu for.
+    auto* help = new QToolButton;
+    help->setText(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Control::Help)));
+    help->setPopupMode(QToolButton::MenuButtonPopup);
+    help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    help->setMinimumHeight(widget(Control::Close)->sizeHint().height());
+    auto* menu = new QMenu(help);
+    menu->addAction(QStringLiteral("&Help\tF1"), this, &MainWindow::helpRequested);
+    menu->addAction(QStringLiteral("&About Marrowpine Update..."), this,
+                    &MainWindow::aboutRequested);
+    connect(help, &QToolButton::clicked, this, &MainWindow::helpRequested);
+    widgets_[Control::Help] = help;
+    grid->addWidget(help, 6, 0);
+
+    return group;
+}
+
+QWidget* MainWindow::buildListArea() {
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    projectList_ = new QTreeWidget;
+    projectList_->setFont(fixed);
+    projectList_->setColumnCount(1);
+    projectList_->setHeaderHidden(true);
+    projectList_->setUniformRowHeights(true);
+    projectList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    projectList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    projectList_->header()->setStretchLastSection(false);
+    projectList_->setMinimumHeight(QFontMetrics(fixed).height() * 8);
+
+    listHeading_ = new QLabel;
+    listHeading_->setFont(fixed);
+    listHeading_->setTextFormat(Qt::PlainText);
+    // Start the heading where the list's top-level lines start, so the columns line up.
+    const int frame = projectList_->frameWidth();
+    const int itemMargin = projectList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    listHeading_->setContentsMargins(frame + projectList_->indentation() + itemMargin, 0, 0, 0);
+
+    widgets_[Control::ListHeading] = listHeading_;
+    widgets_[Control::ProjectList] = projectList_;
+    column->addWidget(listHeading_);
+    column->addWidget(projectList_, 1);
+    return area;
+}
+
+QWidget* MainWindow::buildStatusArea() {
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* memory = new QHBoxLayout;
+    memoryBar_ = new QProgressBar;
+    memoryBar_->setRange(0, 100);
+    memoryBar_->setValue(0);
+    memoryBar_->setTextVisible(false);
+    auto* percent = new QLabel(QStringLiteral("0%"));
+    percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* total = new QLabel;
+    total->setMinimumWidth(
+        total->fontMetrics().horizontalAdvance(QStringLiteral("(total 16 MByte)")));
+    memory->addWidget(new QLabel(QStringLiteral("Memory used:")));
+    memory->addWidget(memoryBar_, 1);
+    memory->addWidget(percent);
+    memory->addWidget(total);
+    widgets_[Control::MemoryBar] = memoryBar_;
+    widgets_[Control::MemoryPercent] = percent;
+    widgets_[Control::MemoryTotal] = total;
+
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    widgets_[Control::Progress] = progress_;
+
+    auto* status = new QLabel;
+    status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    status->setTextFormat(Qt::PlainText);
+    status->setMinimumHeight(status->fontMetrics().height() + 6);
+    // A long status text is cut at the window's edge instead of widening the window.
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    widgets_[Control::Status] = status;
+
+    column->addLayout(memory);
+    column->addWidget(progress_);
+    column->addWidget(status);
+    return area;
+}
+
+QAbstractButton* MainWindow::button(Control id) const {
+    return qobject_cast<QAbstractButton*>(widget(id));
+}
+
+void MainWindow::setText(Control id, const QString& text) {
+    QWidget* w = widget(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* anyButton = qobject_cast<QAbstractButton*>(w))
+        anyButton->setText(text);
+}
+
+QString MainWindow::text(Control id) const {
+    QWidget* w = widget(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* anyButton = qobject_cast<QAbstractButton*>(w)) return anyButton->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    return {};
+}
+
+void MainWindow::setMemory(int percentBar, const QString& percentText, const QString& totalText) {
+    memoryBar_->setValue(std::clamp(percentBar, 0, 100));
+    setText(Control::MemoryPercent, percentText);
+    setText(Control::MemoryTotal, totalText);
+}
+
+void MainWindow::setProgress(int position) {
+    progress_->setValue(std::clamp(position, 0, 100));
+}
+
+void MainWindow::reject() {
+    // Esc asks the logic to close (it stops, disconnects and then closes the window); the
+    // window's own close, once the logic has asked for it, ends the dialog.
+    if (closing)
+        QDialog::reject();
+    else
+        emit closeRequested();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    emit closeRequested();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter must not press a button the user did not choose.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tobrine::app::qt

@@ -1,0 +1,359 @@
+#include "app/qt/qt_view.h"
+#include "app/qt/qt_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/qt/help_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/pane_host.h"
+#include "convert/file_types.h"
+
+namespace tobrine::app::qt {
+
+namespace {
+
+// Message boxes without a title of their own carry the program's.
+const QString kProgramTitle = QStringLiteral("Tobrine");
+
+QStringList qsList(const std::vector<std::string>& items) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) list << qs(item);
+    return list;
+}
+
+PaneControl paneControl(const projects::PaneControlState& state) {
+    PaneControl control;
+    control.id = state.id;
+    control.kind = state.kind;
+    control.label = qs(state.label.empty() ? projects::controlSpec(state.id).label : state.label);
+    control.maxChars = state.maxChars;
+    control.visible = state.visible;
+    control.text = qs(state.text);
+    control.items = qsList(state.items);
+    control.index = state.index;
+    control.checked = state.checked;
+    return control;
+}
+
+QMessageBox::Icon boxIcon(common::MessageIcon icon) {
+    switch (icon) {
+        case common::MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case common::MessageIcon::Question:
+            return QMessageBox::Question;
+        case common::MessageIcon::Information:
+            return QMessageBox::Information;
+        case common::MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case common::MessageIcon::Default:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "Name (*.x)|*.x|" pairs as Qt name filters; the pattern is added where the name lacks it.
+QStringList nameFilters(std::string_view filter) {
+    QStringList filters;
+    for (const auto& entry : convert::splitFilter(filter)) {
+        QString pattern = qs(entry.pattern);
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString name = qs(entry.description);
+        if (!name.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            name += QStringLiteral(" (") + pattern + QLatin1Char(')');
+        filters << name;
+    }
+    return filters;
+}
+
+}  // namespace
+
+QtView::QtView(MainWindow& window) : window_(window) {}
+
+QtView::~QtView() {
+    if (help_) delete help_.data();
+}
+
+void QtView::attach(MainDialog& dialog) {
+    dialog_ = &dialog;
+    MainWindow& w = window_;
+    auto onClick = [&w](Control id) { return w.button(id); };
+    const auto clicked = &QAbstractButton::clicked;
+    connect(onClick(Control::ConnectButton), clicked, this, [this] { dialog_->onConnectButton(); });
+    connect(onClick(Control::Add), clicked, this, [this] { dialog_->onAdd(); });
+    connect(onClick(Control::Remove), clicked, this, [this] { dialog_->onRemove(); });
+    connect(onClick(Control::ClearAll), clicked, this, [this] { dialog_->onClearAll(); });
+    connect(onClick(Control::Update), clicked, this, [this] { dialog_->onUpdate(); });
+    connect(onClick(Control::Verify), clicked, this, [this] { dialog_->onVerify(); });
+    connect(onClick(Control::GetData), clicked, this, [this] { dialog_->onGetData(); });
+    connect(onClick(Control::OpenProject), clicked, this, [this] { dialog_->onOpenProject(); });
+    connect(onClick(Control::SaveProject), clicked, this, [this] { dialog_->onSaveProject(); });
+    connect(onClick(Control::FwUpdate), clicked, this, [this] { dialog_->onFwUpdate(); });
+    // The Help button itself is wired through helpRequested, with F1.
+    connect(&w, &MainWindow::helpRequested, this, [this] { dialog_->onHelp(); });
+    connect(&w, &MainWindow::aboutRequested, this, [this] { dialog_->onAbout(); });
+    connect(w.button(Control::Close), &QAbstractButton::clicked, &w, &MainWindow::closeRequested);
+    connect(&w, &MainWindow::closeRequested, this, [this] {
+        dialog_->onClose();
+        closeWindow();
+    });
+
+    connect(w.portList(), &DropDownCombo::aboutToDropDown, this,
+            [this] { dialog_->onPortListDropDown(); });
+    connect(w.portList(), &QComboBox::activated, this,
+            [this](int index) { dialog_->onPortSelected(index); });
+    connect(w.familyList(), &QComboBox::activated, this,
+            [this](int index) { dialog_->onFamilySelected(index); });
+    connect(w.interfaceList(), &QComboBox::activated, this,
+            [this](int index) { dialog_->onInterfaceSelected(index); });
+    connect(w.description(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { dialog_->onDescriptionChanged(text.toStdString()); });
+
+    PaneHost* pane = w.pane();
+    connect(pane, &PaneHost::textEdited, this, [this](projects::ControlId id, const QString& t) {
+        dialog_->onPaneTextChanged(id, t.toStdString());
+    });
+    connect(pane, &PaneHost::comboActivated, this,
+            [this](projects::ControlId id, int index) { dialog_->onPaneIndexChanged(id, index); });
+    connect(pane, &PaneHost::checkClicked, this,
+            [this](projects::ControlId id, bool on) { dialog_->onPaneChecked(id, on); });
+    connect(pane, &PaneHost::browseClicked, this, [this](projects::ControlId id) {
+        if (id == projects::ControlId::ConfigFileBrowse)
+            dialog_->onBrowseConfigFile();
+        else
+            dialog_->onBrowseDataFile();
+    });
+
+    QTreeWidget* list = w.projectList();
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
+        const auto selected = list->selectedItems();
+        if (selected.isEmpty()) {
+            dialog_->onProjectSelected(std::nullopt);
+            return;
+        }
+        QTreeWidgetItem* item = selected.front();
+        if (item->parent()) item = item->parent();
+        const int index = list->indexOfTopLevelItem(item);
+        dialog_->onProjectSelected(index < 0 ? std::nullopt
+                                             : std::optional<std::size_t>(std::size_t(index)));
+    });
+}
+
+void QtView::closeWindow() {
+    if (help_) help_->close();
+    window_.closing = true;
+    window_.close();
+}
+
+// --- Controls ------------------------------------------------------------------------------
+
+void QtView::setText(Control control, std::string_view text) {
+    window_.setText(control, qs(text));
+}
+
+void QtView::setEnabled(Control control, bool enabled) {
+    window_.widget(control)->setEnabled(enabled);
+}
+
+void QtView::setItems(Control control, const std::vector<std::string>& items) {
+    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(control))) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(qsList(items));
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void QtView::setSelection(Control control, int index) {
+    if (auto* combo = qobject_cast<QComboBox*>(window_.widget(control))) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void QtView::setListLines(const std::vector<projects::ListEntry>& entries) {
+    QTreeWidget* list = window_.projectList();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const auto& entry : entries) {
+        auto* item = new QTreeWidgetItem(list, QStringList(qs(entry.line)));
+        if (!entry.childLine.empty()) new QTreeWidgetItem(item, QStringList(qs(entry.childLine)));
+        item->setExpanded(true);
+    }
+}
+
+void QtView::setListHeading(std::string_view heading) {
+    window_.setText(Control::ListHeading, qs(heading));
+}
+
+void QtView::setUsage(const projects::UsageFigures& figures) {
+    auto* bar = qobject_cast<QProgressBar*>(window_.widget(Control::MemoryBar));
+    // A range of 0..0 would make the bar a busy indicator.
+    const int maximum = static_cast<int>(std::max<std::uint32_t>(figures.barMaximum, 1));
+    bar->setRange(0, maximum);
+    bar->setValue(static_cast<int>(std::min<std::uint32_t>(figures.barPosition, maximum)));
+    window_.setText(Control::MemoryPercent, qs(figures.percentText));
+    window_.setText(Control::MemoryTotal, qs(figures.totalLabel));
+}
+
+void QtView::setProgress(int position) {
+    window_.setProgress(position);
+}
+
+void QtView::setTitle(std::string_view title) {
+    window_.setWindowTitle(qs(title));
+}
+
+// --- Option pane ---------------------------------------------------------------------------
+
+void QtView::createPane(const std::vector<projects::PaneControlState>& controls) {
+    std::vector<PaneControl> shown;
+    shown.reserve(controls.size());
+    for (const auto& state : controls) shown.push_back(paneControl(state));
+    window_.pane()->create(shown);
+}
+
+void QtView::destroyPane() {
+    window_.pane()->destroy();
+}
+
+void QtView::setPaneVisible(projects::ControlId id, bool visible) {
+    window_.pane()->setRowVisible(id, visible);
+}
+
+void QtView::setPaneValue(const projects::PaneControlState& control) {
+    PaneHost* pane = window_.pane();
+    switch (control.kind) {
+        case projects::ControlKind::Edit:
+            pane->setText(control.id, qs(control.text));
+            break;
+        case projects::ControlKind::Combo:
+            pane->setItems(control.id, qsList(control.items));
+            pane->setCurrentIndex(control.id, control.index);
+            break;
+        case projects::ControlKind::CheckBox:
+            pane->setChecked(control.id, control.checked);
+            break;
+        case projects::ControlKind::Button:
+        case projects::ControlKind::Label:
+            break;
+    }
+}
+
+void QtView::setPaneEnabled(bool enabled) {
+    window_.pane()->setInputsEnabled(enabled);
+}
+
+// --- Window-only things --------------------------------------------------------------------
+
+std::optional<std::filesystem::path> QtView::chooseFile(const FileChooser& chooser, bool save) {
+    // Qt's own dialog, so that the default extension is added to a typed name; the logic asks
+    // before overwriting, so the dialog must not ask as well.
+    QFileDialog dialog(&window_, qs(chooser.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    const QStringList filters = nameFilters(chooser.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!chooser.defaultExtension.empty()) dialog.setDefaultSuffix(qs(chooser.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtView::chooseOpenFile(const FileChooser& chooser) {
+    return chooseFile(chooser, false);
+}
+
+std::optional<std::filesystem::path> QtView::chooseSaveFile(const FileChooser& chooser) {
+    return chooseFile(chooser, true);
+}
+
+void QtView::setBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtView::showHelp() {
+    if (!help_) help_ = new HelpWindow(&window_);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void QtView::showAbout(const AboutInfo& about) {
+    AboutBox box(qs(about.programVersion), qs(about.firmwareVersion), &window_);
+    box.exec();
+}
+
+void QtView::openDebugConsole() {
+    if (debugConsole) debugConsole(&window_);
+}
+
+void QtView::postWorkerEvent(DialogEvent event) {
+    // Worker thread: queue and return. A queued call to this object is dropped if the view is
+    // gone; an event of a closed connection is dropped by the logic.
+    QMetaObject::invokeMethod(
+        this,
+        [this, event = std::move(event)]() mutable {
+            pending_.push_back(std::move(event));
+            deliverPending();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtView::deliverPending() {
+    if (delivering_ || !dialog_) return;
+    delivering_ = true;
+    while (!pending_.empty()) {
+        DialogEvent next = std::move(pending_.front());
+        pending_.pop_front();
+        dialog_->deliverWorkerEvent(next);
+    }
+    delivering_ = false;
+}
+
+// --- Message boxes -------------------------------------------------------------------------
+
+void QtView::show(const common::Message& message) {
+    QMessageBox box(&window_);
+    box.setIcon(boxIcon(common::iconOf(message.kind, message.icon)));
+    box.setWindowTitle(message.title.empty() ? kProgramTitle : qs(message.title));
+    box.setText(qs(message.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtView::ask(std::string_view text, std::string_view title) {
+    return ask(common::Question{std::string(text), std::string(title)});
+}
+
+bool QtView::ask(const common::Question& question) {
+    QMessageBox box(&window_);
+    box.setIcon(boxIcon(question.icon));
+    box.setWindowTitle(question.title.empty() ? kProgramTitle : qs(question.title));
+    box.setText(qs(question.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(question.defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace tobrine::app::qt

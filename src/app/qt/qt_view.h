@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+
+#include "app/main_dialog.h"
+#include "app/main_dialog_view.h"
+#include "app/qt/help_window.h"
+#include "common/message_sink.h"
+
+class QWidget;
+
+// The dialog logic's view on the Qt widgets of MainWindow, and its message sink (message
+// boxes). It only shows what the logic says and forwards what the user does; every rule, text
+// and step is the logic's.
+//
+// Thread rules: every member runs on the GUI thread, except postWorkerEvent(), which the worker
+// calls; it only queues a call to the GUI thread and returns at once, so the worker never waits
+// for the window.
+namespace tobrine::app::qt {
+
+class MainWindow;
+
+class QtView final : public QObject, public MainDialogView, public common::MessageSink {
+    Q_OBJECT
+  public:
+    explicit QtView(MainWindow& window);
+    ~QtView() override;
+
+    // Connects the widgets to the logic; called once, before MainDialog::initialise().
+    void attach(MainDialog& dialog);
+    // Opens the storage-flash console on the connected device; set by whoever links it in.
+    std::function<void(QWidget* parent)> debugConsole;
+
+    // MainDialogView
+    void setText(Control control, std::string_view text) override;
+    void setEnabled(Control control, bool enabled) override;
+    void setItems(Control control, const std::vector<std::string>& items) override;
+    void setSelection(Control control, int index) override;
+    void setListLines(const std::vector<projects::ListEntry>& entries) override;
+    void setListHeading(std::string_view heading) override;
+    void setUsage(const projects::UsageFigures& figures) override;
+    void setProgress(int position) override;
+    void setTitle(std::string_view title) override;
+    void createPane(const std::vector<projects::PaneControlState>& controls) override;
+    void destroyPane() override;
+    void setPaneVisible(projects::ControlId id, bool visible) override;
+    void setPaneValue(const projects::PaneControlState& control) override;
+    void setPaneEnabled(bool enabled) override;
+    std::optional<std::filesystem::path> chooseOpenFile(const FileChooser& chooser) override;
+    std::optional<std::filesystem::path> chooseSaveFile(const FileChooser& chooser) override;
+    void setBusy(bool busy) override;
+    void showHelp() override;
+    void showAbout(const AboutInfo& about) override;
+    void openDebugConsole() override;
+    void postWorkerEvent(DialogEvent event) override;
+
+    // MessageSink
+    using common::MessageSink::ask;
+    void show(const common::Message& message) override;
+    bool ask(std::string_view text, std::string_view title = {}) override;
+    bool ask(const common::Question& question) override;
+
+    HelpWindow* helpWindow() const { return help_; }
+
+  private:
+    void deliverPending();
+    void closeWindow();
+    std::optional<std::filesystem::path> chooseFile(const FileChooser& chooser, bool save);
+
+    MainWindow& window_;
+    QPointer<HelpWindow> help_;
+    MainDialog* dialog_ = nullptr;
+    // Worker events that reached the GUI thread, in order. A message box shown for one of them
+    // runs a nested event loop; the later ones wait here until it is answered, so they are
+    // handled one at a time and in order.
+    std::deque<DialogEvent> pending_;
+    bool delivering_ = false;
+};
+
+}  // namespace tobrine::app::qt

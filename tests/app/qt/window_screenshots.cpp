@@ -1,0 +1,154 @@
+// Makes the README's pictures of the real window: connected to tobrine-emu with projects of
+// several families written into it, the option panes of three families, the help window and
+// the About box. Run by scripts/screenshots.sh under Xvfb; usage:
+//   window_screenshots OUTPUT_DIR DEMO_DIR
+#include <QApplication>
+#include <QGroupBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "common/byte_order.h"
+#include "common/file_io.h"
+#include "emu/emu_process.h"
+#include "targets/target_block_header.h"
+#include "window_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tobrine;
+using namespace tobrine::app::qt;
+using app::qt::testing::Answer;
+namespace family = targets::family;
+namespace device = targets::device;
+
+bool save(QWidget* widget, const fs::path& to) {
+    QApplication::processEvents();
+    const bool saved = widget->grab().save(QString::fromStdString(to.string()));
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", to.c_str());
+    return saved;
+}
+
+// The board EEPROM's configuration: an 8 KByte I2C memory.
+void writeEepromConfig(const fs::path& to) {
+    std::vector<std::uint8_t> eeprom(132);
+    targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
+    targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+    common::putLe32(&eeprom[52], 0x2000);
+    common::writeFileAtomically(to, eeprom);
+}
+
+int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
+    emu::EmuProcess emu;
+    std::string error;
+    if (!emu.start(TOBRINE_EMU_PATH,
+                   {"--flash", "8M", "--erase-ms", "1", "--state", (work / "flash.bin").string()},
+                   error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    testing::WindowHarness ui;
+    testing::ModalAnswerer answers;
+    if (!ui.open() || !ui.choosePort(emu.ptyPath())) {
+        std::fprintf(stderr, "the emulator is not in the port list\n");
+        return 1;
+    }
+    ui.window->resize(ui.window->sizeHint());
+    save(ui.window.get(), out / "disconnected.png");
+
+    answers.expect(Answer::no());
+    ui.click(Control::ConnectButton);
+
+    writeEepromConfig(work / "eeprom.pcfg");
+    common::writeFileAtomically(work / "eeprom.bin", std::vector<std::uint8_t>(4000, 0x33));
+    struct Step {
+        const char* description;
+        std::uint8_t family, device;
+        std::function<void()> pane;
+        fs::path data;
+    };
+    const fs::path data = fs::path(TOBRINE_TEST_DATA_DIR) / "custom";
+    const Step steps[] = {
+        {"board configuration flash", family::kFlashEeprom, device::kSpi,
+         [&] { ui.choosePaneText(ControlId::Device, QStringLiteral("M25P16")); },
+         demo / "spi_image.bin"},
+        {"controller firmware", family::kTi, device::kSpyBiWire,
+         [&] {
+             ui.choosePaneEntry(ControlId::ChipFamily, 5);
+             ui.choosePaneEntry(ControlId::DeviceId, 2);
+         },
+         demo / "blink.a43"},
+        {"board EEPROM", family::kFlashEeprom, device::kI2c,
+         [&] { ui.typePane(ControlId::ConfigFile, (work / "eeprom.pcfg").string()); },
+         work / "eeprom.bin"},
+        {"power controller", family::kExar, 0, [&] { ui.choosePaneEntry(ControlId::Device, 1); },
+         data / "data.hex"},
+        {"JTAG chain check", family::kAltera, device::kJtag, [] {}, demo / "idcode.svf"},
+    };
+    for (const Step& step : steps) {
+        ui.type(ui.window->description(), step.description);
+        ui.selectTarget(step.family, step.device);
+        step.pane();
+        ui.typePane(ControlId::DataFile, step.data.string());
+        ui.click(Control::Add);
+    }
+    ui.runOperation(Control::Update);
+    // Leave the next project half described, as a user would.
+    ui.type(ui.window->description(), "sensor MCU");
+    ui.selectTarget(family::kSiliconLabs, device::kC2);
+    save(ui.window.get(), out / "connected.png");
+
+    auto* configuration =
+        ui.window->findChild<QGroupBox*>(QStringLiteral("option_pane"))->parentWidget();
+    const struct {
+        const char* file;
+        std::uint8_t family, device;
+    } panes[] = {
+        {"pane_ti.png", family::kTi, device::kSpyBiWire},
+        {"pane_silabs_jtag.png", family::kSiliconLabs, device::kJtag},
+        {"pane_microchip.png", family::kMicrochip, 0},
+        {"pane_flash_spi.png", family::kFlashEeprom, device::kSpi},
+    };
+    for (const auto& pane : panes) {
+        ui.selectTarget(pane.family, pane.device);
+        if (pane.family == family::kFlashEeprom) ui.choosePaneEntry(ControlId::Device, 12);
+        save(configuration, out / pane.file);
+    }
+
+    ui.view->showHelp();
+    save(ui.view->helpWindow(), out / "help.png");
+    ui.view->helpWindow()->close();
+    QTimer::singleShot(300, [&] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            save(about, out / "about.png");
+            about->close();
+        }
+    });
+    emit ui.window->aboutRequested();
+
+    ui.click(Control::ConnectButton);
+    ui.close();
+    emu.stop();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshots OUTPUT_DIR DEMO_DIR\n");
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+    const auto runtime = testing::useOwnRuntimeDir("screenshots");
+    const fs::path work = runtime / "work";
+    fs::create_directories(work);
+    ::setenv("TOBRINE_SETTINGS", (work / "settings.conf").c_str(), 1);
+    QApplication app(argc, argv);
+    const int status = run(fs::absolute(argv[1]), fs::absolute(argv[2]), work);
+    fs::remove_all(runtime);
+    return status;
+}
