@@ -9,6 +9,7 @@
 #include "cli/target_names.h"
 
 #include "common/format.h"
+#include "projects/add/pane_model.h"
 #include "targets/exar.h"
 #include "targets/selector_lists.h"
 #include "targets/target_codes.h"
@@ -18,8 +19,6 @@ namespace {
 
 using targets::TargetCodes;
 
-// The Microchip pane's voltage entries for dsPIC30 parts; the target block stores index + 1.
-constexpr std::string_view kVoltageEntries[] = {"5.0V", "3.3V"};
 constexpr std::uint32_t kDsPic30Group = 1;
 
 CatalogueInterface interfaceOf(std::uint8_t family, std::uint8_t device) {
@@ -46,7 +45,7 @@ CatalogueInterface interfaceOf(std::uint8_t family, std::uint8_t device) {
     }
     if (dsPic30) {
         i.choices.push_back({"voltage", "dsPIC30 parts", {}});
-        for (auto v : kVoltageEntries) i.choices.back().entries.emplace_back(v);
+        for (auto v : projects::kVoltageItems) i.choices.back().entries.emplace_back(v);
     }
     if (family == targets::family::kExar) {
         i.choices.push_back({"chip_enable", "every part", {}});
