@@ -87,6 +87,12 @@ class MainDialog::WorkerRelay final : public link::WorkerEvents, public common::
     void operationFinished(const link::OperationOutcome& outcome) override {
         post(link::FinishedEvent{outcome});
     }
+    void transferProgressed(const link::TransferProgress& progress) override {
+        post(link::TransferEvent{progress});
+    }
+    void compareFailed(const link::CompareDifference& difference) override {
+        post(link::DifferenceEvent{difference});
+    }
     void show(const common::Message& message) override { post(message); }
     // The worker never asks; a question from there could not wait for the GUI thread.
     bool ask(std::string_view text, std::string_view title) override {
@@ -724,6 +730,10 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
         sink_.show(*message);
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (running_) operationEnded(finished->outcome);
+    } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        view_.showTransfer(transfer->progress);
+    } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
+        view_.showCompareDifference(different->difference);
     }
 }
 

@@ -87,9 +87,9 @@ class MainDialog {
     void onFamilySelected(int index);
     void onInterfaceSelected(int index);
     // The description edit changed.
-    void onDescriptionChanged(std::string_view text);
+    void onDescriptionChanged(std::string_view description);
     // A pane control changed: an edit's text, a combo's selection, a check box.
-    void onPaneTextChanged(projects::ControlId id, std::string_view text);
+    void onPaneTextChanged(projects::ControlId id, std::string_view value);
     void onPaneIndexChanged(projects::ControlId id, int index);
     void onPaneChecked(projects::ControlId id, bool checked);
     // "Browse" beside the data file and beside the configuration file.
@@ -149,7 +149,7 @@ class MainDialog {
 
     bool simulate() const;
     std::string connectedTitle() const;
-    void setStatus(std::string_view text);
+    void setStatus(std::string_view status);
 
     void refillPorts();
     void showPorts();

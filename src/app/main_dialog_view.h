@@ -78,7 +78,9 @@ struct AboutInfo {
 // logic drops events of a connection that was closed in between.
 struct DialogEvent {
     std::uint64_t connection = 0;
-    std::variant<link::StatusEvent, link::ProgressEvent, link::FinishedEvent, common::Message> what;
+    std::variant<link::StatusEvent, link::ProgressEvent, link::FinishedEvent, common::Message,
+                 link::TransferEvent, link::DifferenceEvent>
+        what;
 };
 
 class MainDialogView {
@@ -132,6 +134,11 @@ class MainDialogView {
     // into the logic: post the event to the GUI thread (Qt: a queued call) and there call
     // MainDialog::deliverWorkerEvent(event). Events must arrive in the order posted.
     virtual void postWorkerEvent(DialogEvent event) = 0;
+    // The facts behind the status line and the bar (project, phase, bytes of the whole
+    // operation; the first difference of a failed compare), for views that show more than the
+    // dialog does. A window ignores them.
+    virtual void showTransfer(const link::TransferProgress&) {}
+    virtual void showCompareDifference(const link::CompareDifference&) {}
 };
 
 }  // namespace tobrine::app

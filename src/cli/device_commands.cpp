@@ -1,24 +1,20 @@
 #include "cli/device_commands.h"
 
+#include <system_error>
+
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/json_output.h"
 #include "common/format.h"
+#include "common/output_check.h"
+#include "projects/project_file.h"
 
 namespace tobrine::cli {
 namespace {
 
-int finish(const DeviceOptions& options, bool ok, std::string_view what) {
-    if (options.json) {
-        std::printf("%s\n",
-                    jsonText({{"event", "result"}, {"ok", ok}, {"operation", what}}).c_str());
-    }
-    return ok ? kExitSuccess : kExitFailed;
-}
-
 // Runs the operation a dialog command started; a failure is reported with its last status
-// text, which carries its code (the JSON lines already hold it).
+// text, which carries its code, and a failed compare with its first difference.
 bool runStarted(DeviceConnection& device) {
     if (!device.dialog().operationRunning()) return false;  // refused; the reason was shown
     const bool done = device.runOperation();
@@ -26,19 +22,27 @@ bool runStarted(DeviceConnection& device) {
     return done;
 }
 
+// The bytes of the projects in the dialog's list, for the summary of a command whose worker
+// does not count them itself.
+std::uint64_t listBytes(DeviceConnection& device) {
+    std::uint64_t bytes = 0;
+    for (const auto& record : device.dialog().projects().records()) bytes += record.size;
+    return bytes;
+}
+
 // Write and Verify: Open Project with the file, then the dialog's Update or Verify.
 int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
-                     void (app::MainDialog::*command)(), std::string_view what) {
-    DeviceConnection device(options);
-    if (!device.connect()) return finish(options, false, what);
+                     void (app::MainDialog::*command)(), std::string operation) {
+    DeviceConnection device(options, std::move(operation));
+    if (!device.connect()) return device.finish(false);
     device.view().openFile = projectFile;
-    if (!device.dialog().onOpenProject()) return finish(options, false, what);
+    if (!device.dialog().onOpenProject()) return device.finish(false);
     if (device.dialog().projects().empty()) {
         device.sink().error("Project list is empty!");
-        return finish(options, false, what);
+        return device.finish(false);
     }
     (device.dialog().*command)();
-    return finish(options, runStarted(device), what);
+    return device.finish(runStarted(device));
 }
 
 }  // namespace
@@ -47,13 +51,16 @@ int runInfo(const DeviceOptions& options) {
     // With --json, stdout holds the one document; the connection's status lines go to stderr.
     DeviceOptions connectOptions = options;
     connectOptions.json = false;
-    DeviceConnection device(connectOptions, false);
+    connectOptions.channel = nullptr;
+    DeviceConnection device(connectOptions, "info", false);
     if (!device.connect()) return kExitFailed;
     const auto& info = device.dialog().deviceInfo();
     const std::uint32_t sectorSize = info.sectorMask + 1;
     if (options.json) {
         nlohmann::json out{
             {"port", info.portPath},
+            {"serial_number", options.serialNumber.empty() ? nlohmann::json()
+                                                           : nlohmann::json(options.serialNumber)},
             {"baud", info.baud},
             {"firmware_version", common::format("%d.%d", info.majorVersion(), info.minorVersion())},
             {"firmware_version_byte", info.firmwareVersion},
@@ -66,9 +73,11 @@ int runInfo(const DeviceOptions& options) {
             {"board_target_id", common::format("0x%04X", info.boardTargetId)},
             {"board_variant", info.boardVariant},
         };
-        std::printf("%s\n", jsonText(std::move(out)).c_str());
+        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
     } else {
         std::printf("port:            %s at %u baud\n", info.portPath.c_str(), info.baud);
+        if (!options.serialNumber.empty())
+            std::printf("serial number:   %s\n", options.serialNumber.c_str());
         std::printf("firmware:        %d.%d (Build %4u - %d.%d)\n", info.majorVersion(),
                     info.minorVersion(), info.build, info.secondVersion >> 4,
                     info.secondVersion & 0x0F);
@@ -90,8 +99,18 @@ int runVerify(const DeviceOptions& options, const std::filesystem::path& project
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
-    DeviceConnection device(options);
-    if (!device.connect()) return finish(options, false, "read");
+    DeviceConnection device(options, "read");
+    // Whether the result can be kept is settled before the device is read, not after.
+    if (const std::string problem = common::outputProblem(output); !problem.empty()) {
+        device.sink().error(problem);
+        return device.finish(false);
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(output, ec)) {
+        if (!device.sink().ask(projects::kOverwriteQuestion)) return device.finish(false);
+        device.sink().answerNextQuestion();  // saving asks it again
+    }
+    if (!device.connect()) return device.finish(false);
     device.dialog().onGetData();
     device.runOperation();
     // Get Data ends without success where the list ends on a header not in use (an erased
@@ -99,32 +118,36 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
     const auto& outcome = device.dialog().lastOutcome();
     if (!outcome || (!outcome->done && !outcome->endedOnUnusedHeader)) {
         device.reportFailure();
-        return finish(options, false, "read");
+        return device.finish(false);
     }
-    if (interruptSignal() != 0) return finish(options, false, "read");
+    if (interruptSignal() != 0) return device.finish(false);
+    device.reporter().setTotalBytes(listBytes(device));
     if (device.dialog().projects().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
-        return finish(options, true, "read");
+        return device.finish(true);
     }
     device.view().saveFile = output;
-    return finish(options, device.dialog().onSaveProject(), "read");
+    return device.finish(device.dialog().onSaveProject());
 }
 
 int runErase(const DeviceOptions& options) {
-    DeviceConnection device(options);
-    if (!device.connect()) return finish(options, false, "erase");
+    DeviceConnection device(options, "erase");
+    if (!device.connect()) return device.finish(false);
     device.dialog().onEraseAll();
-    return finish(options, runStarted(device), "erase");
+    return device.finish(runStarted(device));
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
-    DeviceConnection device(options, false);
-    if (!device.connect()) return finish(options, false, "firmware");
+    DeviceConnection device(options, "firmware", false);
+    if (!device.connect()) return device.finish(false);
+    std::error_code ec;
+    device.reporter().setTotalBytes(std::filesystem::file_size(firmwareFile, ec));
     device.view().openFile = firmwareFile;
     device.dialog().onFwUpdate();
-    // The dialog shows "Updated to firmware version ..." or "Failed to update firmware!".
-    return finish(options, runStarted(device), "firmware");
+    // The dialog shows "New firmware <%s> is loaded" and "Updated to firmware version ..." or
+    // "Failed to update firmware!".
+    return device.finish(runStarted(device));
 }
 
 }  // namespace tobrine::cli

@@ -8,11 +8,17 @@
 // The commands that talk to a device: info, write, verify, read, erase, firmware.
 namespace tobrine::cli {
 
+class ReportChannel;
+
 struct DeviceOptions {
     std::string port;
     unsigned baud = 0;  // 0: the "Baud" setting
     bool json = false;
     bool yes = false;
+    bool quiet = false;
+    std::string serialNumber;            // of the device at port, when known
+    ReportChannel* channel = nullptr;    // where the events go; none: stdout/stderr by --json
+    std::string* failureText = nullptr;  // when given, a failed command leaves why in it
     app::Settings settings;
 };
 

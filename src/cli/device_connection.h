@@ -1,25 +1,26 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/event_pump.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
-#include "cli/console_sink.h"
 #include "cli/device_commands.h"
 #include "cli/interrupt.h"
-#include "cli/progress_view.h"
+#include "cli/operation_reporter.h"
 
-// The device commands as a second view of the main dialog's logic: no window, the status line
-// and progress on the terminal, file choosers answered by the command line, questions by the
-// console sink (--yes), worker events delivered on the main thread in the order they happened.
+// The device commands as a second view of the main dialog's logic: no window, the status line,
+// progress and the facts behind them shown by an operation reporter (bars, lines or JSON
+// events), file choosers answered by the command line, questions by --yes or the user, worker
+// events delivered on the command's thread in the order they happened.
 namespace tobrine::cli {
 
 class HeadlessView final : public app::MainDialogView {
   public:
-    explicit HeadlessView(ProgressStyle style) : progress_(style) {}
+    explicit HeadlessView(OperationReporter& reporter) : reporter_(reporter) {}
 
     void setText(app::Control control, std::string_view text) override;
     void setEnabled(app::Control, bool) override {}
@@ -28,7 +29,7 @@ class HeadlessView final : public app::MainDialogView {
     void setListLines(const std::vector<projects::ListEntry>&) override {}
     void setListHeading(std::string_view) override {}
     void setUsage(const projects::UsageFigures&) override {}
-    void setProgress(int position) override;
+    void setProgress(int position) override { reporter_.progress(position); }
     void setTitle(std::string_view) override {}
     void createPane(const std::vector<projects::PaneControlState>&) override {}
     void destroyPane() override {}
@@ -47,67 +48,61 @@ class HeadlessView final : public app::MainDialogView {
     void showAbout(const app::AboutInfo&) override {}
     void openDebugConsole() override {}
     void postWorkerEvent(app::DialogEvent event) override { pump.post(std::move(event)); }
+    void showTransfer(const link::TransferProgress& progress) override;
+    void showCompareDifference(const link::CompareDifference& difference) override {
+        difference_ = difference;
+    }
 
-    // Ends a progress bar line so that a message starts on a fresh line.
-    void endLine() { progress_.finish(); }
-    const std::string& lastStatus() const { return progress_.lastStatus(); }
+    const std::string& lastStatus() const { return lastStatus_; }
+    // Where the last compare that gave up found the device different, if one did.
+    const std::optional<link::CompareDifference>& difference() const { return difference_; }
 
     std::optional<std::filesystem::path> openFile;
     std::optional<std::filesystem::path> saveFile;
     app::EventPump pump;
 
   private:
-    ProgressView progress_;
-};
-
-// The console sink behind a view that may be drawing a progress bar.
-class TerminalSink final : public common::MessageSink {
-  public:
-    TerminalSink(HeadlessView& view, bool assumeYes) : view_(view), console_(assumeYes) {}
-    using common::MessageSink::ask;
-    void show(const common::Message& message) override {
-        view_.endLine();
-        console_.show(message);
-    }
-    bool ask(std::string_view text, std::string_view title = {}) override {
-        view_.endLine();
-        return console_.ask(text, title);
-    }
-
-  private:
-    // A signal during the connection's life stops the operation after its current step rather
-    // than ending the program with the port in use.
-    InterruptDeferral deferral_;
-    HeadlessView& view_;
-    ConsoleSink console_;
+    OperationReporter& reporter_;
+    std::string lastStatus_;
+    std::optional<link::CompareDifference> difference_;
 };
 
 // A device connected through the dialog logic as its Connect leaves it.
 class DeviceConnection {
   public:
-    // confirmFirmware: ask the compatibility question for firmware other than 3.6.
-    DeviceConnection(const DeviceOptions& options, bool confirmFirmware = true);
-    ~DeviceConnection();
+    // operation names the command in its events (write, verify, ...); confirmFirmware: ask the
+    // compatibility question for firmware other than 3.6.
+    DeviceConnection(const DeviceOptions& options, std::string operation,
+                     bool confirmFirmware = true);
 
     // False after showing why (the status text with its code).
     bool connect();
     // Delivers the running operation's events until it ends; true when it succeeded. False at
     // once when no operation was started (the reason was shown).
     bool runOperation();
-    // Shows the last status text as the failure, for a failed operation.
+    // Shows why the operation failed: its last status text (which carries its code) and, for a
+    // compare, the first difference: the project, the addresses in the area and in the data
+    // file (where known), the bytes expected and found.
     void reportFailure();
+    // The end of the command: the result event or the summary line; the exit status.
+    int finish(bool ok);
 
     app::MainDialog& dialog() { return dialog_; }
     HeadlessView& view() { return view_; }
-    common::MessageSink& sink() { return sink_; }
+    ReportingSink& sink() { return sink_; }
+    OperationReporter& reporter() { return reporter_; }
 
   private:
+    std::optional<OperationEvent::Difference> differenceFacts() const;
+
     // A signal during the connection's life stops the operation after its current step rather
     // than ending the program with the port in use.
     InterruptDeferral deferral_;
     const DeviceOptions& options_;
+    std::unique_ptr<ReportChannel> ownChannel_;  // when the command gave none
+    OperationReporter reporter_;
     HeadlessView view_;
-    TerminalSink sink_;
+    ReportingSink sink_;
     app::MainDialog dialog_;
 };
 

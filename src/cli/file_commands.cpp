@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/json_output.h"
 #include "cli/manifest_request.h"
+#include "cli/port_choice.h"
+#include "cli/project_table.h"
+#include "cli/suggestions.h"
 #include "cli/target_names.h"
 #include "common/file_io.h"
 #include "common/format.h"
@@ -48,8 +52,10 @@ int runConvert(const ConvertOptions& options) {
     const auto family = parseFamily(options.family);
     const auto device = parseInterface(options.interface);
     if (!family || !device) {
-        std::fprintf(stderr, "error: unknown %s '%s'\n", family ? "interface" : "family",
-                     (family ? options.interface : options.family).c_str());
+        const std::string& typed = family ? options.interface : options.family;
+        std::fprintf(
+            stderr, "error: unknown %s '%s'%s\n", family ? "interface" : "family", typed.c_str(),
+            suggestionText(typed, family ? interfaceNames(*family) : familyNames()).c_str());
         return kExitUsage;
     }
     convert::ConversionRequest request;
@@ -98,7 +104,7 @@ int runPack(const PackOptions& options) {
     common::MessageSink* sink = &fileSink;
     if (!options.device.port.empty()) {
         // The connected device's geometry, as the dialog's list has it after Connect.
-        DeviceConnection device(options.device);
+        DeviceConnection device(options.device, "pack");
         if (!device.connect()) return kExitFailed;
         fileList.setGeometry(device.dialog().projects().geometry());
         fileList.setVerbose(static_cast<int>(options.device.settings.verbose));
@@ -134,8 +140,9 @@ int runPack(const PackOptions& options) {
     if (interruptSignal() != 0) return kExitFailed;
     const auto saved = projects::saveProjectFile(options.output, *list, *sink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
-    std::fprintf(stderr, "%s: %zu projects, %lld bytes used\n", options.output.string().c_str(),
-                 list->size(), static_cast<long long>(list->usedBytes()));
+    std::fprintf(stderr, "%s: %zu project%s, %lld bytes used\n", options.output.string().c_str(),
+                 list->size(), list->size() == 1 ? "" : "s",
+                 static_cast<long long>(list->usedBytes()));
     return kExitSuccess;
 }
 
@@ -196,12 +203,7 @@ int runShow(const ShowOptions& options) {
         std::printf("%s\n", jsonText(std::move(out), 2).c_str());
         return kExitSuccess;
     }
-    std::printf("%s\n", common::text(common::StringId::ListHeadingInterface).data());
-    for (const auto& entry : list.lines()) {
-        std::printf("%s\n", common::escapeControls(entry.line).c_str());
-        if (!entry.childLine.empty())
-            std::printf("%s\n", common::escapeControls(entry.childLine).c_str());
-    }
+    std::printf("%s", projectTable(list).c_str());
     if (options.flash.empty()) {
         std::printf("Used: %lld bytes\n", static_cast<long long>(usage.usedBytes));
     } else {
@@ -217,21 +219,22 @@ int runPorts(bool all, bool json, const app::Settings& settings) {
     discovery.acceptGenericBridge = all || (settings.debug & app::kDebugAcceptEa60) != 0;
     const auto code = link::discoverPorts(ports, discovery);
     if (json) {
+        const auto orNull = [](const std::string& text) {
+            return text.empty() ? nlohmann::json() : nlohmann::json(text);
+        };
         nlohmann::json out = nlohmann::json::array();
         for (const auto& p : ports) {
             out.push_back({{"path", p.devicePath},
                            {"name", p.portName},
                            {"friendly_name", p.friendlyName},
                            {"description", p.description},
+                           {"serial_number", orNull(p.serialNumber)},
+                           {"by_id", orNull(p.byIdPath)},
                            {"usb", p.usbLink != 0}});
         }
-        std::printf("%s\n", jsonText(std::move(out), 2).c_str());
+        std::printf("%s\n", jsonText({{"ports", std::move(out)}}, 2).c_str());
     } else {
-        for (const auto& p : ports) {
-            std::printf("%-14s %-24s %s\n", common::escapeControls(p.portName).c_str(),
-                        common::escapeControls(p.devicePath).c_str(),
-                        common::escapeControls(p.description).c_str());
-        }
+        if (!ports.empty()) std::printf("%s", portTable(ports).c_str());
         if (ports.empty())
             std::fprintf(stderr, "%s\n", common::text(common::StringId::NotFound).data());
     }

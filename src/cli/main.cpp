@@ -1,14 +1,24 @@
 // tobrine-cli: the whole job from the command line.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "app/settings.h"
+#include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
+#include "cli/device_runs.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
 #include "cli/interrupt.h"
+#include "cli/operation_reporter.h"
+#include "cli/port_choice.h"
 #include "common/text.h"
 #include "common/version.h"
 
@@ -22,16 +32,35 @@ std::uint8_t parseFirmwareByte(const std::string& text) {
     return static_cast<std::uint8_t>(*value);
 }
 
-void addPort(CLI::App* command, cli::DeviceOptions& device, bool required = true) {
-    auto* port =
-        command->add_option("--port", device.port, "the device's serial port (path or name)");
-    if (required) port->required();
+void addPort(CLI::App* command, std::vector<std::string>& ports, cli::DeviceOptions& device) {
+    command
+        ->add_option("--port", ports,
+                     "the device's serial port: a path, a name or its USB serial number "
+                     "(default: the only device found)")
+        ->allow_extra_args(false);
     command->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
 }
 
-}  // namespace
-
-namespace {
+// Runs a device command on every chosen device at once and ends with a table of results.
+int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
+                     const cli::DeviceOptions& options,
+                     const std::function<int(const cli::DeviceOptions&)>& command) {
+    const auto runs = cli::runOnDevices(devices, [&](const cli::DeviceTarget& target) {
+        cli::DeviceOptions own = options;
+        own.port = target.port;
+        own.serialNumber = target.serialNumber;
+        std::string failure;
+        own.failureText = &failure;
+        const auto start = std::chrono::steady_clock::now();
+        const int status = command(own);
+        cli::DeviceRun run{target, status == cli::kExitSuccess, 0, failure};
+        run.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return run;
+    });
+    if (!options.json) std::fprintf(stderr, "\n%s", cli::resultTable(runs).c_str());
+    return cli::exitStatusOf(runs);
+}
 
 int runCommand(int argc, char** argv);
 
@@ -65,14 +94,21 @@ int runCommand(int argc, char** argv) {
     cli::PackOptions packOptions;
     cli::ShowOptions showOptions;
     std::string firmwareText;
+    std::vector<std::string> portArgs;
+    std::string targetFamily;
 
     auto* ports = app.add_subcommand("ports", "list the ports a device may sit on");
     ports->add_flag("--all", all, "also list generic USB serial bridges");
     ports->add_flag("--json", device.json, "JSON output");
 
     auto* info = app.add_subcommand("info", "show the connected device's information");
-    addPort(info, device);
+    addPort(info, portArgs, device);
     info->add_flag("--json", device.json, "JSON output");
+
+    auto* targetsCommand =
+        app.add_subcommand("targets", "list the target families, interfaces and parts");
+    targetsCommand->add_option("--family", targetFamily, "only this family, with its parts");
+    targetsCommand->add_flag("--json", device.json, "JSON output");
 
     auto* convert = app.add_subcommand("convert", "convert a data file into a project's data");
     convert->add_option("DATAFILE", convertOptions.dataFile, "the data file")->required();
@@ -113,10 +149,24 @@ int runCommand(int argc, char** argv) {
     auto* erase = app.add_subcommand("erase", "erase the whole project area and verify it");
     auto* firmware = app.add_subcommand("firmware", "update the device's firmware");
     firmware->add_option("FILE", file, "the firmware file (.ktv)")->required();
+    bool allDevices = false;
+    for (auto* command : {write, verify, erase, firmware}) {
+        command->add_flag("--all", allDevices, "every device found, all at once");
+    }
+    int verbose = 0;
+    bool quiet = false;
+    std::string logFile;
     for (auto* command : {write, verify, read, erase, firmware}) {
-        addPort(command, device);
+        addPort(command, portArgs, device);
         command->add_flag("--json", device.json, "one JSON object per line for each event");
         command->add_flag("--yes", device.yes, "answer every question with yes");
+        auto* verboseFlag = command->add_flag(
+            "-v,--verbose", verbose,
+            "more detail on failures: -v the \"Verbose\" messages of level 1, -vv also level 2");
+        command->add_flag("-q,--quiet", quiet, "only errors and the end summary")
+            ->excludes(verboseFlag);
+        command->add_option("--log", logFile, "also write every event to this file (appended)")
+            ->type_name("FILE");
     }
 
     const auto known = [&](const char* name) {
@@ -146,6 +196,51 @@ int runCommand(int argc, char** argv) {
     packOptions.device = device;
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
+    if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
+    // -v and -q set the "Verbose" setting for this run only.
+    if (verbose > 0) device.settings.verbose = static_cast<std::uint32_t>(std::min(verbose, 2));
+    if (quiet) device.settings.verbose = 0;
+    device.quiet = quiet;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, &std::fclose);
+    if (!logFile.empty()) {
+        log.reset(std::fopen(logFile.c_str(), "a"));
+        if (!log) {
+            std::fprintf(stderr, "error: --log %s: %s\n", logFile.c_str(), std::strerror(errno));
+            return cli::kExitUsage;
+        }
+    }
+    cli::ReportChannel channel(
+        {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
+    device.channel = &channel;
+
+    std::vector<cli::DeviceTarget> devices;
+    for (auto* command : {info, write, verify, read, erase, firmware}) {
+        if (!command->parsed()) continue;
+        const auto choice = cli::resolvePorts(portArgs, allDevices,
+                                              (device.settings.debug & app::kDebugAcceptEa60) != 0);
+        if (choice.devices.empty()) {
+            std::fprintf(stderr, "error: %s", choice.message.c_str());
+            return choice.exitStatus;
+        }
+        if (choice.devices.size() > 1 && (command == info || command == read)) {
+            std::fprintf(stderr, "error: %s takes one device\n", command->get_name().c_str());
+            return cli::kExitUsage;
+        }
+        devices = choice.devices;
+        device.port = devices.front().port;
+        device.serialNumber = devices.front().serialNumber;
+    }
+    if (devices.size() > 1) {
+        const auto each = [&](auto run) {
+            return runOnEveryDevice(devices, device,
+                                    [&](const cli::DeviceOptions& own) { return run(own); });
+        };
+        if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });
+        if (verify->parsed()) return each([&](const auto& o) { return cli::runVerify(o, file); });
+        if (erase->parsed()) return each([&](const auto& o) { return cli::runErase(o); });
+        if (firmware->parsed())
+            return each([&](const auto& o) { return cli::runFirmware(o, file); });
+    }
     if (info->parsed()) return cli::runInfo(device);
     if (convert->parsed()) return cli::runConvert(convertOptions);
     if (pack->parsed()) {

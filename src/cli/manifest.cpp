@@ -1,5 +1,7 @@
 #include "cli/manifest.h"
 
+#include "cli/suggestions.h"
+
 #include <toml++/toml.h>
 #include <array>
 #include <sstream>
@@ -127,8 +129,13 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
         project.line = lineOf(table);
         for (const auto& [key, node] : table) {
             const KeySpec* spec = findKey(key.str());
-            if (!spec)
-                return ManifestError{manifestError(path, lineOf(node), key.str(), "unknown key")};
+            if (!spec) {
+                std::vector<std::string> keys;
+                for (const auto& k : kKeys) keys.emplace_back(k.name);
+                return ManifestError{
+                    manifestError(path, lineOf(node), key.str(),
+                                  "unknown key" + suggestionText(key.str(), keys))};
+            }
             auto value = take(node, spec->kind);
             if (!value) {
                 return ManifestError{manifestError(path, lineOf(node), key.str(),

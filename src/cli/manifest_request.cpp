@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/catalogue.h"
+#include "cli/suggestions.h"
 #include "cli/target_names.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -67,7 +69,8 @@ class RequestBuilder {
         const auto family = parseFamily(text("family"));
         const auto families = targets::familiesInSelectorOrder();
         if (!family || indexOf(families, *family) < 0) {
-            return fail("family", "unknown family '" + text("family") + "'");
+            return fail("family", "unknown family '" + text("family") + "'" +
+                                      suggestionText(text("family"), familyNames()));
         }
         codes_.family = *family;
         familyIndex_ = indexOf(families, *family);
@@ -90,8 +93,10 @@ class RequestBuilder {
         const auto device = parseInterface(text("interface"));
         const int index = device ? indexOf(offered, *device) : -1;
         if (index < 0) {
-            return fail("interface", "'" + text("interface") + "' is not offered for family '" +
-                                         std::string(targets::familyLabel(*family)) + "'");
+            return fail("interface",
+                        "'" + text("interface") + "' is not offered for family '" +
+                            std::string(targets::familyLabel(*family)) + "'" +
+                            suggestionText(text("interface"), interfaceNames(*family)));
         }
         codes_.device = *device;
         deviceIndex_ = index;
@@ -120,7 +125,7 @@ class RequestBuilder {
                     return true;
                 }
             }
-            return fail("part", "no part '" + name + "' in this target's list");
+            return fail("part", "no part '" + name + "' in this target's list" + partHint(name));
         }
         if (groups.empty()) return fail("part", "this target has no part list");
         const std::string groupName = text("group");
@@ -138,7 +143,14 @@ class RequestBuilder {
             }
         }
         return fail("part", "no part '" + name + "'" +
-                                (groupName.empty() ? "" : " in group '" + groupName + "'"));
+                                (groupName.empty() ? "" : " in group '" + groupName + "'") +
+                                partHint(name));
+    }
+
+    // Close names, and where to see the whole list (part lists run to hundreds).
+    std::string partHint(const std::string& name) const {
+        return suggestionText(name, partNames(codes_.family, codes_.device),
+                              common::format("see tobrine-cli targets --family %u", codes_.family));
     }
 
     // Keys name pane controls; a key for a control the target's pane lacks is ignored, as the

@@ -26,7 +26,8 @@ struct DeviceOptions {
     std::chrono::milliseconds sectorEraseTime{5};
     std::chrono::milliseconds eraseAllTime{50};
     std::string stateFile;
-    std::string announceDir;  // empty: the user's runtime directory
+    std::string announceDir;   // empty: the user's runtime directory
+    std::string serialNumber;  // announced for discovery; empty: one made from the process id
     std::vector<Fault> faults;
 
     // The storage flash the device has: the largest known one that fits in flashSize.
@@ -39,11 +40,19 @@ struct DeviceOptions {
     }
 };
 
-// The usage text of tobrine-emu.
-extern const char* const kUsage;
+// The result of reading tobrine-emu's command line: the options, or what to print and the
+// exit status (0 after --help, 2 for a bad or unknown argument, which the message names).
+struct CommandLine {
+    std::optional<DeviceOptions> options;
+    int exitStatus = 0;
+    std::string message;
+};
 
-// Parses tobrine-emu's arguments (argv[0] excluded). nullopt with error set on a bad argument.
-std::optional<DeviceOptions> parseCommandLine(const std::vector<std::string>& args,
-                                              std::string& error);
+// Parses tobrine-emu's arguments (argv[0] excluded).
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// Empty when the state file can be saved at the end (the file, or a new file beside it, can be
+// written); else why not, with the system's reason.
+std::string stateFileProblem(const std::string& stateFile);
 
 }  // namespace tobrine::emu

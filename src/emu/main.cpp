@@ -33,11 +33,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     using namespace tobrine;
-    std::string error;
-    const auto options = emu::parseCommandLine({argv + 1, argv + argc}, error);
-    if (!options) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    const auto commandLine = emu::parseCommandLine({argv + 1, argv + argc});
+    if (!commandLine.options) {
+        std::fprintf(commandLine.exitStatus == 0 ? stdout : stderr, "%s\n",
+                     commandLine.message.c_str());
+        return commandLine.exitStatus;
+    }
+    const auto& options = commandLine.options;
+    // Found now rather than after a session whose flash would then be lost.
+    if (const std::string problem = emu::stateFileProblem(options->stateFile); !problem.empty()) {
+        std::fprintf(stderr, "tobrine-emu: cannot save the state file %s\n", problem.c_str());
+        return 1;
     }
 
     struct sigaction action {};
@@ -46,7 +52,15 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The stop signals stay blocked except while the server waits, so one that arrives between
+    // its check of the flag and its wait still ends that wait at once.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    std::string error;
     emu::VirtualDevice device(*options);
     emu::PtyServer server(device);
     if (!server.open(error)) {
@@ -58,7 +72,9 @@ int main(int argc, char** argv) {
                                                   ? link::DiscoveryOptions::defaultAnnounceDir()
                                                   : std::filesystem::path(options->announceDir);
     const auto announceFile = link::writeAnnouncement(
-        announceDir, {server.path(), "Tobrine virtual device", static_cast<long>(::getpid())});
+        announceDir, {server.path(), "Tobrine virtual device", static_cast<long>(::getpid()),
+                      options->serialNumber.empty() ? "TBEMU" + std::to_string(::getpid())
+                                                    : options->serialNumber});
     // Serving goes on: the device is still reachable by its path, just not listed.
     if (announceFile.empty())
         std::fprintf(stderr,

@@ -42,7 +42,7 @@ std::optional<BoardSetting> parallelBoardSetting(const common::SettingsStore& st
     return setting;
 }
 
-link::ParallelBackendFactory simulatedBoards(BoardSetting setting) {
+link::ParallelBackendFactory simulatedBoards(const BoardSetting& setting) {
     return [setting](const link::SSerInfo&, std::string&) -> std::unique_ptr<link::PinBackend> {
         std::uint32_t size = 4u << 20;
         std::error_code ec;

@@ -25,7 +25,7 @@ std::optional<BoardSetting> parallelBoardSetting(const common::SettingsStore& st
 
 // Each opened entry gets a board whose flash is loaded from the state file (4, 8 or 16 MByte,
 // from the file's size; 4 MByte when there is none yet) and saved back when the link closes.
-link::ParallelBackendFactory simulatedBoards(BoardSetting setting);
+link::ParallelBackendFactory simulatedBoards(const BoardSetting& setting);
 
 // The simulated board when the setting asks for one, else the real ports.
 link::ParallelBackendFactory parallelBackends(const common::SettingsStore& store);

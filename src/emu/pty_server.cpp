@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -22,6 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Nanos = std::chrono::nanoseconds;
+
+// The longest the server sleeps before it looks at its stop flag again.
+constexpr std::chrono::milliseconds kMaxWait{50};
 
 // A paced answer leaves in packets of this size (a full-speed USB bulk packet).
 constexpr std::size_t kPacketBytes = 64;
@@ -78,6 +83,11 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
     std::vector<std::uint8_t> buffer(4096);
+    // Waits let the stop signals through even where the caller blocks them between waits.
+    sigset_t waitMask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &waitMask);
+    ::sigdelset(&waitMask, SIGINT);
+    ::sigdelset(&waitMask, SIGTERM);
 
     while (stop == 0 && !device_.disconnected()) {
         const auto now = Clock::now();
@@ -103,17 +113,19 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
         }
 
         // Sleep until the next byte is due or input arrives.
-        timespec ts{0, 50'000'000};
+        timespec ts{0, static_cast<long>(Nanos(kMaxWait).count())};
         if (!outgoing.empty()) {
             const Outgoing& o = outgoing.front();
             const std::size_t packetEnd = std::min(o.bytes.size(), o.written + kPacketBytes);
             const auto next = o.start + byteTime * static_cast<long>(packetEnd);
-            const Nanos wait = std::max(Nanos(0), std::chrono::duration_cast<Nanos>(next - now));
+            // At most the idle wait: a long answer delay must not hold up a stop.
+            const Nanos wait = std::clamp(std::chrono::duration_cast<Nanos>(next - now), Nanos(0),
+                                          Nanos(kMaxWait));
             ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
             ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
         }
         pollfd p{master_, POLLIN, 0};
-        const int r = ::ppoll(&p, 1, &ts, nullptr);
+        const int r = ::ppoll(&p, 1, &ts, &waitMask);
         if (r <= 0 || !(p.revents & POLLIN)) continue;
 
         const ssize_t n = ::read(master_, buffer.data(), buffer.size());

@@ -32,7 +32,7 @@ std::array<std::uint8_t, 3> idForSize(std::uint32_t size) {
 
 SimulatedBoard::SimulatedBoard(FlashModel& flash, BoardOptions options)
     : flash_(flash),
-      options_(std::move(options)),
+      options_(options),
       statusBits_(static_cast<std::uint8_t>(options_.faults.initialStatus &
                                             (spi::kSrwd | spi::kBlockProtect))),
       version_(options_.firmwareVersion) {}

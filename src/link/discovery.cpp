@@ -16,6 +16,7 @@
 #include "common/file_io.h"
 #include "common/strings.h"
 #include "common/text.h"
+#include "link/usb_tty.h"
 
 namespace tobrine::link {
 
@@ -102,7 +103,10 @@ fs::path DiscoveryOptions::fallbackAnnounceDir() {
     return temporary / ("tobrine-" + std::to_string(::getuid()));
 }
 
-result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& options) {
+namespace {
+
+// The test backend: the USB ttys of a sysfs-shaped tree, as the device manager would list them.
+result::Code readSysfsTtys(const DiscoveryOptions& options, std::vector<UsbTty>& out) {
     std::error_code ec;
     const fs::path classDir = options.sysfsRoot / "class" / "tty";
     fs::directory_iterator it(classDir, ec);
@@ -118,27 +122,54 @@ result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& 
         if (!usb) continue;
         const auto vendor = readHexId(usb->device / "idVendor");
         const auto product = readHexId(usb->device / "idProduct");
-        if (vendor != kBridgeVendorId) continue;
-        const bool accepted = product == kDeviceProductId ||
-                              (options.acceptGenericBridge && product == kGenericBridgeProductId);
-        if (!accepted) continue;
-
-        const Attribute productName = readAttribute(usb->device / "product");
-        if (productName.state == AttributeState::Unreadable)
-            return result::kDiscoveryNoFriendlyName;
+        if (!vendor || !product) continue;
+        const auto text = [](const Attribute& a) -> std::optional<std::string> {
+            if (a.state == AttributeState::Unreadable) return std::nullopt;
+            return a.value;
+        };
+        UsbTty t;
+        t.name = tty.filename().string();
+        t.devNode = (options.devRoot / t.name).string();
+        t.vendorId = *vendor;
+        t.productId = *product;
+        t.productName = text(readAttribute(usb->device / "product"));
         // The USB interface string, when the bridge has one, is the closest to a description.
-        const Attribute interfaceName =
-            usb->interface.empty() ? Attribute{} : readAttribute(usb->interface / "interface");
-        if (interfaceName.state == AttributeState::Unreadable)
-            return result::kDiscoveryNoDescription;
+        t.interfaceName = usb->interface.empty()
+                              ? std::string()
+                              : text(readAttribute(usb->interface / "interface"));
+        t.serialNumber = readAttribute(usb->device / "serial").value;
+        t.byIdPath = byIdLinkFor(options.devRoot, t.devNode);
+        out.push_back(std::move(t));
+    }
+    return result::kSuccess;
+}
+
+}  // namespace
+
+result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& options) {
+    std::vector<UsbTty> ttys;
+    const result::Code read =
+        options.sysfsRoot.empty() ? readUdevTtys(ttys) : readSysfsTtys(options, ttys);
+    if (!result::succeeded(read)) return read;
+
+    for (const UsbTty& tty : ttys) {
+        if (tty.vendorId != kBridgeVendorId) continue;
+        const bool accepted =
+            tty.productId == kDeviceProductId ||
+            (options.acceptGenericBridge && tty.productId == kGenericBridgeProductId);
+        if (!accepted) continue;
+        if (!tty.productName) return result::kDiscoveryNoFriendlyName;
+        if (!tty.interfaceName) return result::kDiscoveryNoDescription;
 
         SSerInfo info;
-        info.portName = tty.filename().string();
-        info.devicePath = (options.devRoot / info.portName).string();
-        if (!productName.value.empty())
-            info.friendlyName = productName.value + " (" + info.portName + ")";
-        info.description = interfaceName.value;
+        info.portName = tty.name;
+        info.devicePath = tty.devNode;
+        if (!tty.productName->empty())
+            info.friendlyName = *tty.productName + " (" + info.portName + ")";
+        info.description = *tty.interfaceName;
         info.usbLink = 1;
+        info.serialNumber = tty.serialNumber;
+        info.byIdPath = tty.byIdPath;
         list.push_back(info);
     }
 
@@ -149,6 +180,7 @@ result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& 
             info.portName = a.ptyPath.rfind("/dev/", 0) == 0 ? a.ptyPath.substr(5) : a.ptyPath;
             info.friendlyName = a.description + " (" + info.portName + ")";
             info.usbLink = 1;
+            info.serialNumber = a.serialNumber;
             list.push_back(info);
         }
     }
@@ -182,7 +214,7 @@ void appendParallelPortEntries(std::vector<SSerInfo>& list) {
     for (StringId id :
          {StringId::ParallelPort1, StringId::ParallelPort2, StringId::ParallelPort3}) {
         const std::string name(common::text(id));
-        list.push_back({name, name, name, 0, name});
+        list.push_back({name, name, name, 0, name, {}, {}});
     }
 }
 
@@ -200,7 +232,8 @@ fs::path writeAnnouncement(const fs::path& dir, const Announcement& a) {
     if (!announceDirTrusted(dir)) return {};
     const fs::path file = dir / ("emu-" + std::to_string(a.pid) + ".txt");
     const std::string text = "pty=" + a.ptyPath + "\npid=" + std::to_string(a.pid) +
-                             "\ndescription=" + a.description + "\n";
+                             "\ndescription=" + a.description + "\n" +
+                             (a.serialNumber.empty() ? "" : "serial=" + a.serialNumber + "\n");
     if (!common::writeFileAtomically(
             file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}))
         return {};
@@ -233,6 +266,7 @@ std::vector<Announcement> readAnnouncements(const fs::path& dir) {
             const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
             if (key == "pty") a.ptyPath = value;
             if (key == "description") a.description = value;
+            if (key == "serial") a.serialNumber = value;
             if (key == "pid") a.pid = std::strtol(value.c_str(), nullptr, 10);
         }
         // A file left behind by a device that was killed is ignored.

@@ -21,12 +21,16 @@ struct SSerInfo {
     std::string friendlyName;   // as a rule "<bridge name> (<port name>)"
     std::uint32_t usbLink = 1;  // 1: USB worker; 0: parallel-port link
     std::string description;
+    std::string serialNumber;  // the bridge's USB serial number (or a virtual device's), if any
+    std::string byIdPath;      // the stable /dev/serial/by-id link, if any
 
     bool operator==(const SSerInfo&) const = default;
 };
 
 struct DiscoveryOptions {
-    std::filesystem::path sysfsRoot = "/sys";
+    // Empty: the devices come from udev. Else a sysfs-shaped tree to read them from, with the
+    // by-id links under devRoot (tests build both).
+    std::filesystem::path sysfsRoot;
     std::filesystem::path devRoot = "/dev";
     // Where running virtual devices leave their announce files; empty: none are looked for.
     std::filesystem::path announceDir = defaultAnnounceDir();
@@ -61,6 +65,7 @@ struct Announcement {
     std::string ptyPath;
     std::string description;
     long pid = 0;
+    std::string serialNumber;
 };
 
 // Writes <dir>/emu-<pid>.txt; returns the file written, empty on failure (also when dir is the

@@ -55,6 +55,7 @@ result::Code CKtvUsbThread::firmwareTransfer() {
 CKtvUsbThread::StepResult CKtvUsbThread::stepFirmwareUpdate() {
     switch (step_) {
         case 0:
+            transferPhase(TransferPhase::Firmware);
             events_.statusChanged(
                 common::format(std::string(common::text(StringId::UpdatingFirmware)).c_str(),
                                firmwareJob_.title.c_str()));

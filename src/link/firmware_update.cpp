@@ -3,6 +3,7 @@
 #include "common/field_layout.h"
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/line_ends.h"
 #include "convert/microchip_hex_format.h"
 #include "link/boot_block.h"
 
@@ -129,10 +130,21 @@ bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records) {
     return false;
 }
 
+std::span<const std::uint8_t> firmwareText(std::span<const std::uint8_t> hexText) {
+    const std::string_view text(reinterpret_cast<const char*>(hexText.data()), hexText.size());
+    common::LineSplitter lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (!line.empty() && line.front() == ';')
+            return hexText.first(static_cast<std::size_t>(line.data() - text.data()));
+    }
+    return hexText;
+}
+
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                   std::vector<std::vector<std::uint8_t>>& records) {
     auto map = convert::CHexMicrochipFormat::forBoardVariant(boardVariant);
-    const result::Code parsed = map.parse(hexText, kFirmwareLineLimit);
+    const result::Code parsed = map.parse(firmwareText(hexText), kFirmwareLineLimit);
     if (!result::succeeded(parsed)) return parsed;
     records = map.bootLoaderRecords();
     return result::kSuccess;

@@ -74,6 +74,10 @@ using BootRecordSource =
 // firmware (it would report an update after sending nothing).
 bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records);
 
+// The firmware's HEX text: everything before the first line that starts with ';' (a trailer
+// of comments some files carry), or the whole text.
+std::span<const std::uint8_t> firmwareText(std::span<const std::uint8_t> hexText);
+
 // The device's own layout: the Microchip block map of the convert layer.
 result::Code microchipBootRecords(std::span<const std::uint8_t> hexText, std::uint8_t boardVariant,
                                   std::vector<std::vector<std::uint8_t>>& records);

@@ -92,6 +92,8 @@ result::Code DeviceWorker::compareChunk() {
     if (mismatch.first == expected.end()) return result::kSuccess;
 
     const auto index = static_cast<std::uint32_t>(mismatch.first - expected.begin());
+    difference_ = {counter_ + 1, base_ + offset_ + index, offset_ + index, *mismatch.first,
+                   data_[index]};
     verbose(1,
             common::format("Failed to Compare (off:%lX,len:%lX,total:%lX)",
                            static_cast<unsigned long>(offset_), static_cast<unsigned long>(length),
@@ -121,12 +123,14 @@ DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step ne
                 ++retry_;
                 return StepResult::Continue;
             }
+            if (code == result::kWorkerCompareFailed) events_.compareFailed(difference_);
             fail(failed, code);
             return StepResult::Failed;
         }
         const std::uint32_t count = std::min(chunk_, length_ - offset_);
         offset_ += count;
         advance(count);
+        transferred(count);
         retry_ = 0;
     }
     if (offset_ >= length_) {  // also a project of exactly its header
@@ -137,12 +141,34 @@ DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step ne
     return StepResult::Continue;
 }
 
+void DeviceWorker::beginTransfer() {
+    transfer_ = {};
+    transferPermille_ = -1;
+    difference_ = {};
+    // Update programs and reads back each image; Verify reads it back after its header; Erase
+    // all reads the whole flash back. Get Data and the firmware update don't know beforehand.
+    for (std::size_t i = 0; i < projects_.size(); ++i) {
+        const auto& record = projects_.record(i);
+        if (record.inUse != 1) break;
+        const auto length =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(0, record.imageLength()));
+        ++transfer_.projects;
+        if (operation_ == Operation::Update) transfer_.total += 2 * length;
+        if (operation_ == Operation::Verify && length > kHeaderBytes)
+            transfer_.total += length - kHeaderBytes;
+    }
+    if (operation_ == Operation::EraseAll)
+        transfer_.total = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
+    if (operation_ != Operation::Update && operation_ != Operation::Verify) transfer_.projects = 0;
+}
+
 DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
     switch (step_) {
         case kStart:
             step_ = kEraseAllSend;
             return StepResult::Continue;
         case kEraseAllSend: {
+            transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
             const result::Code code = flash_.eraseAll();
@@ -156,13 +182,16 @@ DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
             return StepResult::Continue;
         }
         case kEraseAllPrepareCheck:
+            transferPhase(TransferPhase::Check);
             offset_ = 0;
             base_ = 0;
             step_ = kEraseAllCheck;
             return StepResult::Continue;
         case kEraseAllCheck: {
-            const std::uint32_t end = deviceInfo_.flashSizeMinusOne;
-            const std::uint32_t count = std::min(chunk_, end - offset_);
+            // Up to and including the last byte of the flash (flashSizeMinusOne is its address).
+            const std::uint64_t end = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
+            const auto count =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk_, end - offset_));
             // Read directly: this check reports a failed read with its own message, once.
             std::fill_n(data_.begin(), chunk_ + 1, 0);
             result::Code code = flash_.read(offset_, {data_.data(), count});
@@ -185,6 +214,7 @@ DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
             }
             offset_ += count;
             setTotal(count);
+            transferred(count);
             if (offset_ >= end) {
                 status(StringId::EraseSucceeded);
                 return StepResult::Completed;
@@ -230,6 +260,7 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             return StepResult::Continue;
         }
         case kUpdateErase: {
+            transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
             const result::Code code = eraseArea(base_, base_ + length_ - 1);
@@ -243,6 +274,7 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             return StepResult::Continue;
         }
         case kUpdateErased:
+            transferPhase(TransferPhase::Program);
             advance(1);
             advance(100);
             statusNumber(StringId::ProgramProject, counter_ + 1);
@@ -261,10 +293,12 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             }
             offset_ += count;
             advance(count);
+            transferred(count);
             step_ = offset_ < length_ ? kUpdateProgram : kUpdateProgrammed;
             return StepResult::Continue;
         }
         case kUpdateProgrammed:
+            transferPhase(TransferPhase::Verify);
             offset_ = 0;
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(length_);
@@ -294,6 +328,7 @@ DeviceWorker::StepResult DeviceWorker::stepVerify() {
             const projects::ProjectRecord& record = projects_.record(current_);
             base_ = static_cast<std::uint32_t>(record.startOffset);
             offset_ = 0;
+            transferPhase(TransferPhase::Verify);
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
@@ -340,6 +375,7 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
             return StepResult::Continue;
         case kGetDataHeader: {
             offset_ = 0;
+            transferPhase(TransferPhase::Read);
             statusNumber(StringId::ReadingProject, counter_ + 1);
             setTotal(kHeaderBytes);
             advance(1);
@@ -397,6 +433,7 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
                 std::copy_n(data_.begin(), count, image_.begin() + offset_);
                 offset_ += count;
                 advance(count);
+                transferred(count);
                 if (offset_ < length_) return StepResult::Continue;
             }
             const std::uint32_t end = base_ + length_;

@@ -174,6 +174,32 @@ void DeviceWorker::beginOperation() {
     prepared_ = false;
     failure_ = result::kSuccess;
     unusedHeader_ = false;
+    beginTransfer();
+}
+
+bool DeviceWorker::perProjectOperation() const {
+    return operation_ == Operation::Update || operation_ == Operation::Verify ||
+           operation_ == Operation::GetData;
+}
+
+void DeviceWorker::transferPhase(TransferPhase phase) {
+    transfer_.phase = phase;
+    transfer_.project = perProjectOperation() ? counter_ + 1 : 0;
+    reportTransfer(true);
+}
+
+void DeviceWorker::transferred(std::uint32_t count) {
+    transfer_.done += count;
+    reportTransfer(false);
+}
+
+void DeviceWorker::reportTransfer(bool always) {
+    // Without a total, a step is every 64 KByte.
+    const auto step = static_cast<int>(
+        transfer_.total == 0 ? transfer_.done >> 16 : transfer_.done * 1000 / transfer_.total);
+    if (!always && step == transferPermille_) return;
+    transferPermille_ = step;
+    events_.transferProgressed(transfer_);
 }
 
 OperationOutcome DeviceWorker::outcome() const {
@@ -182,9 +208,7 @@ OperationOutcome DeviceWorker::outcome() const {
     o.done = control_.done.load() != 0;
     o.endedOnUnusedHeader = unusedHeader_;
     o.code = o.done || unusedHeader_ ? result::kSuccess : failure_;
-    const bool perProject = operation_ == Operation::Update || operation_ == Operation::Verify ||
-                            operation_ == Operation::GetData;
-    o.project = perProject ? counter_ + 1 : 0;
+    o.project = perProjectOperation() ? counter_ + 1 : 0;
     return o;
 }
 

@@ -144,6 +144,10 @@ class DeviceWorker {
     void statusCode(common::StringId id, result::Code code);
     void setTotal(std::uint32_t total);
     void advance(std::uint32_t count);
+    // The transfer figures: a new phase of the current project (each sends a TransferProgress),
+    // bytes moved (sent when a tenth of a percent, or without a total 64 KByte, has passed).
+    void transferPhase(TransferPhase phase);
+    void transferred(std::uint32_t count);
     void verbose(int level, const std::string& text);
     void waitMs(std::chrono::milliseconds ms);
 
@@ -176,6 +180,11 @@ class DeviceWorker {
     void fail(FailureStatus failed, result::Code code);
     std::string transferText(const char* what, std::uint32_t address, std::uint32_t length) const;
     OperationOutcome outcome() const;
+    // Update, Verify and Get Data go project by project.
+    bool perProjectOperation() const;
+    // The whole operation's bytes, set up when it begins.
+    void beginTransfer();
+    void reportTransfer(bool always);
     // With the mutex held: waits out the end of a finished operation; true when idle.
     bool idleLocked(std::unique_lock<std::mutex>& lock);
     void requestLocked(Operation operation);
@@ -207,6 +216,10 @@ class DeviceWorker {
     std::uint32_t progressTotal_ = 0;
     std::uint32_t progressDone_ = 0;
     int position_ = -1;
+    TransferProgress transfer_;
+    int transferPermille_ = -1;
+    // The compare's last mismatch; sent when the compare gives up.
+    CompareDifference difference_;
 };
 
 // The worker of the USB serial link.

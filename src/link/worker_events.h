@@ -17,6 +17,33 @@
 // calls) and never touches a widget from the worker; the CLI and tests may use EventQueue.
 namespace tobrine::link {
 
+// What an operation is doing with the flash just now.
+enum class TransferPhase : std::uint8_t { None, Erase, Program, Verify, Read, Check, Firmware };
+
+// Where a running operation stands: its project and phase, and the bytes it has moved of all it
+// will move (programmed and read back). total is 0 when it is not known beforehand (Get Data,
+// the firmware update).
+struct TransferProgress {
+    int project = 0;  // 1-based; 0 outside projects
+    int projects = 0;
+    TransferPhase phase = TransferPhase::None;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+
+    bool operator==(const TransferProgress&) const = default;
+};
+
+// The first byte in which the device differed from a project image, when a compare gave up.
+struct CompareDifference {
+    int project = 0;                  // the project's number
+    std::uint32_t areaAddress = 0;    // in the device's project area
+    std::uint32_t projectOffset = 0;  // from the start of the project's image
+    std::uint8_t expected = 0;
+    std::uint8_t found = 0;
+
+    bool operator==(const CompareDifference&) const = default;
+};
+
 enum class Operation : std::int32_t {
     EraseAll = 1,
     Update = 2,
@@ -41,6 +68,10 @@ struct OperationOutcome {
 class WorkerEvents {
   public:
     virtual ~WorkerEvents() = default;
+    // The facts behind the status texts, for views that show more than the dialog does; a view
+    // that has no use for them ignores them.
+    virtual void transferProgressed(const TransferProgress&) {}
+    virtual void compareFailed(const CompareDifference&) {}
     virtual void statusChanged(const std::string& text) = 0;
     // The operation progress bar, 0 to 100.
     virtual void progressChanged(int position) = 0;
@@ -62,7 +93,16 @@ struct FinishedEvent {
     bool done() const { return outcome.done; }
     bool operator==(const FinishedEvent&) const = default;
 };
-using WorkerEvent = std::variant<StatusEvent, ProgressEvent, FinishedEvent>;
+struct TransferEvent {
+    TransferProgress progress;
+    bool operator==(const TransferEvent&) const = default;
+};
+struct DifferenceEvent {
+    CompareDifference difference;
+    bool operator==(const DifferenceEvent&) const = default;
+};
+using WorkerEvent =
+    std::variant<StatusEvent, ProgressEvent, FinishedEvent, TransferEvent, DifferenceEvent>;
 
 // Keeps the events in order until the owner's thread takes them.
 class EventQueue final : public WorkerEvents {
@@ -71,6 +111,12 @@ class EventQueue final : public WorkerEvents {
     void progressChanged(int position) override { push(ProgressEvent{position}); }
     void operationFinished(const OperationOutcome& outcome) override {
         push(FinishedEvent{outcome});
+    }
+    void transferProgressed(const TransferProgress& progress) override {
+        push(TransferEvent{progress});
+    }
+    void compareFailed(const CompareDifference& difference) override {
+        push(DifferenceEvent{difference});
     }
 
     std::deque<WorkerEvent> take() {

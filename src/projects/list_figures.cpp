@@ -7,18 +7,26 @@
 
 namespace tobrine::projects {
 
-ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
+ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask) {
     const std::uint8_t family = record.codes.family;
-    const std::string device = targets::familyShowsDeviceName(family)
-                                   ? record.deviceName.text()
-                                   : std::string(targets::deviceListLabel(record.codes.device));
+    ListColumns c;
+    c.number = record.number;
+    c.family = targets::familyListLabel(family);
+    c.device = targets::familyShowsDeviceName(family)
+                   ? record.deviceName.text()
+                   : std::string(targets::deviceListLabel(record.codes.device));
     // The size column is always the sector-rounded size, so a project shows the same figure
     // whether its line was just added or rewritten after a removal.
-    const auto kib = static_cast<int>(roundedSize(record.size, sectorMask) >> 10);
+    c.kib = static_cast<int>(roundedSize(record.size, sectorMask) >> 10);
+    c.fileList = record.fileListText.text();
+    return c;
+}
+
+ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
+    const ListColumns c = listColumns(record, sectorMask);
     ListEntry entry;
-    entry.line = common::format("%3d      %10s    %5s      %4d     %s", record.number,
-                                std::string(targets::familyListLabel(family)).c_str(),
-                                device.c_str(), kib, record.fileListText.text().c_str());
+    entry.line = common::format("%3d      %10s    %5s      %4d     %s", c.number, c.family.c_str(),
+                                c.device.c_str(), c.kib, c.fileList.c_str());
     if (!record.description.empty()) {
         entry.childLine = common::format("%s", record.description.text().c_str());
     }

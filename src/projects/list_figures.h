@@ -32,6 +32,16 @@ struct ListEntry {
     bool operator==(const ListEntry&) const = default;
 };
 
+// The values of a project's line, column by column.
+struct ListColumns {
+    int number = 0;
+    std::string family;  // the family's list label
+    std::string device;  // the device name for the families that show one, else the label
+    int kib = 0;         // the sector-rounded size
+    std::string fileList;
+};
+
+ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask);
 ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask);
 
 // The column heading while the given family is chosen in the dialog.

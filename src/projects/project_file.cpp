@@ -67,9 +67,7 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
         return SaveResult::Failed;
     }
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        !sink.ask(
-            "Marrowpine Project file is already exists.\nDo you want to overwrite the file?")) {
+    if (std::filesystem::exists(path, ec) && !sink.ask(kOverwriteQuestion)) {
         return SaveResult::Declined;
     }
     if (!list.layOut(sink)) {

@@ -18,6 +18,10 @@ inline constexpr std::string_view kProjectFileExtension = "pprj";
 inline constexpr std::size_t kProjectFileHeaderSize = 20;
 inline constexpr std::uint16_t kProjectFileMark = 0x8901;
 
+// The question before an existing project file is replaced.
+inline constexpr std::string_view kOverwriteQuestion =
+    "Marrowpine Project file is already exists.\nDo you want to overwrite the file?";
+
 enum class SaveResult {
     Saved,
     Declined,  // the user kept the existing file

@@ -211,7 +211,7 @@ struct DialogBench {
             made->initialise();
             if (namePort)
                 made->usePort(
-                    {"/dev/virtual", "virtual", "Virtual device (virtual)", 1, "Virtual"});
+                    {"/dev/virtual", "virtual", "Virtual device (virtual)", 1, "Virtual", {}, {}});
         }
         return *made;
     }

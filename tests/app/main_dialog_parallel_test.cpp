@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using C = Control;
 using testing::DialogBench;
 
-const link::SSerInfo kCom1{"COM1", "COM1", "COM1", 0, "COM1"};
+const link::SSerInfo kCom1{"COM1", "COM1", "COM1", 0, "COM1", {}, {}};
 
 // A dialog whose COM1 entry leads to a simulated board on the given flash.
 struct ParallelDialog {

@@ -1,5 +1,11 @@
 // tobrine-cli against tobrine-emu over a real pseudo-terminal, as a production line runs it.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 #include "cli_test_fixture.h"
+#include "common/format.h"
+#include "event_schema.h"
 #include "link/firmware_update.h"
 
 namespace tobrine::cli {
@@ -15,11 +21,9 @@ TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
     ASSERT_EQ(write.status, 0) << write.err;
     EXPECT_NE(write.err.find("Programming succeeded"), std::string::npos) << write.err;
 
-    CliRun verify = cli({"verify", path("line.pprj"), "--port", port(), "--json"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--port", port()});
     ASSERT_EQ(verify.status, 0) << verify.err;
-    EXPECT_NE(verify.out.find(R"({"event":"status","text":"Verification succeeded"})"),
-              std::string::npos);
-    EXPECT_NE(verify.out.find(R"("event":"result","ok":true)"), std::string::npos);
+    EXPECT_NE(verify.err.find("Verification succeeded"), std::string::npos) << verify.err;
 
     CliRun read = cli({"read", "--port", port(), "-o", path("back.pprj")});
     ASSERT_EQ(read.status, 0) << read.err;
@@ -33,6 +37,140 @@ TEST_F(CliEndToEnd, PackWriteVerifyReadGivesTheSameProjectFile) {
           "c8051.hex", "idcode.svf", "EPCS16", "chain check"}) {
         EXPECT_NE(shown.out.find(text), std::string::npos) << text << "\n" << shown.out;
     }
+}
+
+// Without --port the only device found is taken; with two the command lists both and asks for
+// a choice; a serial number chooses.
+TEST_F(CliEndToEnd, PortIsTheOnlyDeviceOrChosenBySerialNumber) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    CliRun none = cli({"write", path("line.pprj")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("no device found"), std::string::npos) << none.err;
+
+    startEmu({"--serial", "LINE-A"});
+    CliRun only = cli({"write", path("line.pprj")});
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_NE(only.err.find("Programming succeeded"), std::string::npos) << only.err;
+
+    const std::string second = startOtherEmu({"--serial", "LINE-B"});
+    CliRun two = cli({"verify", path("line.pprj")});
+    EXPECT_EQ(two.status, 2);
+    for (const std::string& shown : {port(), second, std::string("LINE-A"), std::string("LINE-B")})
+        EXPECT_NE(two.err.find(shown), std::string::npos) << shown << "\n" << two.err;
+
+    // LINE-B was never written: choosing it by serial number shows it.
+    EXPECT_EQ(cli({"verify", path("line.pprj"), "--port", "LINE-A"}).status, 0);
+    EXPECT_EQ(cli({"verify", path("line.pprj"), "--port", "LINE-B"}).status, 1);
+    CliRun listed = cli({"ports", "--json"});
+    EXPECT_NE(listed.out.find("LINE-B"), std::string::npos) << listed.out;
+}
+
+// A production line: one project file into four devices at once leaves the same flash in all
+// four; a device that fails is named in the table and the status is 1.
+TEST_F(CliEndToEnd, SeveralDevicesAtOnce) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    startEmu({"--serial", "LINE-0"});
+    for (int i = 1; i < 4; ++i) startOtherEmu({"--serial", "LINE-" + std::to_string(i)});
+
+    // The result table's row of a device: the last line that names it.
+    const auto row = [](const std::string& err, const std::string& serial) {
+        const auto at = err.rfind(serial + " ");
+        if (at == std::string::npos) return std::string();
+        const auto begin = err.rfind('\n', at) + 1;
+        return err.substr(begin, err.find('\n', at) - begin);
+    };
+    CliRun write = cli({"write", path("line.pprj"), "--all"});
+    ASSERT_EQ(write.status, 0) << write.err;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(row(write.err, "LINE-" + std::to_string(i)).find(" ok "), std::string::npos)
+            << write.err;
+    }
+
+    // One more device, never written: verifying it beside a written one fails for it alone.
+    startOtherEmu({"--serial", "FRESH"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--port", "LINE-2", "--port", "FRESH"});
+    EXPECT_EQ(verify.status, 1) << verify.err;
+    EXPECT_NE(row(verify.err, "FRESH").find(" FAILED "), std::string::npos) << verify.err;
+    EXPECT_NE(row(verify.err, "LINE-2").find(" ok "), std::string::npos) << verify.err;
+    CliRun readBoth = cli({"read", "--port", "LINE-0", "--port", "LINE-1", "-o", path("b.pprj")});
+    EXPECT_EQ(readBoth.status, 2) << readBoth.err;
+
+    // The flash of each device is in its state file once it stops.
+    emu_.stop();
+    for (auto& other : others_) other->stop();
+    const auto first = common::readFile(path("flash.bin"));
+    ASSERT_TRUE(first);
+    EXPECT_NE(std::count(first->begin(), first->end(), 0xFF), std::ptrdiff_t(first->size()));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(common::readFile(path("flash" + std::to_string(i) + ".bin")), first) << i;
+    }
+}
+
+// Every line of --json is an event of the documented schema: a write, a verify that fails on
+// one flipped byte, and a question nobody could answer.
+TEST_F(CliEndToEnd, JsonEventsFollowTheSchema) {
+    writeMixedManifest();
+    ASSERT_EQ(cli({"pack", path("line.toml"), "-o", path("line.pprj"), "--flash", "4M"}).status, 0);
+    startEmu({"--serial", "JSON-1"});
+    const auto eventsOf = [&](const CliRun& run) {
+        std::string problem;
+        auto events = testing::parseEventLines(run.out, problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_FALSE(events.empty());
+        return events;
+    };
+
+    CliRun writeRun = cli({"write", path("line.pprj"), "--json"});
+    ASSERT_EQ(writeRun.status, 0) << writeRun.err;
+    const auto written = eventsOf(writeRun);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back()["type"], "result");
+    EXPECT_EQ(written.back()["ok"], true);
+    EXPECT_EQ(written.back()["serial_number"], "JSON-1");
+    EXPECT_GT(written.back()["bytes"].get<std::uint64_t>(), 0u);
+
+    // One byte of the first project's data flipped in the device's flash.
+    emu_.stop();
+    auto flash = common::readFile(path("flash.bin"));
+    ASSERT_TRUE(flash);
+    const unsigned expected = (*flash)[0x108];
+    (*flash)[0x108] ^= 0x01;  // behind the 256-byte header and the first block's 8-byte head
+    write("flash.bin", *flash);
+    startEmu({"--serial", "JSON-1"});
+    CliRun verify = cli({"verify", path("line.pprj"), "--json"});
+    EXPECT_EQ(verify.status, 1);
+    const auto verified = eventsOf(verify);
+    ASSERT_FALSE(verified.empty());
+    EXPECT_EQ(verified.back()["ok"], false);
+    const auto difference = verified.back()["difference"];
+    ASSERT_TRUE(difference.is_object()) << verify.out;
+    EXPECT_EQ(difference["area_address"], 0x108);
+    EXPECT_EQ(difference["file_address"], 0);  // the image's first byte
+    EXPECT_EQ(difference["expected"], expected);
+    EXPECT_EQ(difference["found"], expected ^ 1);
+    // The same facts in words, at the default Verbose value.
+    CliRun said = cli({"verify", path("line.pprj")});
+    EXPECT_NE(said.err.find(common::format(
+                  "project 1 (configuration flash) differs first at 0x00000108 of the project "
+                  "area (data file address 0x00000000): expected 0x%02X, found 0x%02X",
+                  expected, expected ^ 1)),
+              std::string::npos)
+        << said.err;
+    bool errorShown = false;
+    for (const auto& e : verified) errorShown = errorShown || e.value("level", "") == "error";
+    EXPECT_TRUE(errorShown) << verify.out;
+
+    write("exists.pprj", {1, 2, 3});
+    CliRun refused = cli({"read", "-o", path("exists.pprj"), "--json"});
+    EXPECT_EQ(refused.status, 1);
+    const auto asked = eventsOf(refused);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.front()["type"], "question");
+    EXPECT_EQ(asked.front()["answered_by"], "refused");
+    EXPECT_EQ(asked.back()["ok"], false);
+    EXPECT_EQ(common::readFile(path("exists.pprj")), (Bytes{1, 2, 3}));  // untouched
 }
 
 TEST_F(CliEndToEnd, EraseLeavesNothingToReadBack) {
@@ -144,8 +282,9 @@ TEST_F(CliEndToEnd, FirmwareUpdateNeedsYesAndReportsTheNewVersion) {
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_NE(update.err.find("Updated to firmware version 3.7 (Build  812)!"), std::string::npos)
         << update.err;
+    EXPECT_NE(update.err.find("New firmware <fw.ktv> is loaded"), std::string::npos) << update.err;
     CliRun info = cli({"info", "--port", port(), "--json"});
-    EXPECT_NE(info.out.find(R"("firmware_version":"3.7")"), std::string::npos) << info.out;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["firmware_version"], "3.7") << info.out;
 }
 
 TEST_F(CliEndToEnd, UsageErrorsAndBadManifestsExitWithTwo) {
@@ -157,7 +296,6 @@ TEST_F(CliEndToEnd, UsageErrorsAndBadManifestsExitWithTwo) {
         std::string message;
     } cases[] = {
         {{"frobnicate"}, "unknown command 'frobnicate'"},
-        {{"write", "x.pprj"}, "--port"},
         {{"pack", path("line.toml"), "-o", path("o.pprj")}, "--flash SIZE or --port"},
         {{"pack", path("line.toml"), "-o", path("o.pprj"), "--flash", "3M"}, "--flash"},
         {{"pack", path("bad.toml"), "-o", path("o.pprj"), "--flash", "4M"},

@@ -257,7 +257,7 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
     }
     // Nothing reached the device.
     const CliRun info = cli({"info", "--port", port(), "--json"});
-    EXPECT_NE(info.out.find(R"("firmware_version":"3.6")"), std::string::npos) << info.out;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["firmware_version"], "3.6") << info.out;
 }
 
 TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
@@ -297,10 +297,11 @@ TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const CliRun ports = cli({"ports", "--json"});
     const CliRun portsText = cli({"ports"});
-    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     ASSERT_EQ(ports.status, 0) << ports.err;
     bool found = false;
-    for (const auto& p : nlohmann::json::parse(ports.out))
+    const auto listed = nlohmann::json::parse(ports.out);
+    for (const auto& p : listed["ports"])
         found = found || p["description"] == "Virtuel \xC3\xA9\x07";
     EXPECT_TRUE(found) << ports.out;
     EXPECT_NE(portsText.out.find("Virtuel \xE9\\x07"), std::string::npos) << portsText.out;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -52,18 +53,32 @@ class CliEndToEnd : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+        // Discovery sees only the virtual devices this test starts: they announce themselves
+        // in <dir>/tobrine.
+        ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     }
     void TearDown() override {
         emu_.stop();
+        for (auto& other : others_) other->stop();
         fs::remove_all(dir_);
     }
 
+    static std::vector<std::string> emuArgs(const fs::path& state, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--flash", "4M", "--erase-ms", "1", "--state", state.string()});
+        return args;
+    }
     void startEmu(std::vector<std::string> args = {}) {
-        args.insert(args.begin(),
-                    {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string(),
-                     "--announce-dir", (dir_ / "announce").string()});
         std::string error;
-        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
+        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, emuArgs(dir_ / "flash.bin", args), error))
+            << error;
+    }
+    // Another virtual device beside the first, with its own flash file; returns its pty.
+    std::string startOtherEmu(std::vector<std::string> args = {}) {
+        others_.push_back(std::make_unique<emu::EmuProcess>());
+        std::string error;
+        const fs::path state = dir_ / ("flash" + std::to_string(others_.size()) + ".bin");
+        EXPECT_TRUE(others_.back()->start(TOBRINE_EMU_PATH, emuArgs(state, args), error)) << error;
+        return others_.back()->ptyPath();
     }
 
     // Starts tobrine-cli with stdin from /dev/null (so questions cannot be answered there);
@@ -200,6 +215,7 @@ data = "fpga.rpd"
 
     fs::path dir_;
     emu::EmuProcess emu_;
+    std::vector<std::unique_ptr<emu::EmuProcess>> others_;
 };
 
 }  // namespace tobrine::cli

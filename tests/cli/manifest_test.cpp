@@ -44,8 +44,12 @@ TEST(Manifest, ErrorsNameTheLineAndTheKey) {
     } cases[] = {
         {"[[project]]\ndescription = \"a\"\nfamily = 2\ndata = \"x\"\nverify = 1\n",
          "m.toml:5: key 'verify': must be true or false"},
-        {"[[project]]\ndescription = \"a\"\nfamily = 2\ndata = \"x\"\ncolour = \"red\"\n",
-         "m.toml:5: key 'colour': unknown key"},
+        {"[[project]]\ndescription = \"a\"\nfamily = 2\ndata = \"x\"\nverfy = true\n",
+         "m.toml:5: key 'verfy': unknown key (did you mean 'verify'?); choices: description, "
+         "family, interface, data, config, part, verify, protect, load_to_nvm, erase_main, "
+         "erase_info, erase_protected, erase_bsl, blank_check, read_lock, write_lock, "
+         "system_clock, scale, slave_address, chip_enable, device_select, bit_swapping, voltage, "
+         "group"},
         {"\n[[project]]\ndescription = \"a\"\ndata = \"x\"\n", "m.toml:2: key 'family': missing"},
         {"title = \"x\"\n",
          "m.toml:1: key 'title': unknown key (projects go in [[project]] tables)"},

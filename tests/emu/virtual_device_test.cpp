@@ -36,12 +36,11 @@ TEST(Fault, SkipAndCountSelectTheEventsHit) {
 }
 
 TEST(DeviceOptions, CommandLine) {
-    std::string error;
-    auto o = parseCommandLine(
-        {"--flash", "16M", "--firmware", "0x41", "--build", "77", "--board-id", "0x1234",
-         "--variant", "1", "--baud", "500000", "--fault", "nak", "--flash-id", "0xC22017"},
-        error);
-    ASSERT_TRUE(o) << error;
+    const auto line = parseCommandLine({"--flash", "16M", "--firmware", "0x41", "--build", "77",
+                                        "--board-id", "0x1234", "--variant", "1", "--baud",
+                                        "500000", "--fault", "nak", "--flash-id", "0xC22017"});
+    ASSERT_TRUE(line.options) << line.message;
+    const auto& o = line.options;
     EXPECT_EQ(o->flashSize, 16u << 20);
     EXPECT_EQ(o->sectorSize(), 0x40000u);
     EXPECT_EQ(o->firmwareVersion, 0x41);
@@ -50,12 +49,41 @@ TEST(DeviceOptions, CommandLine) {
     EXPECT_EQ(o->baud, 500000u);
     EXPECT_EQ(o->faults.size(), 1u);
     EXPECT_EQ(o->reportedFlashId(), (std::array<std::uint8_t, 3>{0xC2, 0x20, 0x17}));
-    EXPECT_EQ(parseCommandLine({"--flash", "8M"}, error)->reportedFlashId()[2], 0x17);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--flash", "2M"},
-                                         {"--variant", "256"},
-                                         {"--firmware"},
-                                         {"--bogus", "1"}})
-        EXPECT_FALSE(parseCommandLine(bad, error)) << bad[0];
+    EXPECT_EQ(parseCommandLine({"--flash", "8M"}).options->reportedFlashId()[2], 0x17);
+
+    // Every refusal exits 2 and names what it refused.
+    struct Bad {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    using Args = std::vector<std::string>;
+    const Bad bad[] = {{Args{"--flash", "2M"}, "2M"},
+                       {Args{"--variant", "256"}, "256"},
+                       {Args{"--firmware"}, "--firmware"},
+                       {Args{"--bogus", "1"}, "--bogus"},
+                       {Args{"--fault", "melt"}, "melt"}};
+    for (const Bad& b : bad) {
+        const auto refused = parseCommandLine(b.args);
+        EXPECT_FALSE(refused.options) << b.named;
+        EXPECT_EQ(refused.exitStatus, 2) << b.named;
+        EXPECT_NE(refused.message.find(b.named), std::string::npos) << refused.message;
+    }
+    const auto help = parseCommandLine({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.message.find("--fault"), std::string::npos);
+}
+
+TEST(DeviceOptions, StateFileMustBeSavable) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tobrine-emu-state-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(stateFileProblem(""), "");
+    EXPECT_EQ(stateFileProblem((dir / "flash.bin").string()), "");
+    EXPECT_NE(stateFileProblem(dir.string()), "");  // a folder
+    EXPECT_NE(stateFileProblem((dir / "missing" / "flash.bin").string()), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));  // the check leaves nothing behind
+    std::filesystem::remove_all(dir);
 }
 
 // The boot loader takes rows of 32 or 512 instructions and 7 or 8 configuration words by

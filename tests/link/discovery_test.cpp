@@ -25,7 +25,8 @@ class FakeSysfs {
     ~FakeSysfs() { fs::remove_all(root); }
 
     void addUsbTty(const std::string& tty, const std::string& vid, const std::string& pid,
-                   const std::string& product, const std::string& interfaceName = {}) {
+                   const std::string& product, const std::string& interfaceName = {},
+                   const std::string& serial = {}) {
         const fs::path usb = root / "devices" / "usb1" / ("1-" + tty);
         const fs::path intf = usb / ("1-" + tty + ":1.0");
         fs::create_directories(intf / tty);
@@ -34,12 +35,20 @@ class FakeSysfs {
         if (!product.empty()) write(usb / "product", product);
         write(intf / "bInterfaceNumber", "00");
         if (!interfaceName.empty()) write(intf / "interface", interfaceName);
+        if (!serial.empty()) write(usb / "serial", serial);
         linkTty(tty, intf / tty);
     }
     void addPlainTty(const std::string& tty) {
         const fs::path dev = root / "devices" / "platform" / "serial8250" / tty;
         fs::create_directories(dev);
         linkTty(tty, dev);
+    }
+
+    // The stable name udev would give the tty: <root>/dev/serial/by-id/<name> -> ../../<tty>.
+    void addByIdLink(const std::string& tty, const std::string& name) {
+        fs::create_directories(root / "dev" / "serial" / "by-id");
+        std::ofstream(root / "dev" / tty).put('\n');
+        fs::create_symlink("../../" + tty, root / "dev" / "serial" / "by-id" / name);
     }
 
     fs::path root;
@@ -57,6 +66,7 @@ class FakeSysfs {
 DiscoveryOptions optionsFor(const FakeSysfs& sysfs, bool acceptEa60 = false) {
     DiscoveryOptions o;
     o.sysfsRoot = sysfs.root;
+    o.devRoot = sysfs.root / "dev";
     o.announceDir.clear();
     o.acceptGenericBridge = acceptEa60;
     return o;
@@ -72,13 +82,44 @@ TEST(Discovery, ListsOnlyTheDeviceBridgeUnlessTheGenericOneIsAskedFor) {
     std::vector<SSerInfo> list;
     ASSERT_EQ(discoverPorts(list, optionsFor(sysfs)), result::kSuccess);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (SSerInfo{"/dev/ttyUSB0", "ttyUSB0", "Tobrine Bridge (ttyUSB0)", 1,
-                                 "Tobrine Bridge"}));
+    EXPECT_EQ(list[0], (SSerInfo{(sysfs.root / "dev" / "ttyUSB0").string(),
+                                 "ttyUSB0",
+                                 "Tobrine Bridge (ttyUSB0)",
+                                 1,
+                                 "Tobrine Bridge",
+                                 {},
+                                 {}}));
 
     list.clear();
     ASSERT_EQ(discoverPorts(list, optionsFor(sysfs, true)), result::kSuccess);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].portName, "ttyUSB1");
+}
+
+TEST(Discovery, SerialNumberAndStableLink) {
+    FakeSysfs sysfs;
+    sysfs.addUsbTty("ttyUSB0", "10c4", "8493", "Tobrine Bridge", "", "TB000123");
+    sysfs.addUsbTty("ttyUSB1", "10c4", "8493", "Tobrine Bridge");  // no serial, no link
+    sysfs.addByIdLink("ttyUSB0", "usb-Tarvelon_Tobrine_Bridge_TB000123-if00-port0");
+    std::vector<SSerInfo> list;
+    ASSERT_EQ(discoverPorts(list, optionsFor(sysfs)), result::kSuccess);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].serialNumber, "TB000123");
+    EXPECT_EQ(list[0].byIdPath, (sysfs.root / "dev" / "serial" / "by-id" /
+                                 "usb-Tarvelon_Tobrine_Bridge_TB000123-if00-port0")
+                                    .string());
+    EXPECT_EQ(list[1].serialNumber, "");
+    EXPECT_EQ(list[1].byIdPath, "");
+}
+
+// The real device manager: whatever this machine has, discovery through it works and lists
+// only bridges of the device's vendor.
+TEST(Discovery, UdevBackendRuns) {
+    DiscoveryOptions o;
+    o.announceDir.clear();
+    std::vector<SSerInfo> list;
+    ASSERT_EQ(discoverPorts(list, o), result::kSuccess);
+    for (const auto& p : list) EXPECT_EQ(p.devicePath.rfind("/dev/", 0), 0u) << p.devicePath;
 }
 
 TEST(Discovery, MissingClassDirectoryIsAnEnumerationFailure) {
@@ -110,7 +151,7 @@ TEST(Discovery, DescriptionPostProcessing) {
         {"Bridge (COM5)", "Given", "Bridge (COM5)", "Given"},
     };
     for (const Case& c : cases) {
-        std::vector<SSerInfo> list{{"/dev/x", "COM7", c.friendly, 1, c.description}};
+        std::vector<SSerInfo> list{{"/dev/x", "COM7", c.friendly, 1, c.description, {}, {}}};
         postProcessPorts(list, false);
         EXPECT_EQ(list[0].friendlyName, c.expectedFriendly) << c.friendly;
         EXPECT_EQ(list[0].description, c.expectedDescription) << c.friendly;
@@ -118,8 +159,8 @@ TEST(Discovery, DescriptionPostProcessing) {
 }
 
 TEST(Discovery, TestOpenDropsPortsThatCannotBeOpened) {
-    std::vector<SSerInfo> list{{"/dev/null", "null", "", 1, ""},
-                               {"/dev/no-such-port", "gone", "", 1, ""}};
+    std::vector<SSerInfo> list{{"/dev/null", "null", "", 1, "", {}, {}},
+                               {"/dev/no-such-port", "gone", "", 1, "", {}, {}}};
     postProcessPorts(list, true);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].portName, "null");
@@ -129,7 +170,7 @@ TEST(Discovery, ParallelPortEntries) {
     std::vector<SSerInfo> list;
     appendParallelPortEntries(list);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[2], (SSerInfo{"COM3", "COM3", "COM3", 0, "COM3"}));
+    EXPECT_EQ(list[2], (SSerInfo{"COM3", "COM3", "COM3", 0, "COM3", {}, {}}));
 }
 
 TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
@@ -137,16 +178,22 @@ TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
     const fs::path dir = sysfs.root / "announce";
     // A live one (this process, an existing node) and one left behind by a dead process.
     ASSERT_FALSE(
-        writeAnnouncement(dir, {"/dev/null", "Tobrine virtual device", ::getpid()}).empty());
-    ASSERT_FALSE(writeAnnouncement(dir, {"/dev/null", "stale", 0x7FFFFFF0}).empty());
+        writeAnnouncement(dir, {"/dev/null", "Tobrine virtual device", ::getpid(), "TBEMU7"})
+            .empty());
+    ASSERT_FALSE(writeAnnouncement(dir, {"/dev/null", "stale", 0x7FFFFFF0, {}}).empty());
 
     DiscoveryOptions o = optionsFor(sysfs);
     o.announceDir = dir;
     std::vector<SSerInfo> list;
     ASSERT_EQ(discoverPorts(list, o), result::kSuccess);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (SSerInfo{"/dev/null", "null", "Tobrine virtual device (null)", 1,
-                                 "Tobrine virtual device"}));
+    EXPECT_EQ(list[0], (SSerInfo{"/dev/null",
+                                 "null",
+                                 "Tobrine virtual device (null)",
+                                 1,
+                                 "Tobrine virtual device",
+                                 "TBEMU7",
+                                 {}}));
 }
 
 TEST(Discovery, TheFallbackFolderIsUsedOnlyWhilePrivateToThisUser) {
@@ -156,7 +203,7 @@ TEST(Discovery, TheFallbackFolderIsUsedOnlyWhilePrivateToThisUser) {
     ::setenv("TMPDIR", sysfs.root.c_str(), 1);
     const fs::path dir = DiscoveryOptions::fallbackAnnounceDir();
     EXPECT_EQ(dir.parent_path(), sysfs.root);
-    const Announcement live{"/dev/null", "Tobrine virtual device", ::getpid()};
+    const Announcement live{"/dev/null", "Tobrine virtual device", ::getpid(), {}};
     const auto listed = [&] { return readAnnouncements(dir).size(); };
 
     // Created 0700 and used.

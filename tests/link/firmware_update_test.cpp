@@ -272,6 +272,30 @@ TEST(FirmwareFile, HexLinesHoldUpTo98CharactersWithoutTheLineEnd) {
     }
 }
 
+// A line that starts with ';' ends the firmware text: a trailer after it is not parsed, while a
+// stray line of anything else is still refused.
+TEST(FirmwareFile, ASemicolonLineEndsTheFirmwareText) {
+    const std::string rows = ":0400000001020300F6\n:00000001FF\n";
+    const std::string trailer = "; built 2026-12-13\n; not a record: 'x'\n";
+    for (const auto& style : tobrine::lineends::kLineEndStyles) {
+        SCOPED_TRACE(style.name);
+        std::vector<std::vector<std::uint8_t>> plain, trailed;
+        const std::string a = tobrine::lineends::withLineEnds(rows, style);
+        const std::string b = tobrine::lineends::withLineEnds(rows + trailer, style);
+        ASSERT_EQ(microchipBootRecords(Bytes(a.begin(), a.end()), 0, plain), result::kSuccess);
+        ASSERT_EQ(microchipBootRecords(Bytes(b.begin(), b.end()), 0, trailed), result::kSuccess);
+        EXPECT_EQ(trailed, plain);
+        // Records behind the ';' line are not part of the firmware.
+        const std::string c =
+            tobrine::lineends::withLineEnds(";\n:0400000001020300F6\n:00000001FF\n", style);
+        EXPECT_TRUE(firmwareText(Bytes(c.begin(), c.end())).empty());
+    }
+    std::vector<std::vector<std::uint8_t>> records;
+    const std::string stray = rows + "x\n";
+    EXPECT_EQ(microchipBootRecords(Bytes(stray.begin(), stray.end()), 0, records),
+              result::kFirmwareBadRecordType);
+}
+
 TEST(FirmwareUpdate, TransferFailures) {
     struct Case {
         const char* name;

@@ -58,6 +58,8 @@ struct Outcome {
     bool finished = false;
     bool done = false;
     OperationOutcome outcome;
+    std::vector<TransferProgress> transfers;
+    std::vector<CompareDifference> differences;
 
     const std::string& lastStatus() const {
         static const std::string none;
@@ -70,6 +72,9 @@ inline Outcome drain(EventQueue& queue) {
     for (const WorkerEvent& e : queue.take()) {
         if (const auto* s = std::get_if<StatusEvent>(&e)) o.statuses.push_back(s->text);
         if (const auto* p = std::get_if<ProgressEvent>(&e)) o.progress.push_back(p->position);
+        if (const auto* t = std::get_if<TransferEvent>(&e)) o.transfers.push_back(t->progress);
+        if (const auto* d = std::get_if<DifferenceEvent>(&e))
+            o.differences.push_back(d->difference);
         if (const auto* f = std::get_if<FinishedEvent>(&e)) {
             o.finished = true;
             o.done = f->done();

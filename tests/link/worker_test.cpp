@@ -89,8 +89,70 @@ TEST(Worker, UpdateVerifyGetDataAndEraseAllRoundTrip) {
               (std::vector<std::string>{"Connecting to Tobrine...", "Erasing...",
                                         "Erase in progress...", "Erase succeeded"}));
     const auto reads = b.framesOf(2);
-    EXPECT_EQ(reads.back().address + reads.back().length, 0x3FFFFFu);  // last chunk 1023 bytes
-    EXPECT_EQ(reads.back().length, 1023u);
+    // The check reads every byte of the flash, the last one included.
+    EXPECT_EQ(reads.back().address + reads.back().length, 0x400000u);
+    EXPECT_EQ(reads.back().length, 1024u);
+}
+
+// Besides the step's bar, the worker tells where the whole operation stands: project, phase and
+// bytes moved of the bytes it will move.
+TEST(Worker, TransferFiguresCoverTheWholeOperation) {
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+    std::uint64_t imageBytes = 0;
+    for (std::size_t i = 0; i < b.list.size(); ++i)
+        imageBytes += static_cast<std::uint64_t>(b.list.record(i).imageLength());
+
+    const Outcome update = b.run(Operation::Update);
+    ASSERT_FALSE(update.transfers.empty());
+    EXPECT_EQ(update.transfers.back().total, 2 * imageBytes);  // programmed and read back
+    EXPECT_EQ(update.transfers.back().done, 2 * imageBytes);
+    std::vector<std::pair<int, TransferPhase>> phases;
+    std::uint64_t before = 0;
+    for (const auto& t : update.transfers) {
+        EXPECT_EQ(t.projects, 3);
+        EXPECT_GE(t.done, before);  // never backwards
+        before = t.done;
+        if (phases.empty() || phases.back() != std::pair{t.project, t.phase})
+            phases.emplace_back(t.project, t.phase);
+    }
+    using P = TransferPhase;
+    EXPECT_EQ(phases, (std::vector<std::pair<int, TransferPhase>>{{1, P::Erase},
+                                                                  {1, P::Program},
+                                                                  {1, P::Verify},
+                                                                  {2, P::Erase},
+                                                                  {2, P::Program},
+                                                                  {2, P::Verify},
+                                                                  {3, P::Erase},
+                                                                  {3, P::Program},
+                                                                  {3, P::Verify}}));
+    EXPECT_TRUE(update.differences.empty());
+
+    const Outcome erase = b.run(Operation::EraseAll);
+    ASSERT_FALSE(erase.transfers.empty());
+    EXPECT_EQ(erase.transfers.back().phase, TransferPhase::Check);
+    EXPECT_EQ(erase.transfers.back().done, 4u << 20);
+    EXPECT_EQ(erase.transfers.back().total, 4u << 20);
+}
+
+// A verify that fails names the first differing byte: the project, its address in the area and
+// in the project's image, the byte expected and the byte found. The texts stay as they were.
+TEST(Worker, FailedVerifyNamesTheFirstDifference) {
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+    ASSERT_TRUE(b.run(Operation::Update).done);
+    const auto& second = b.list.record(1);
+    const std::uint32_t address = static_cast<std::uint32_t>(second.startOffset) + 0x1234;
+    const std::uint8_t expected = second.imageBuffer[0x1234];
+    const std::uint8_t found = expected & 0x0F;  // programming only clears bits
+    ASSERT_NE(found, expected);
+    ASSERT_TRUE(b.device.flash().program(address, std::vector<std::uint8_t>{found}));
+
+    const Outcome verify = b.run(Operation::Verify);
+    EXPECT_FALSE(verify.done);
+    EXPECT_EQ(verify.lastStatus(), "Failed to verify");
+    ASSERT_EQ(verify.differences.size(), 1u);
+    EXPECT_EQ(verify.differences[0], (CompareDifference{2, address, 0x1234, expected, found}));
 }
 
 TEST(Worker, EmptyListAndUnknownOperation) {

@@ -52,5 +52,5 @@ int main(int argc, char** argv) {
     view.debugConsole = [&](QWidget* parent) { debugHost.open(parent, dialog.debugFlash()); };
     dialog.initialise();
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

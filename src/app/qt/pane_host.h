@@ -44,7 +44,7 @@ class PaneHost : public QWidget {
     // window does not jump when the pane changes.
     void reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts);
 
-    bool has(ControlId id) const { return controls_.count(id) != 0; }
+    bool has(ControlId id) const { return controls_.contains(id); }
     QWidget* widget(ControlId id) const;
 
     void setItems(ControlId id, const QStringList& items);
@@ -71,7 +71,7 @@ class PaneHost : public QWidget {
         QLabel* label = nullptr;
     };
     QWidget* makeControl(const PaneControl& control, QLabel*& label);
-    void build(QWidget* into, const std::vector<PaneControl>& controls);
+    void build(QWidget* into, const std::vector<PaneControl>& entries);
 
     QWidget* content_ = nullptr;
     std::map<ControlId, Control> controls_;

@@ -81,7 +81,7 @@ class PaneModel {
     // configuration file name when it leaves that entry, so a stale name cannot win.
     PaneUpdate setText(ControlId id, std::string_view text);
     PaneUpdate setIndex(ControlId id, int index);
-    PaneUpdate setChecked(ControlId id, bool checked);
+    PaneUpdate setChecked(ControlId id, bool on);
 
     // What a successful Add leaves: the data file cleared (the AT17 pane keeps it), the
     // configuration file cleared, the check boxes the pane resets set back to their defaults;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The target catalogue as the command line shows it: families, the interfaces each offers, the
+// parts of each built-in list and the choices of the numbered options.
+namespace tobrine::cli {
+
+struct CataloguePartGroup {
+    std::string name;  // empty for a plain list
+    std::vector<std::string> parts;
+};
+
+// A numbered option of a target (the manifest takes the index).
+struct CatalogueChoice {
+    std::string key;  // the manifest key
+    std::string appliesTo;
+    std::vector<std::string> entries;  // by index
+};
+
+struct CatalogueInterface {
+    std::uint8_t code = 0;  // 0: the family takes no interface
+    std::string label;
+    std::string listLabel;
+    std::vector<CataloguePartGroup> groups;
+    std::vector<CatalogueChoice> choices;
+};
+
+struct CatalogueFamily {
+    std::uint8_t code = 0;
+    std::string label;
+    std::string shortLabel;
+    std::string listLabel;
+    std::vector<CatalogueInterface> interfaces;
+};
+
+// Every family in selector order.
+std::vector<CatalogueFamily> catalogue();
+
+// The names a user may type for the families / for the interfaces of a family (every family
+// when family is empty), for suggestions.
+std::vector<std::string> familyNames();
+std::vector<std::string> interfaceNames(std::optional<std::uint8_t> family = std::nullopt);
+// Every part name of the family's interface, over all its groups.
+std::vector<std::string> partNames(std::uint8_t family, std::uint8_t device);
+
+nlohmann::json catalogueJson(const std::vector<CatalogueFamily>& families);
+// Families with their interfaces and part counts; with withParts every part and choice.
+std::string catalogueText(const std::vector<CatalogueFamily>& families, bool withParts);
+
+// tobrine-cli targets [--family F] [--json]; an unknown family is a usage error.
+int runTargets(const std::string& family, bool json);
+
+}  // namespace tobrine::cli
