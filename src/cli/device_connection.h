@@ -48,7 +48,7 @@ class HeadlessView final : public app::MainDialogView {
     void showAbout(const app::AboutInfo&) override {}
     void openDebugConsole() override {}
     void postWorkerEvent(app::DialogEvent event) override { pump.post(std::move(event)); }
-    void showTransfer(const link::TransferProgress& progress) override;
+    void showTransfer(const link::TransferProgress& t) override;
     void showCompareDifference(const link::CompareDifference& difference) override {
         difference_ = difference;
     }

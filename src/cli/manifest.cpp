@@ -131,6 +131,7 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
             const KeySpec* spec = findKey(key.str());
             if (!spec) {
                 std::vector<std::string> keys;
+                keys.reserve(std::size(kKeys));
                 for (const auto& k : kKeys) keys.emplace_back(k.name);
                 return ManifestError{
                     manifestError(path, lineOf(node), key.str(),

@@ -117,7 +117,7 @@ class ReportingSink final : public common::MessageSink {
   public:
     ReportingSink(OperationReporter& reporter, bool assumeYes, std::FILE* input = stdin);
     void show(const common::Message& message) override;
-    bool ask(std::string_view text, std::string_view title = {}) override;
+    bool ask(std::string_view question, std::string_view title = {}) override;
     const std::string& lastError() const { return lastError_; }
     // The next question was put to the user already (and answered yes): it is not asked again.
     void answerNextQuestion() { answered_ = true; }

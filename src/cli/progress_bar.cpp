@@ -9,7 +9,8 @@ namespace tobrine::cli {
 
 std::string byteCountText(std::uint64_t bytes) {
     if (bytes < 1024) return common::format("%llu B", static_cast<unsigned long long>(bytes));
-    if (bytes < 1024 * 1024) return common::format("%.1f KiB", static_cast<double>(bytes) / 1024);
+    if (bytes < std::uint64_t{1024} * 1024)
+        return common::format("%.1f KiB", static_cast<double>(bytes) / 1024);
     return common::format("%.2f MiB", static_cast<double>(bytes) / (1024 * 1024));
 }
 

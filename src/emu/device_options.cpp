@@ -25,7 +25,7 @@ namespace {
 
 // A numeric option in C notation (0x hex allowed) up to max, handed to set once it is valid.
 void addNumber(CLI::App& app, const std::string& name, std::uint32_t max, const std::string& help,
-               std::function<void(std::uint32_t)> set) {
+               const std::function<void(std::uint32_t)>& set) {
     app.add_option_function<std::string>(
            name,
            [name, max, set](const std::string& text) {

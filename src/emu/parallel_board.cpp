@@ -60,7 +60,7 @@ link::ParallelBackendFactory simulatedBoards(const BoardSetting& setting) {
 }
 
 link::ParallelBackendFactory parallelBackends(const common::SettingsStore& store) {
-    if (auto setting = parallelBoardSetting(store)) return simulatedBoards(std::move(*setting));
+    if (auto setting = parallelBoardSetting(store)) return simulatedBoards(*setting);
     return link::ppdevBackends();
 }
 
