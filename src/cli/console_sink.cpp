@@ -8,7 +8,6 @@ ConsoleSink::ConsoleSink(bool assumeYes, std::FILE* input, std::FILE* output)
     : assumeYes_(assumeYes), input_(input), output_(output) {}
 
 void ConsoleSink::show(const common::Message& message) {
-    if (message.kind == common::MessageKind::Error) lastError_ = message.text;
     const char* prefix = "";
     switch (message.kind) {
         case common::MessageKind::Error:

@@ -16,14 +16,10 @@ class ConsoleSink final : public common::MessageSink {
     void show(const common::Message& message) override;
     bool ask(std::string_view text, std::string_view title = {}) override;
 
-    // The text of the last error shown, so a command can tell one failure from another.
-    const std::string& lastError() const { return lastError_; }
-
   private:
     bool assumeYes_;
     std::FILE* input_;
     std::FILE* output_;
-    std::string lastError_;
 };
 
 }  // namespace tobrine::cli
