@@ -9,8 +9,6 @@ using common::StringId;
 
 namespace {
 
-constexpr int kStepTransfer = 17;
-constexpr int kStepSetVersion = 18;
 constexpr int kRestartWaits = 5;
 constexpr auto kRestartWait = std::chrono::milliseconds(1000);
 
@@ -53,24 +51,25 @@ result::Code CKtvUsbThread::firmwareTransfer() {
 }
 
 CKtvUsbThread::StepResult CKtvUsbThread::stepFirmwareUpdate() {
-    switch (step_) {
-        case 0:
+    switch (firmwareStep_) {
+        case FirmwareStep::Announce:
             transferPhase(TransferPhase::Firmware);
             events_.statusChanged(
                 common::format(std::string(common::text(StringId::UpdatingFirmware)).c_str(),
                                firmwareJob_.title.c_str()));
-            step_ = kStepTransfer;
+            firmwareStep_ = FirmwareStep::Transfer;
             return StepResult::Continue;
-        case kStepTransfer: {
+        case FirmwareStep::Transfer: {
+            // The whole transfer and the restart in this one step; it sets the bar (of 9) itself.
             const result::Code code = firmwareTransfer();
             if (!result::succeeded(code)) {
                 statusCode(StringId::FirmwareUpdateFailed, code);
                 return StepResult::Failed;
             }
-            step_ = kStepSetVersion;
+            firmwareStep_ = FirmwareStep::SetVersion;
             return StepResult::Continue;
         }
-        case kStepSetVersion: {
+        case FirmwareStep::SetVersion: {
             const result::Code code =
                 link_.setFirmwareVersion(firmwareJob_.version, firmwareJob_.build);
             if (!result::succeeded(code)) {

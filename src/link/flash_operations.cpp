@@ -9,25 +9,8 @@
 namespace tobrine::link {
 
 using common::StringId;
-using Step = int;
 
 namespace {
-
-// Steps, numbered as the operations share them.
-constexpr Step kStart = 0;
-constexpr Step kEraseAllSend = 1;
-constexpr Step kEraseAllPrepareCheck = 2;
-constexpr Step kEraseAllCheck = 3;
-constexpr Step kUpdateErase = 4;
-constexpr Step kUpdateErased = 5;
-constexpr Step kUpdateNextProject = 7;
-constexpr Step kUpdateProgram = 8;
-constexpr Step kUpdateProgrammed = 9;
-constexpr Step kUpdateVerify = 10;
-constexpr Step kVerifyNextProject = 13;
-constexpr Step kVerifyCompare = 14;
-constexpr Step kGetDataHeader = 15;
-constexpr Step kGetDataImage = 16;
 
 constexpr std::uint32_t kHeaderBytes = 256;
 // Compare failures of one chunk tolerated before the operation gives up on the sixth.
@@ -115,10 +98,13 @@ result::Code DeviceWorker::compareChunk() {
 // One verify turn of Update and Verify: compares the chunk at offset and moves on, or goes to
 // the next project after the last chunk. A failed compare is tried again on the next turn, up to
 // the sixth failure of the same chunk.
-DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step nextProjectStep) {
+template <typename Step>
+DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step& cursor,
+                                                   Step nextProject) {
     if (offset_ < length_) {
         const result::Code code = compareChunk();
         if (!result::succeeded(code)) {
+            // The step runs again for the same chunk; the bar stays where it is.
             if (retry_ < kCompareRetries) {
                 ++retry_;
                 return StepResult::Continue;
@@ -136,7 +122,7 @@ DeviceWorker::StepResult DeviceWorker::compareStep(FailureStatus failed, Step ne
     if (offset_ >= length_) {  // also a project of exactly its header
         ++counter_;
         ++current_;
-        step_ = nextProjectStep;
+        cursor = nextProject;
     }
     return StepResult::Continue;
 }
@@ -163,11 +149,12 @@ void DeviceWorker::beginTransfer() {
 }
 
 DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
-    switch (step_) {
-        case kStart:
-            step_ = kEraseAllSend;
+    using Step = EraseAllStep;
+    switch (steps_.eraseAll) {
+        case Step::Start:
+            steps_.eraseAll = Step::Erase;
             return StepResult::Continue;
-        case kEraseAllSend: {
+        case Step::Erase: {
             transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
@@ -178,16 +165,16 @@ DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
             }
             advance(1);
             status(StringId::EraseInProgress);
-            step_ = kEraseAllPrepareCheck;
+            steps_.eraseAll = Step::PrepareCheck;
             return StepResult::Continue;
         }
-        case kEraseAllPrepareCheck:
+        case Step::PrepareCheck:
             transferPhase(TransferPhase::Check);
             offset_ = 0;
             base_ = 0;
-            step_ = kEraseAllCheck;
+            steps_.eraseAll = Step::Check;
             return StepResult::Continue;
-        case kEraseAllCheck: {
+        case Step::Check: {
             // Up to and including the last byte of the flash (flashSizeMinusOne is its address).
             const std::uint64_t end = std::uint64_t{deviceInfo_.flashSizeMinusOne} + 1;
             const auto count =
@@ -213,24 +200,27 @@ DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
                 return StepResult::Failed;
             }
             offset_ += count;
+            // The bar goes back to 0 with each chunk and stays there through the check; the
+            // transfer figures count the bytes checked.
             setTotal(count);
             transferred(count);
             if (offset_ >= end) {
                 status(StringId::EraseSucceeded);
                 return StepResult::Completed;
             }
-            return StepResult::Continue;
+            return StepResult::Continue;  // the same step again for the next chunk
         }
     }
     return StepResult::Failed;
 }
 
 DeviceWorker::StepResult DeviceWorker::stepUpdate() {
-    switch (step_) {
-        case kStart:
-            step_ = kUpdateNextProject;
+    using Step = UpdateStep;
+    switch (steps_.update) {
+        case Step::Start:
+            steps_.update = Step::NextProject;
             return StepResult::Continue;
-        case kUpdateNextProject: {
+        case Step::NextProject: {
             if (current_ >= projects_.size() || projects_.record(current_).inUse != 1) {
                 status(StringId::ProgrammingSucceeded);
                 return StepResult::Completed;
@@ -256,10 +246,10 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             }
             length_ = static_cast<std::uint32_t>(length);
             source_ = std::span<const std::uint8_t>(record.imageBuffer).first(length_);
-            step_ = kUpdateErase;
+            steps_.update = Step::Erase;
             return StepResult::Continue;
         }
-        case kUpdateErase: {
+        case Step::Erase: {
             transferPhase(TransferPhase::Erase);
             setTotal(100);
             status(StringId::Erasing);
@@ -270,19 +260,20 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             }
             advance(1);
             status(StringId::EraseInProgress);
-            step_ = kUpdateErased;
+            steps_.update = Step::Erased;
             return StepResult::Continue;
         }
-        case kUpdateErased:
+        case Step::Erased:
             transferPhase(TransferPhase::Program);
+            // The erase bar fills up, then the programming bar starts over at 0.
             advance(1);
             advance(100);
             statusNumber(StringId::ProgramProject, counter_ + 1);
             setTotal(length_);
             advance(1);
-            step_ = kUpdateProgram;
+            steps_.update = Step::Program;
             return StepResult::Continue;
-        case kUpdateProgram: {
+        case Step::Program: {
             const std::uint32_t count = std::min(chunk_, length_ - offset_);
             const result::Code code =
                 flash_.program(base_ + offset_, source_.subspan(offset_, count));
@@ -294,33 +285,37 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             offset_ += count;
             advance(count);
             transferred(count);
-            step_ = offset_ < length_ ? kUpdateProgram : kUpdateProgrammed;
+            // The same step again for each chunk until the image is sent.
+            if (offset_ >= length_) steps_.update = Step::Programmed;
             return StepResult::Continue;
         }
-        case kUpdateProgrammed:
+        case Step::Programmed:
+            // Update reads the whole image back with Verify's compare turns, its header included,
+            // on a bar that starts over for it.
             transferPhase(TransferPhase::Verify);
             offset_ = 0;
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(length_);
             advance(1);
             retry_ = 0;
-            step_ = kUpdateVerify;
+            steps_.update = Step::Verify;
             return StepResult::Continue;
-        case kUpdateVerify:
-            return compareStep(texts_.update, kUpdateNextProject);
+        case Step::Verify:
+            return compareStep(texts_.update, steps_.update, Step::NextProject);
     }
     return StepResult::Failed;
 }
 
 DeviceWorker::StepResult DeviceWorker::stepVerify() {
-    switch (step_) {
-        case kStart:
+    using Step = VerifyStep;
+    switch (steps_.verify) {
+        case Step::Start:
             base_ = 0;
             current_ = 0;
             offset_ = 0;
-            step_ = kVerifyNextProject;
+            steps_.verify = Step::NextProject;
             return StepResult::Continue;
-        case kVerifyNextProject: {
+        case Step::NextProject: {
             if (current_ >= projects_.size() || projects_.record(current_).inUse != 1) {
                 status(StringId::VerificationSucceeded);
                 return StepResult::Completed;
@@ -353,27 +348,29 @@ DeviceWorker::StepResult DeviceWorker::stepVerify() {
             offset_ = kHeaderBytes;
             length_ = static_cast<std::uint32_t>(length);
             source_ = std::span<const std::uint8_t>(record.imageBuffer).first(length_);
+            // The header checked, the bar starts over for the whole image.
             statusNumber(StringId::VerifyingProject, counter_ + 1);
             setTotal(length_);
             advance(1);
             retry_ = 0;
-            step_ = kVerifyCompare;
+            steps_.verify = Step::Compare;
             return StepResult::Continue;
         }
-        case kVerifyCompare:
-            return compareStep({StringId::FailedToVerify, false}, kVerifyNextProject);
+        case Step::Compare:
+            return compareStep({StringId::FailedToVerify, false}, steps_.verify, Step::NextProject);
     }
     return StepResult::Failed;
 }
 
 DeviceWorker::StepResult DeviceWorker::stepGetData() {
-    switch (step_) {
-        case kStart:
+    using Step = GetDataStep;
+    switch (steps_.getData) {
+        case Step::Start:
             base_ = 0;
             offset_ = 0;
-            step_ = kGetDataHeader;
+            steps_.getData = Step::Header;
             return StepResult::Continue;
-        case kGetDataHeader: {
+        case Step::Header: {
             offset_ = 0;
             transferPhase(TransferPhase::Read);
             statusNumber(StringId::ReadingProject, counter_ + 1);
@@ -417,10 +414,10 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
             std::copy_n(data_.begin(), kHeaderBytes, image_.begin());
             setTotal(length_);
             advance(1);
-            step_ = kGetDataImage;
+            steps_.getData = Step::Image;
             return StepResult::Continue;
         }
-        case kGetDataImage: {
+        case Step::Image: {
             if (offset_ < length_) {
                 const std::uint32_t count = std::min(chunk_, length_ - offset_);
                 const result::Code code = readChunk(count);
@@ -434,13 +431,14 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
                 offset_ += count;
                 advance(count);
                 transferred(count);
-                if (offset_ < length_) return StepResult::Continue;
+                if (offset_ < length_) return StepResult::Continue;  // again for the next chunk
             }
             const std::uint32_t end = base_ + length_;
             if (!projects_.appendReadBack(std::exchange(image_, {}))) {
                 statusCode(StringId::GetDataCommandFailed, result::kWorkerImageSplitFailed);
                 return StepResult::Failed;
             }
+            // The bar goes back to 0 for the next project (and stays there at the end).
             setTotal(length_);
             if (!moreFollow_) {
                 status(StringId::GetDataFinished);
@@ -448,7 +446,7 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
             }
             ++counter_;
             base_ = end;
-            step_ = kGetDataHeader;
+            steps_.getData = Step::Header;
             return StepResult::Continue;
         }
     }

@@ -12,7 +12,6 @@ namespace {
 // The chunk buffer: one chunk and the byte behind it.
 constexpr std::size_t kDataBufferSize = CKtvParallelThread::kChunkSize + 1;
 
-constexpr int kStepLines = 17;
 // A firmware line is read with at most this many characters, its end of line included.
 constexpr std::size_t kMaxLine = 98;
 
@@ -83,8 +82,8 @@ CKtvParallelThread::StepResult CKtvParallelThread::prepare() {
 }
 
 CKtvParallelThread::StepResult CKtvParallelThread::stepFirmwareUpdate() {
-    switch (step_) {
-        case 0: {
+    switch (firmwareStep_) {
+        case FirmwareStep::ReadFile: {
             auto file = common::readFile(firmwareJob_.path);
             if (!file || file->size() < kFirmwareHeaderSize) {
                 failure_ = result::kFirmwareFileOpenFailed;
@@ -98,10 +97,11 @@ CKtvParallelThread::StepResult CKtvParallelThread::stepFirmwareUpdate() {
             setTotal(static_cast<std::uint32_t>(firmwareFile_.size()));
             advance(1);
             link_.pins().resetLoader();
-            step_ = kStepLines;
+            firmwareStep_ = FirmwareStep::SendLines;
             return StepResult::Continue;
         }
-        case kStepLines: {
+        case FirmwareStep::SendLines: {
+            // All lines in this one step: the bar follows the bytes sent.
             const StepResult r = firmwareLines();
             firmwareFile_ = {};
             return r;

@@ -36,12 +36,16 @@ class CKtvParallelThread final : public DeviceWorker, private WorkerFlash {
     result::Code eraseSector(std::uint32_t address) override;
     result::Code eraseAll() override;
 
+    enum class FirmwareStep : std::uint8_t { ReadFile, SendLines };
+
     StepResult prepare() override;
+    void restartFirmwareUpdate() override { firmwareStep_ = FirmwareStep::ReadFile; }
     StepResult stepFirmwareUpdate() override;
     StepResult firmwareLines();
     bool waitWhileBusy(int polls);
 
     ParallelLink& link_;
+    FirmwareStep firmwareStep_ = FirmwareStep::ReadFile;
     std::vector<std::uint8_t> firmwareFile_;
 };
 

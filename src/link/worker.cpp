@@ -169,7 +169,8 @@ void DeviceWorker::beginOperation() {
     counter_ = 0;
     operation_ = static_cast<Operation>(control_.operation.load());
     chunk_ = flash_.chunkSize();
-    step_ = 0;
+    steps_ = {};
+    restartFirmwareUpdate();
     retry_ = 0;
     prepared_ = false;
     failure_ = result::kSuccess;

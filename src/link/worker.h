@@ -136,6 +136,9 @@ class DeviceWorker {
 
     // Runs once before the first step of each operation; anything but Continue ends it.
     virtual StepResult prepare() { return StepResult::Continue; }
+    // Each link's worker walks its own firmware-update steps: set back to the first whenever an
+    // operation begins, then one per call.
+    virtual void restartFirmwareUpdate() = 0;
     virtual StepResult stepFirmwareUpdate() = 0;
 
     void status(common::StringId id);
@@ -161,10 +164,30 @@ class DeviceWorker {
     // owner only through start() while the worker is idle.
     FirmwareJob firmwareJob_;
     Operation operation_ = Operation::EraseAll;
-    int step_ = 0;
     result::Code failure_ = result::kSuccess;
 
   private:
+    // Each flash operation's steps, in the order they run.
+    enum class EraseAllStep : std::uint8_t { Start, Erase, PrepareCheck, Check };
+    enum class UpdateStep : std::uint8_t {
+        Start,
+        NextProject,
+        Erase,
+        Erased,
+        Program,
+        Programmed,
+        Verify,
+    };
+    enum class VerifyStep : std::uint8_t { Start, NextProject, Compare };
+    enum class GetDataStep : std::uint8_t { Start, Header, Image };
+    // Where each flash operation stands; all back at Start when an operation begins.
+    struct StepCursors {
+        EraseAllStep eraseAll = EraseAllStep::Start;
+        UpdateStep update = UpdateStep::Start;
+        VerifyStep verify = VerifyStep::Start;
+        GetDataStep getData = GetDataStep::Start;
+    };
+
     void run();
     void beginOperation();
     StepResult step();
@@ -176,7 +199,10 @@ class DeviceWorker {
     result::Code eraseArea(std::uint32_t first, std::uint32_t last);
     result::Code readChunk(std::uint32_t length);
     result::Code compareChunk();
-    StepResult compareStep(FailureStatus failed, int nextProjectStep);
+    // One compare turn of Update's read-back and of Verify; moves cursor to nextProject once
+    // the project's last chunk matched.
+    template <typename Step>
+    StepResult compareStep(FailureStatus failed, Step& cursor, Step nextProject);
     void fail(FailureStatus failed, result::Code code);
     std::string transferText(const char* what, std::uint32_t address, std::uint32_t length) const;
     OperationOutcome outcome() const;
@@ -199,6 +225,7 @@ class DeviceWorker {
     std::condition_variable wake_;
     std::thread thread_;
 
+    StepCursors steps_;
     bool prepared_ = false;
     int counter_ = 0;
     std::size_t current_ = 0;  // index into the project list
@@ -244,10 +271,14 @@ class CKtvUsbThread final : public DeviceWorker, private WorkerFlash {
     result::Code eraseSector(std::uint32_t address) override { return link_.eraseSector(address); }
     result::Code eraseAll() override { return link_.eraseAll(); }
 
+    enum class FirmwareStep : std::uint8_t { Announce, Transfer, SetVersion };
+
+    void restartFirmwareUpdate() override { firmwareStep_ = FirmwareStep::Announce; }
     StepResult stepFirmwareUpdate() override;
     result::Code firmwareTransfer();
 
     DeviceLink& link_;
+    FirmwareStep firmwareStep_ = FirmwareStep::Announce;
 };
 
 }  // namespace tobrine::link

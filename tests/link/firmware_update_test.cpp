@@ -331,6 +331,26 @@ TEST(FirmwareUpdate, TransferFailures) {
     }
 }
 
+// The worker starts each firmware update from its first step, whatever step the last one failed
+// in.
+TEST(FirmwareUpdate, AFailedUpdateCanBeRepeated) {
+    emu::DeviceOptions o;
+    o.faults.push_back(*emu::parseFault("nak"));  // the first block only
+    FirmwareBench b(o);
+    FirmwareImage image(0);
+    const fs::path file =
+        writeKtv("again.ktv", headerFor(0x41, o.boardTargetId, 0), image.hex.finish());
+    ASSERT_FALSE(b.run(file).done);
+    const testing::Outcome again = b.run(file);
+    EXPECT_TRUE(again.done) << again.lastStatus();
+    ASSERT_GE(again.statuses.size(), 2u);
+    EXPECT_EQ(again.statuses[1],
+              "Updating firmware " + file.filename().string() + "... Please wait");
+    EXPECT_EQ(b.device.bootBlocks(), image.expected);
+    EXPECT_EQ(b.device.firmwareVersion(), 0x41);
+    fs::remove(file);
+}
+
 TEST(FirmwareUpdate, AFileWithoutProgramRowsStopsBeforeTheBootLoader) {
     emu::DeviceOptions o;
     FirmwareBench b(o);

@@ -214,6 +214,25 @@ TEST(ParallelWorker, FirmwareUpdateSendsTheLinesThroughTheLoader) {
     EXPECT_EQ(missing.finish().lastStatus(), "Failed to update firmware");
 }
 
+// A firmware update that failed while sending lines leaves the next one to start from the file.
+TEST(ParallelWorker, AFailedFirmwareUpdateCanBeRepeated) {
+    ParallelBench b;
+    const auto bad = writeFirmware("tobrine-parallel-bad.ktv", 0x37, ":00000001FF\nrubbish\n");
+    ASSERT_TRUE(b.worker->startFirmwareUpdate({bad, "bad.ktv", 0x37, 1}));
+    EXPECT_EQ(b.finish().lastStatus(), "Invalid firmware format");
+    const auto good = writeFirmware("tobrine-parallel-fw.ktv", 0x37, ":0400000012345678E8\r\n");
+    ASSERT_TRUE(b.worker->startFirmwareUpdate({good, "fw.ktv", 0x37, 1}));
+    const Outcome o = b.finish();
+    EXPECT_TRUE(o.done) << o.lastStatus();
+    ASSERT_GE(o.statuses.size(), 2u);
+    EXPECT_EQ(o.statuses[1], "Updating firmware fw.ktv... Please wait");
+    EXPECT_EQ(b.board.firmwareLines(),
+              (std::vector<std::string>{":00000001FF\n", ":0400000012345678E8\n"}));
+    EXPECT_EQ(b.board.firmwareVersion(), 0x37);
+    std::filesystem::remove(bad);
+    std::filesystem::remove(good);
+}
+
 TEST(ParallelWorker, StopCutsALongWaitShort) {
     // Never-ending busy: stop() ends the erase polling instead of waiting 400 s of real time
     // (here virtual), and the worker lets go of the lines' cancel flag.
