@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/line_ends.h"
+#include "convert/boot_record.h"
 #include "convert/hex_digits.h"
 
 namespace tobrine::convert {
@@ -24,12 +25,6 @@ std::int64_t fieldValue(std::string_view line, std::size_t position, std::size_t
 void appendWord(std::vector<std::uint8_t>& out, std::uint16_t word) {
     out.push_back(static_cast<std::uint8_t>(word >> 8));
     out.push_back(static_cast<std::uint8_t>(word));
-}
-
-void appendAddress24(std::vector<std::uint8_t>& out, std::uint32_t address) {
-    out.push_back(static_cast<std::uint8_t>(address));
-    out.push_back(static_cast<std::uint8_t>(address >> 8));
-    out.push_back(static_cast<std::uint8_t>(address >> 16));
 }
 
 // ":", count, address, type and checksum around the data digits.
@@ -174,24 +169,22 @@ std::vector<std::vector<std::uint8_t>> CHexMicrochipFormat::bootLoaderRecords() 
     std::vector<std::vector<std::uint8_t>> records;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const MicrochipBlock& block = blocks_[i];
-        std::vector<std::uint8_t> record;
+        BootBlockKind kind = BootBlockKind::ProgramRow;
         switch (block.kind) {
             case MicrochipBlockKind::Program:
+                if (block.empty) continue;
+                kind = BootBlockKind::ProgramRow;
+                break;
             case MicrochipBlockKind::DataEeprom:
                 if (block.empty) continue;
-                record.push_back(block.kind == MicrochipBlockKind::Program ? kBootProgramRowCommand
-                                                                           : kBootEepromRowCommand);
-                appendAddress24(record, block.start);
+                kind = BootBlockKind::EepromRow;
                 break;
             case MicrochipBlockKind::Configuration:
                 if (i >= kFirstConfigBlock + bootConfigWords(rowInstructions_)) continue;
-                if (i == kFirstConfigBlock) record.push_back(kBootFirstConfigCommand);
-                record.push_back(block.empty ? 1 : 0);
+                kind = BootBlockKind::ConfigWord;
                 break;
         }
-        const auto bytes = bootLoaderBytes(i);
-        record.insert(record.end(), bytes.begin(), bytes.end());
-        records.push_back(std::move(record));
+        records.push_back(bootBlockBytes({kind, block.start, bootLoaderBytes(i), block.empty}));
     }
     return records;
 }

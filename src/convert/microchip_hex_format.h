@@ -54,11 +54,6 @@ class CHexMicrochipFormat {
     // A data-EEPROM row as the boot loader takes it: one 16-bit word per instruction.
     static constexpr std::uint32_t kEepromRowBytes = 2 * kEepromRowInstructions;
 
-    // The first byte of each boot-loader record (see bootLoaderRecords).
-    static constexpr std::uint8_t kBootProgramRowCommand = 0x03;
-    static constexpr std::uint8_t kBootEepromRowCommand = 0x05;
-    static constexpr std::uint8_t kBootFirstConfigCommand = 0x07;
-
     // Program-row instructions for the programmer's own board variant byte: variant 0 carries a
     // dsPIC30.
     static constexpr std::uint32_t rowInstructionsForBoardVariant(std::uint8_t variant) {
@@ -109,12 +104,12 @@ class CHexMicrochipFormat {
     // gives its first word only (2 bytes).
     std::vector<std::uint8_t> bootLoaderBytes(std::size_t index) const;
 
-    // The boot-loader transfer, block by block in map order, each record to be sent as it
-    // stands and acknowledged: a program row 0x03, its word address (low, middle, high byte) and
-    // its bytes; a data-EEPROM row 0x05, address and 32 bytes; the first configuration word
-    // 0x07, its empty flag (1 = no data) and 2 bytes; each further configuration word its empty
-    // flag and 2 bytes. Empty rows are left out; with 32-instruction rows so is the 8th
-    // configuration word.
+    // The boot-loader transfer, block by block in map order, each record (bootBlockBytes in
+    // boot_record.h) to be sent as it stands and acknowledged: a program row 0x03, its word
+    // address (low, middle, high byte) and its bytes; a data-EEPROM row 0x05, address and 32
+    // bytes; the first configuration word 0x07, its empty flag (1 = no data) and 2 bytes; each
+    // further configuration word its empty flag and 2 bytes. Empty rows are left out; with
+    // 32-instruction rows so is the 8th configuration word.
     std::vector<std::vector<std::uint8_t>> bootLoaderRecords() const;
 
     // Appends the normalised Intel HEX of the map: each block that holds data (configuration

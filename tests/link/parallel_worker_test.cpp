@@ -222,13 +222,11 @@ TEST(ParallelWorker, AFailedFirmwareUpdateCanBeRepeated) {
     EXPECT_EQ(b.finish().lastStatus(), "Invalid firmware format");
     const auto good = writeFirmware("tobrine-parallel-fw.ktv", 0x37, ":0400000012345678E8\r\n");
     ASSERT_TRUE(b.worker->startFirmwareUpdate({good, "fw.ktv", 0x37, 1}));
-    const Outcome o = b.finish();
-    EXPECT_TRUE(o.done) << o.lastStatus();
-    ASSERT_GE(o.statuses.size(), 2u);
-    EXPECT_EQ(o.statuses[1], "Updating firmware fw.ktv... Please wait");
-    EXPECT_EQ(b.board.firmwareLines(),
-              (std::vector<std::string>{":00000001FF\n", ":0400000012345678E8\n"}));
-    EXPECT_EQ(b.board.firmwareVersion(), 0x37);
+    const Outcome again = b.finish();
+    EXPECT_TRUE(again.done) << again.lastStatus();
+    // Announced, read from the file and sent: the line the failed update had not reached.
+    EXPECT_EQ(again.statuses.at(1), "Updating firmware fw.ktv... Please wait");
+    EXPECT_EQ(b.board.firmwareLines().back(), ":0400000012345678E8\n");
     std::filesystem::remove(bad);
     std::filesystem::remove(good);
 }

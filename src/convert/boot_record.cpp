@@ -1,8 +1,9 @@
-#include "link/boot_block.h"
+#include "convert/boot_record.h"
 
 #include "common/byte_order.h"
+#include "convert/microchip_hex_format.h"
 
-namespace tobrine::link {
+namespace tobrine::convert {
 
 std::vector<std::uint8_t> bootBlockBytes(const BootBlock& block) {
     std::vector<std::uint8_t> bytes;
@@ -20,7 +21,8 @@ std::vector<std::uint8_t> bootBlockBytes(const BootBlock& block) {
             putAddressed(kBootEepromRow);
             break;
         case BootBlockKind::ConfigWord:
-            if (block.address == kConfigBase) bytes.push_back(kBootFirstConfigWord);
+            if (block.address == CHexMicrochipFormat::kConfigStart)
+                bytes.push_back(kBootFirstConfigWord);
             bytes.push_back(block.empty ? 1 : 0);
             bytes.push_back(!block.data.empty() ? block.data[0] : 0xFF);
             bytes.push_back(block.data.size() > 1 ? block.data[1] : 0xFF);
@@ -29,4 +31,4 @@ std::vector<std::uint8_t> bootBlockBytes(const BootBlock& block) {
     return bytes;
 }
 
-}  // namespace tobrine::link
+}  // namespace tobrine::convert
