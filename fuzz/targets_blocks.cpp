@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::SilentSink sink;
 
     // The bytes as a block read from a file.
-    const targets::TargetCodes expected{size > 6 ? data[6] : std::uint8_t{2},
-                                        size > 7 ? data[7] : std::uint8_t{3}};
+    const auto expected = targets::TargetCodes::fromBytes(size > 6 ? data[6] : std::uint8_t{2},
+                                                          size > 7 ? data[7] : std::uint8_t{3});
     targets::checkTargetBlockHeader(bytes, expected, sink);
     targets::targetBlockVersion(bytes);
     targets::tiAccessRanges(bytes);
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     targets::parseDecimalText(text);
 
     targets::TargetRequest request;
-    request.codes = {data[0], data[1]};
+    request.codes = targets::TargetCodes::fromBytes(data[0], data[1]);
     request.spiFlashIndex = index(2);
     request.ti.groupIndex = request.c2.groupIndex = request.jtag.groupIndex =
         request.microchip.groupIndex = index(3);

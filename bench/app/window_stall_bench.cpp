@@ -87,7 +87,7 @@ struct Session {
         std::vector<std::uint8_t> image(1 << 20);
         for (std::size_t i = 0; i < image.size(); ++i) image[i] = std::uint8_t(i * 7 + (i >> 9));
         tobrine::common::writeFileAtomically(dir / "image.bin", image);
-        ui.selectTarget(tobrine::targets::family::kFlashEeprom, tobrine::targets::device::kSpi);
+        ui.selectTarget(tobrine::targets::Family::FlashEeprom, tobrine::targets::Device::Spi);
         ui.choosePaneText(ControlId::Device, QStringLiteral("M25P16"));
         ui.typePane(ControlId::DataFile, (dir / "image.bin").string());
         ui.click(Control::Add);

@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     }
     tobrine::convert::ConversionRequest request;
     request.dataFile = argv[1];
-    request.target = tobrine::targets::TargetCodes{tobrine::targets::family::kFlashEeprom,
-                                                   tobrine::targets::device::kSpi};
+    request.target = tobrine::targets::TargetCodes{tobrine::targets::Family::FlashEeprom,
+                                                   tobrine::targets::Device::Spi};
     StderrSink sink;
     const auto result = tobrine::convert::convertDataFile(request, sink);
     if (result.status != tobrine::result::kSuccess) {

@@ -380,16 +380,16 @@ bool MainDialog::idleAndConnected() const {
 
 // --- Family, interface and pane -----------------------------------------------------------------
 
-std::uint8_t MainDialog::familyCode() const {
+targets::Family MainDialog::familyCode() const {
     const auto families = targets::familiesInSelectorOrder();
     return static_cast<std::size_t>(familyIndex_) < families.size()
                ? families[static_cast<std::size_t>(familyIndex_)]
-               : 0;
+               : targets::Family{};
 }
 
 void MainDialog::fillInterfaces() {
-    const std::uint8_t family = familyCode();
-    if (family == targets::family::kExar) return;  // neither list nor heading changes
+    const targets::Family family = familyCode();
+    if (family == targets::Family::Exar) return;  // neither list nor heading changes
     view_.setItems(Control::InterfaceList, projects::interfaceItems(family));
     view_.setListHeading(projects::listHeading(family));
 }
@@ -401,7 +401,7 @@ bool MainDialog::firmwareCheck() {
         return true;
     deviceIndex_ = 0;
     view_.setSelection(Control::InterfaceList, 0);
-    if (codes->family == targets::family::kFlashEeprom) {
+    if (codes->family == targets::Family::FlashEeprom) {
         familyIndex_ = 0;
         view_.setSelection(Control::FamilyList, 0);
     }

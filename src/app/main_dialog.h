@@ -163,7 +163,7 @@ class MainDialog {
     void enableConfiguration(bool enable);
     bool idleAndConnected() const;
 
-    std::uint8_t familyCode() const;
+    targets::Family familyCode() const;
     std::optional<targets::TargetCodes> selectedCodes() const;
     bool selectionSupported() const;
     bool firmwareCheck();

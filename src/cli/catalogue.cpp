@@ -21,10 +21,10 @@ using targets::TargetCodes;
 
 constexpr std::uint32_t kDsPic30Group = 1;
 
-CatalogueInterface interfaceOf(std::uint8_t family, std::uint8_t device) {
+CatalogueInterface interfaceOf(targets::Family family, targets::Device device) {
     CatalogueInterface i;
     i.code = device;
-    if (device != 0) {
+    if (device != targets::Device{}) {
         i.label = targets::deviceLabel(device);
         i.listLabel = targets::deviceListLabel(device);
     }
@@ -41,13 +41,13 @@ CatalogueInterface interfaceOf(std::uint8_t family, std::uint8_t device) {
         CataloguePartGroup g{std::string(group.name), {}};
         for (const auto& part : group.parts) g.parts.emplace_back(part.name);
         i.groups.push_back(std::move(g));
-        dsPic30 = dsPic30 || (family == targets::family::kMicrochip && group.kind == kDsPic30Group);
+        dsPic30 = dsPic30 || (family == targets::Family::Microchip && group.kind == kDsPic30Group);
     }
     if (dsPic30) {
         i.choices.push_back({"voltage", "dsPIC30 parts", {}});
         for (auto v : projects::kVoltageItems) i.choices.back().entries.emplace_back(v);
     }
-    if (family == targets::family::kExar) {
+    if (family == targets::Family::Exar) {
         i.choices.push_back({"chip_enable", "every part", {}});
         for (auto e : targets::exarChipEnableEntries()) i.choices.back().entries.emplace_back(e);
     }
@@ -58,15 +58,15 @@ CatalogueInterface interfaceOf(std::uint8_t family, std::uint8_t device) {
 
 std::vector<CatalogueFamily> catalogue() {
     std::vector<CatalogueFamily> out;
-    for (std::uint8_t code : targets::familiesInSelectorOrder()) {
+    for (targets::Family code : targets::familiesInSelectorOrder()) {
         CatalogueFamily f{code,
                           std::string(targets::familyLabel(code)),
                           std::string(targets::familyShortLabel(code)),
                           std::string(targets::familyListLabel(code)),
                           {}};
         const auto offered = targets::devicesOffered(code);
-        if (offered.empty()) f.interfaces.push_back(interfaceOf(code, 0));
-        for (std::uint8_t device : offered) f.interfaces.push_back(interfaceOf(code, device));
+        if (offered.empty()) f.interfaces.push_back(interfaceOf(code, targets::Device{}));
+        for (targets::Device device : offered) f.interfaces.push_back(interfaceOf(code, device));
         out.push_back(std::move(f));
     }
     return out;
@@ -74,27 +74,27 @@ std::vector<CatalogueFamily> catalogue() {
 
 std::vector<std::string> familyNames() {
     std::vector<std::string> names;
-    for (std::uint8_t code : targets::familiesInSelectorOrder())
+    for (targets::Family code : targets::familiesInSelectorOrder())
         names.emplace_back(targets::familyLabel(code));
     return names;
 }
 
-std::vector<std::string> interfaceNames(std::optional<std::uint8_t> family) {
+std::vector<std::string> interfaceNames(std::optional<targets::Family> family) {
     std::vector<std::string> names;
-    const auto add = [&](std::uint8_t device) {
+    const auto add = [&](targets::Device device) {
         const std::string label(targets::deviceLabel(device));
         if (std::find(names.begin(), names.end(), label) == names.end()) names.push_back(label);
     };
     if (family) {
-        for (std::uint8_t device : targets::devicesOffered(*family)) add(device);
+        for (targets::Device device : targets::devicesOffered(*family)) add(device);
     } else {
-        for (std::uint8_t f : targets::familiesInSelectorOrder())
-            for (std::uint8_t device : targets::devicesOffered(f)) add(device);
+        for (targets::Family f : targets::familiesInSelectorOrder())
+            for (targets::Device device : targets::devicesOffered(f)) add(device);
     }
     return names;
 }
 
-std::vector<std::string> partNames(std::uint8_t family, std::uint8_t device) {
+std::vector<std::string> partNames(targets::Family family, targets::Device device) {
     std::vector<std::string> names;
     for (const auto& group : interfaceOf(family, device).groups)
         names.insert(names.end(), group.parts.begin(), group.parts.end());
@@ -116,13 +116,15 @@ nlohmann::json catalogueJson(const std::vector<CatalogueFamily>& families) {
                     entries.push_back({{"index", e}, {"text", c.entries[e]}});
                 choices[c.key] = {{"applies_to", c.appliesTo}, {"entries", entries}};
             }
-            interfaces.push_back({{"code", i.code},
-                                  {"label", i.code ? nlohmann::json(i.label) : nlohmann::json()},
-                                  {"list_label", i.listLabel},
-                                  {"part_groups", groups},
-                                  {"choices", choices}});
+            const bool hasInterface = i.code != targets::Device{};
+            interfaces.push_back(
+                {{"code", targets::code(i.code)},
+                 {"label", hasInterface ? nlohmann::json(i.label) : nlohmann::json()},
+                 {"list_label", i.listLabel},
+                 {"part_groups", groups},
+                 {"choices", choices}});
         }
-        out.push_back({{"code", f.code},
+        out.push_back({{"code", targets::code(f.code)},
                        {"label", f.label},
                        {"short_label", f.shortLabel},
                        {"list_label", f.listLabel},
@@ -134,7 +136,7 @@ nlohmann::json catalogueJson(const std::vector<CatalogueFamily>& families) {
 std::string catalogueText(const std::vector<CatalogueFamily>& families, bool withParts) {
     std::string text;
     for (const auto& f : families) {
-        text += common::format("%u  %s", f.code, f.label.c_str());
+        text += common::format("%u  %s", targets::code(f.code), f.label.c_str());
         if (f.shortLabel != f.label)
             text += common::format("  (also \"%s\")", f.shortLabel.c_str());
         text += "\n";
@@ -142,11 +144,11 @@ std::string catalogueText(const std::vector<CatalogueFamily>& families, bool wit
             std::size_t parts = 0;
             for (const auto& g : i.groups) parts += g.parts.size();
             const std::string name =
-                i.code == 0 ? std::string("no interface to choose")
+                i.code == targets::Device{} ? std::string("no interface to choose")
                 : i.listLabel == i.label
-                    ? common::format("interface %u  %s", i.code, i.label.c_str())
-                    : common::format("interface %u  %s  (\"%s\")", i.code, i.listLabel.c_str(),
-                                     i.label.c_str());
+                    ? common::format("interface %u  %s", targets::code(i.code), i.label.c_str())
+                    : common::format("interface %u  %s  (\"%s\")", targets::code(i.code),
+                                     i.listLabel.c_str(), i.label.c_str());
             text += "   " + name;
             if (parts) text += common::format("  (%zu part%s)", parts, parts == 1 ? "" : "s");
             text += "\n";

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "targets/target_codes.h"
+
 // The target catalogue as the command line shows it: families, the interfaces each offers, the
 // parts of each built-in list and the choices of the numbered options.
 namespace tobrine::cli {
@@ -24,7 +26,7 @@ struct CatalogueChoice {
 };
 
 struct CatalogueInterface {
-    std::uint8_t code = 0;  // 0: the family takes no interface
+    targets::Device code{};  // {}: the family takes no interface
     std::string label;
     std::string listLabel;
     std::vector<CataloguePartGroup> groups;
@@ -32,7 +34,7 @@ struct CatalogueInterface {
 };
 
 struct CatalogueFamily {
-    std::uint8_t code = 0;
+    targets::Family code{};
     std::string label;
     std::string shortLabel;
     std::string listLabel;
@@ -45,9 +47,9 @@ std::vector<CatalogueFamily> catalogue();
 // The names a user may type for the families / for the interfaces of a family (every family
 // when family is empty), for suggestions.
 std::vector<std::string> familyNames();
-std::vector<std::string> interfaceNames(std::optional<std::uint8_t> family = std::nullopt);
+std::vector<std::string> interfaceNames(std::optional<targets::Family> family = std::nullopt);
 // Every part name of the family's interface, over all its groups.
-std::vector<std::string> partNames(std::uint8_t family, std::uint8_t device);
+std::vector<std::string> partNames(targets::Family family, targets::Device device);
 
 nlohmann::json catalogueJson(const std::vector<CatalogueFamily>& families);
 // Families with their interfaces and part counts; with withParts every part and choice.

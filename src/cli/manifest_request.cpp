@@ -80,7 +80,7 @@ class RequestBuilder {
                 return fail("interface", "this family takes no interface; name the part instead");
             }
             // Family 3 offers no device; EXAR is always I2C.
-            if (*family == targets::family::kExar) codes_.device = targets::device::kI2c;
+            if (*family == targets::Family::Exar) codes_.device = targets::Device::I2c;
             return true;
         }
         if (!project_.find("interface")) {
@@ -109,7 +109,7 @@ class RequestBuilder {
         const auto groups = targets::deviceGroupsFor(codes_);
         if (!project_.find("part")) {
             if (!selector.empty() && project_.find("config") &&
-                codes_.family == targets::family::kFlashEeprom) {
+                codes_.family == targets::Family::FlashEeprom) {
                 // The custom entry takes the file.
                 pane_.setIndex(ControlId::Device, projects::kSpiCustomEntry);
             }
@@ -149,8 +149,9 @@ class RequestBuilder {
 
     // Close names, and where to see the whole list (part lists run to hundreds).
     std::string partHint(const std::string& name) const {
-        return suggestionText(name, partNames(codes_.family, codes_.device),
-                              common::format("see tobrine-cli targets --family %u", codes_.family));
+        return suggestionText(
+            name, partNames(codes_.family, codes_.device),
+            common::format("see tobrine-cli targets --family %u", targets::code(codes_.family)));
     }
 
     // Keys name pane controls; a key for a control the target's pane lacks is ignored, as the

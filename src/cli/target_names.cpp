@@ -14,9 +14,9 @@ std::optional<std::uint8_t> parseCode(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::uint8_t> parseFamily(std::string_view text) {
-    if (auto code = parseCode(text)) return code;
-    for (std::uint8_t family : targets::familiesInSelectorOrder()) {
+std::optional<targets::Family> parseFamily(std::string_view text) {
+    if (auto code = parseCode(text)) return static_cast<targets::Family>(*code);
+    for (targets::Family family : targets::familiesInSelectorOrder()) {
         if (common::equalsIgnoringCase(text, targets::familyLabel(family)) ||
             common::equalsIgnoringCase(text, targets::familyShortLabel(family)) ||
             common::equalsIgnoringCase(text, targets::familyListLabel(family))) {
@@ -26,10 +26,10 @@ std::optional<std::uint8_t> parseFamily(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> parseInterface(std::string_view text) {
-    if (auto code = parseCode(text)) return code;
+std::optional<targets::Device> parseInterface(std::string_view text) {
+    if (auto code = parseCode(text)) return static_cast<targets::Device>(*code);
     for (int device = 1; device <= 255; ++device) {
-        const auto code = static_cast<std::uint8_t>(device);
+        const auto code = static_cast<targets::Device>(device);
         if (targets::deviceListLabel(code) == "Unknown") continue;
         if (common::equalsIgnoringCase(text, targets::deviceLabel(code)) ||
             common::equalsIgnoringCase(text, targets::deviceListLabel(code))) {

@@ -13,9 +13,9 @@ namespace tobrine::config_tool {
 namespace {
 
 // Combo positions and what they stand for.
-constexpr std::array<std::uint8_t, 2> kTargetTypes{0, targets::family::kFlashEeprom};
-constexpr std::array<std::uint8_t, 3> kInterfaceCodes{0, targets::device::kI2c,
-                                                      targets::device::kSpi};
+// Position 0 is the "<Select ...>" entry, which chooses nothing.
+constexpr std::array kTargetTypes{targets::Family{}, targets::Family::FlashEeprom};
+constexpr std::array kInterfaceCodes{targets::Device{}, targets::Device::I2c, targets::Device::Spi};
 
 constexpr std::array kEditingControls{ConfigControl::Save, ConfigControl::Modify,
                                       ConfigControl::Export};
@@ -42,18 +42,18 @@ std::string configuratorTitle() {
 }
 
 std::vector<std::string> targetItems() {
-    return {"<Select Target>", std::string(targets::familyLabel(targets::family::kFlashEeprom))};
+    return {"<Select Target>", std::string(targets::familyLabel(targets::Family::FlashEeprom))};
 }
 
 std::vector<std::string> interfaceItems() {
-    return {"<Select Interface>", "I2C", std::string(targets::deviceLabel(targets::device::kSpi))};
+    return {"<Select Interface>", "I2C", std::string(targets::deviceLabel(targets::Device::Spi))};
 }
 
 ConfigDialogLogic::ConfigDialogLogic(ConfigDialogView& view) : view_(view) {}
 
 void ConfigDialogLogic::start() {
-    target_ = 0;
-    interfaceCode_ = 0;
+    target_ = {};
+    interfaceCode_ = {};
     dropConfiguration();
     view_.setInterfaceItems({interfaceItems().front()});
     view_.selectInterface(0);
@@ -68,7 +68,7 @@ void ConfigDialogLogic::targetChanged(int index) {
         return;
     }
     target_ = kTargetTypes[static_cast<std::size_t>(index)];
-    if (target_ == 0) {
+    if (target_ == targets::Family{}) {
         start();
         return;
     }
@@ -83,28 +83,24 @@ void ConfigDialogLogic::interfaceChanged(int index) {
         view_.messages().error("Internal Error 1");
         return;
     }
-    const int code = kInterfaceCodes[static_cast<std::size_t>(index)];
+    const targets::Device code = kInterfaceCodes[static_cast<std::size_t>(index)];
     // A configuration belongs to the interface it was made for.
     if (code != interfaceCode_) dropConfiguration();
     interfaceCode_ = code;
-    view_.enable(ConfigControl::New, code != 0);
-    view_.enable(ConfigControl::Open, code != 0);
-    enableEditing(code != 0 && configuration_.has_value());
+    const bool chosen = code != targets::Device{};
+    view_.enable(ConfigControl::New, chosen);
+    view_.enable(ConfigControl::Open, chosen);
+    enableEditing(chosen && configuration_.has_value());
 }
 
 std::optional<ConfigInterface> ConfigDialogLogic::fileInterface() {
-    if (target_ != targets::family::kFlashEeprom) {
+    if (target_ != targets::Family::FlashEeprom) {
         view_.messages().error("Internal Error 2");
         return std::nullopt;
     }
-    switch (interfaceCode_) {
-        case targets::device::kI2c:
-            return ConfigInterface::I2c;
-        case targets::device::kSpi:
-            return ConfigInterface::Spi;
-        default:
-            return std::nullopt;
-    }
+    if (interfaceCode_ == targets::Device::I2c) return ConfigInterface::I2c;
+    if (interfaceCode_ == targets::Device::Spi) return ConfigInterface::Spi;
+    return std::nullopt;
 }
 
 void ConfigDialogLogic::newConfiguration() {

@@ -72,8 +72,8 @@ class ConfigDialogLogic {
     void enableEditing(bool enabled);
 
     ConfigDialogView& view_;
-    int target_ = 0;
-    int interfaceCode_ = 0;
+    targets::Family target_{};  // {}: none chosen
+    targets::Device interfaceCode_{};
     std::optional<Configuration> configuration_;
     std::filesystem::path fileName_;
 };

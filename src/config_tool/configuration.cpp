@@ -42,8 +42,8 @@ const ReadMessages& messagesFor(ConfigInterface interface) {
 }
 
 targets::TargetCodes codesFor(ConfigInterface interface) {
-    return {targets::family::kFlashEeprom,
-            interface == ConfigInterface::I2c ? targets::device::kI2c : targets::device::kSpi};
+    return {targets::Family::FlashEeprom,
+            interface == ConfigInterface::I2c ? targets::Device::I2c : targets::Device::Spi};
 }
 
 // The record size a file of this version must have; 0 for a version the interface refuses.
@@ -173,8 +173,8 @@ std::optional<OpenedConfiguration> configurationFromBytes(ConfigInterface interf
 
     const targets::TargetCodes codes = codesFor(interface);
     if (getLe16(&file[2]) != targets::kTargetBlockMagic) return refuse(texts.badMagic);
-    if (file[6] != codes.family) return refuse(texts.badFamily);
-    if (file[7] != codes.device) return refuse(texts.badDevice);
+    if (file[6] != targets::code(codes.family)) return refuse(texts.badFamily);
+    if (file[7] != targets::code(codes.device)) return refuse(texts.badDevice);
     if (getLe16(&file[4]) != file.size()) return refuse(texts.badLength);
     if (wanted == 0) return refuse(texts.badVersion);
     if (file.size() != wanted) return refuse(texts.badLength);

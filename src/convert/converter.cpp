@@ -83,7 +83,7 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
     result.type = fileTypeOf(request.dataFile);
     result.check = request.check;
     const bool hasTarget = request.target.has_value();
-    const std::uint8_t family = hasTarget ? request.target->family : 0;
+    const targets::Family family = hasTarget ? request.target->family : targets::Family{};
     const auto& path = request.dataFile;
 
     if (request.sizeLimit != 0 && bufferAtLeastFileSize(result.type)) {
@@ -93,7 +93,7 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
             return failure(std::move(result), result::kConvertImageCheckFailed);
     }
 
-    if (result.type == FileType::IntelHex && hasTarget && family == targets::family::kMicrochip) {
+    if (result.type == FileType::IntelHex && hasTarget && family == targets::Family::Microchip) {
         auto microchip = normaliseMicrochipHex(path, request.deviceGroup, request.verbosity, sink);
         if (microchip.status != result::kSuccess) {
             sink.error(common::format(text::kFailedToLoadData, microchip.status));
@@ -126,7 +126,7 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
         case FileType::IntelHex:
         case FileType::A43:
             if (!hasTarget ||
-                (result.type == FileType::A43 && family == targets::family::kMicrochip))
+                (result.type == FileType::A43 && family == targets::Family::Microchip))
                 return failure(std::move(result), result::kConvertNoData);
             break;
         case FileType::Svf: {

@@ -60,36 +60,35 @@ FileType fileTypeOf(const std::filesystem::path& path) {
 }
 
 FileDialogSpec dataFileDialog(targets::TargetCodes codes) {
-    namespace family = targets::family;
-    namespace device = targets::device;
+    using targets::Device;
+    using targets::Family;
     switch (codes.family) {
-        case family::kXilinx:
+        case Family::Xilinx:
             return offer("XSVF Files (*.xsvf)|*.xsvf|SVF Files (*.svf)|*.svf|", "xsvf");
-        case family::kFlashEeprom:
+        case Family::FlashEeprom:
             return offer(
                 "HEX Files (*.hex)|*.hex|Motorola S-REC Files (*.shex)|*.shex|BIN Files "
                 "(*.bin)|*.bin|Tarvelon BIN Files (*.tbin)|*.tbin|",
                 "hex");
-        case family::kMicrochip:
+        case Family::Microchip:
             return kHexOnly;
-        case family::kFpgaConfig:
-            if (codes.device >= device::kEpcs1 && codes.device <= device::kEpcs128)
+        case Family::FpgaConfig:
+            if (targets::isEpcsDevice(codes.device))
                 return offer("Raw Programming Data Files (*.rpd)|*.rpd|", "rpd");
-            if (codes.device >= device::kAt17Lv65 && codes.device <= device::kAt17F32)
+            if (targets::isAt17Device(codes.device))
                 return offer("BIN Files (*.bin)|*.bin|HEX Files (*.hex)|*.hex|", "bin");
             return kNoDialog;
-        case family::kSiliconLabs:
-            return codes.device == device::kJtag || codes.device == device::kC2 ? kHexOnly
-                                                                                : kNoDialog;
-        case family::kAltera:
+        case Family::SiliconLabs:
+            return codes.device == Device::Jtag || codes.device == Device::C2 ? kHexOnly
+                                                                              : kNoDialog;
+        case Family::Altera:
             return offer("SVF Files (*.svf)|*.svf|", "svf");
-        case family::kExar:
+        case Family::Exar:
             return kHexOnly;
-        case family::kTi:
+        case Family::Ti:
             return offer("Intel .a43 Files (*.a43)|*.a43|", "a43");
-        default:
-            return {FileDialogSpec::Kind::UnknownFamily, {}, {}};
     }
+    return {FileDialogSpec::Kind::UnknownFamily, {}, {}};
 }
 
 std::string unknownFamilyText() {
@@ -97,7 +96,7 @@ std::string unknownFamilyText() {
 }
 
 FileDialogSpec configFileDialog(targets::TargetCodes codes) {
-    if (codes.family == targets::family::kFlashEeprom && codes.device == targets::device::kI2c)
+    if (codes.family == targets::Family::FlashEeprom && codes.device == targets::Device::I2c)
         return offer("I2C Files (*.pcfg)|*.pcfg|", "pcfg");
     return offer({}, {});
 }

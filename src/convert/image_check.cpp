@@ -26,10 +26,10 @@ const char* exarViolation(const ImageBlock& block, bool nonVolatile) {
 
 }  // namespace
 
-result::Code checkImage(std::uint8_t family, ImageCheckInputs& inputs,
+result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,
                         std::span<const std::uint8_t> image, common::MessageSink& sink) {
-    const bool ti = family == targets::family::kTi;
-    const bool exar = family == targets::family::kExar;
+    const bool ti = family == targets::Family::Ti;
+    const bool exar = family == targets::Family::Exar;
     if (!ti && !exar && inputs.maxDataSize == 0) return result::kSuccess;
 
     auto tiRanges = inputs.tiRanges;  // written back only when the whole image passed

@@ -6,6 +6,7 @@
 
 #include "common/message_sink.h"
 #include "common/result_codes.h"
+#include "targets/target_codes.h"
 #include "targets/ti_access_ranges.h"
 
 namespace tobrine::convert {
@@ -33,7 +34,7 @@ struct ImageCheckInputs {
 // of the non-volatile memory (0x10100005); other families refuse a block longer than the limit
 // (0x10100005). A block marker other than 0x41, or a block that runs past the end, is
 // 0x10100009. Each failure shows its message once.
-result::Code checkImage(std::uint8_t family, ImageCheckInputs& inputs,
+result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,
                         std::span<const std::uint8_t> image, common::MessageSink& sink);
 
 }  // namespace tobrine::convert

@@ -118,9 +118,9 @@ std::uint32_t numberOf(const ProjectRecord& r, std::uint8_t version, HeaderField
         case F::InUse:
             return static_cast<std::uint32_t>(r.inUse);
         case F::Family:
-            return r.codes.family;
+            return targets::code(r.codes.family);
         case F::Device:
-            return r.codes.device;
+            return targets::code(r.codes.device);
         case F::ReservedWord:
             return r.reservedWord;
         case F::Last:
@@ -173,10 +173,10 @@ void setNumber(ProjectRecord& r, HeaderField field, std::uint32_t v) {
             r.inUse = i32;
             break;
         case F::Family:
-            r.codes.family = u8;
+            r.codes.family = static_cast<targets::Family>(u8);
             break;
         case F::Device:
-            r.codes.device = u8;
+            r.codes.device = static_cast<targets::Device>(u8);
             break;
         case F::ReservedWord:
             r.reservedWord = v;

@@ -8,7 +8,7 @@
 namespace tobrine::projects {
 
 ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask) {
-    const std::uint8_t family = record.codes.family;
+    const targets::Family family = record.codes.family;
     ListColumns c;
     c.number = record.number;
     c.family = targets::familyListLabel(family);
@@ -33,8 +33,8 @@ ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
     return entry;
 }
 
-std::string_view listHeading(std::uint8_t chosenFamily) {
-    return common::text(chosenFamily == targets::family::kMicrochip
+std::string_view listHeading(targets::Family chosenFamily) {
+    return common::text(chosenFamily == targets::Family::Microchip
                             ? common::StringId::ListHeadingDeviceName
                             : common::StringId::ListHeadingInterface);
 }

@@ -7,17 +7,17 @@ namespace tobrine::targets {
 namespace {
 
 constexpr At17Row kRows[] = {
-    {10, {0, 0, 0, 0, 0}, 128, 64},
-    {11, {0, 0, 0, 0, 0}, 256, 64},
-    {12, {0, 0, 0, 0, 0}, 512, 64},
-    {13, {0, 0, 0, 0, 0}, 512, 128},
-    {14, {0, 0, 0, 0, 0}, 1024, 128},
-    {15, {0, 0, 0, 0, 0}, 1024, 256},
-    {16, {0, 0, 0, 0, 0}, 2048, 256},
-    {17, {30, 0xA3, 0, 0xC3, 0xA3}, 4, 0x20000},
-    {18, {30, 0xA0, 0, 0xC3, 0xA3}, 4, 0x40000},
-    {19, {30, 0xA1, 0, 0xC3, 0xA3}, 4, 0x80000},
-    {20, {30, 0xA2, 0, 0xC3, 0xA3}, 4, 0x100000},
+    {Device::At17Lv65, {0, 0, 0, 0, 0}, 128, 64},
+    {Device::At17Lv128, {0, 0, 0, 0, 0}, 256, 64},
+    {Device::At17Lv256, {0, 0, 0, 0, 0}, 512, 64},
+    {Device::At17Lv512, {0, 0, 0, 0, 0}, 512, 128},
+    {Device::At17Lv010, {0, 0, 0, 0, 0}, 1024, 128},
+    {Device::At17Lv002, {0, 0, 0, 0, 0}, 1024, 256},
+    {Device::At17Lv040, {0, 0, 0, 0, 0}, 2048, 256},
+    {Device::At17F040, {30, 0xA3, 0, 0xC3, 0xA3}, 4, 0x20000},
+    {Device::At17F080, {30, 0xA0, 0, 0xC3, 0xA3}, 4, 0x40000},
+    {Device::At17F16, {30, 0xA1, 0, 0xC3, 0xA3}, 4, 0x80000},
+    {Device::At17F32, {30, 0xA2, 0, 0xC3, 0xA3}, 4, 0x100000},
 };
 
 constexpr std::uint16_t kVersion = 1;
@@ -32,7 +32,7 @@ constexpr std::uint32_t kTimingPairValues[] = {4, 7, 4, 5, 3, 12};
 
 }  // namespace
 
-const At17Row* findAt17Row(std::uint8_t deviceCode) {
+const At17Row* findAt17Row(Device deviceCode) {
     for (const auto& row : kRows) {
         if (row.deviceCode == deviceCode) return &row;
     }

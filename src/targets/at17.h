@@ -12,7 +12,7 @@
 namespace tobrine::targets {
 
 struct At17Row {
-    std::uint8_t deviceCode;
+    Device deviceCode;
     std::uint8_t settings[5];  // block bytes 36 to 40
     std::uint32_t pageCount;
     std::uint32_t pageSize;
@@ -21,7 +21,7 @@ struct At17Row {
 inline constexpr std::size_t kAt17BlockSize = 101;
 
 // The row for a device code, or nullptr outside 10 to 20.
-const At17Row* findAt17Row(std::uint8_t deviceCode);
+const At17Row* findAt17Row(Device deviceCode);
 
 // The 101-byte block for the device code in `codes`; nothing for any other code.
 std::optional<BuiltTarget> buildAt17Target(TargetCodes codes, common::MessageSink& sink);

@@ -10,16 +10,14 @@
 namespace tobrine::targets {
 
 std::span<const DeviceGroup> deviceGroupsFor(TargetCodes codes) {
-    const auto f = familyOf(codes.family);
-    if (!f) return {};
-    switch (*f) {
+    switch (codes.family) {
         case Family::Ti:
             return tiGroups();
         case Family::Microchip:
             return microchipGroups();
         case Family::SiliconLabs:
-            if (codes.device == device::kC2) return siliconLabsC2Groups();
-            if (codes.device == device::kJtag) return siliconLabsJtagGroups();
+            if (codes.device == Device::C2) return siliconLabsC2Groups();
+            if (codes.device == Device::Jtag) return siliconLabsJtagGroups();
             return {};
         case Family::Xilinx:
         case Family::FlashEeprom:
@@ -32,10 +30,10 @@ std::span<const DeviceGroup> deviceGroupsFor(TargetCodes codes) {
 }
 
 std::span<const std::string_view> deviceSelectorFor(TargetCodes codes) {
-    if (codes.family == family::kFlashEeprom && codes.device == device::kSpi) {
+    if (codes.family == Family::FlashEeprom && codes.device == Device::Spi) {
         return spiFlashSelectorEntries();
     }
-    if (codes.family == family::kExar && codes.device == device::kI2c) {
+    if (codes.family == Family::Exar && codes.device == Device::I2c) {
         return exarSelectorEntries();
     }
     return {};

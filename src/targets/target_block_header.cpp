@@ -11,8 +11,8 @@ void writeTargetBlockHeader(std::span<std::uint8_t> block, std::uint16_t version
     common::putLe16(p, version);
     common::putLe16(p + 2, kTargetBlockMagic);
     common::putLe16(p + 4, length);
-    p[6] = codes.family;
-    p[7] = codes.device;
+    p[6] = code(codes.family);
+    p[7] = code(codes.device);
     for (std::size_t i = 8; i < kTargetBlockHeaderSize; ++i) p[i] = 0;
 }
 
@@ -28,8 +28,8 @@ bool checkTargetBlockHeader(std::span<const std::uint8_t> block, TargetCodes exp
     };
     if (block.size() < kTargetBlockHeaderSize) return refuse("size");
     if (common::getLe16(block.data() + 2) != kTargetBlockMagic) return refuse("id");
-    if (block[6] != expected.family) return refuse("target");
-    if (block[7] != expected.device) return refuse("interface");
+    if (block[6] != code(expected.family)) return refuse("target");
+    if (block[7] != code(expected.device)) return refuse("interface");
     if (common::getLe16(block.data() + 4) != block.size()) return refuse("size");
     return true;
 }

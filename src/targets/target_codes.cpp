@@ -8,88 +8,93 @@ namespace {
 constexpr std::string_view kUnknown = "Unknown";
 
 struct FamilyRow {
-    std::uint8_t code;
+    Family code;
     std::string_view label;
     std::string_view shortLabel;
     std::string_view listLabel;
-    std::span<const std::uint8_t> devices;
+    std::span<const Device> devices;
 };
 
-constexpr std::array<std::uint8_t, 1> kJtagOnly{device::kJtag};
-constexpr std::array<std::uint8_t, 2> kFlashDevices{device::kI2c, device::kSpi};
-constexpr std::array<std::uint8_t, 16> kFpgaConfigDevices{5,  6,  7,  8,  9,  10, 11, 12,
-                                                          13, 14, 15, 16, 17, 18, 19, 20};
-constexpr std::array<std::uint8_t, 2> kSiliconLabsDevices{device::kJtag, device::kC2};
-constexpr std::array<std::uint8_t, 1> kI2cOnly{device::kI2c};
-constexpr std::array<std::uint8_t, 1> kSpyBiWireOnly{device::kSpyBiWire};
+constexpr std::array kJtagOnly{Device::Jtag};
+constexpr std::array kFlashDevices{Device::I2c, Device::Spi};
+constexpr std::array kFpgaConfigDevices{
+    Device::Epcs1,     Device::Epcs4,     Device::Epcs16,    Device::Epcs64,
+    Device::Epcs128,   Device::At17Lv65,  Device::At17Lv128, Device::At17Lv256,
+    Device::At17Lv512, Device::At17Lv010, Device::At17Lv002, Device::At17Lv040,
+    Device::At17F040,  Device::At17F080,  Device::At17F16,   Device::At17F32};
+constexpr std::array kSiliconLabsDevices{Device::Jtag, Device::C2};
+constexpr std::array kI2cOnly{Device::I2c};
+constexpr std::array kSpyBiWireOnly{Device::SpyBiWire};
 
 constexpr std::array<FamilyRow, 8> kFamilies{{
-    {family::kXilinx, "XILINX FPGA/CPLD/PROM", "FPGA/CPLD", "FPGA/CPLD", kJtagOnly},
-    {family::kFlashEeprom, "FLASH/EEPROM", "FLASH", "FLASH", kFlashDevices},
-    {family::kMicrochip, "Microchip MCU/DSP", "MCU/DSP", "MCPU/DSP", {}},
-    {family::kFpgaConfig, "FPGA Configuration Devices", "FPGA Config", "FPGA Config",
+    {Family::Xilinx, "XILINX FPGA/CPLD/PROM", "FPGA/CPLD", "FPGA/CPLD", kJtagOnly},
+    {Family::FlashEeprom, "FLASH/EEPROM", "FLASH", "FLASH", kFlashDevices},
+    {Family::Microchip, "Microchip MCU/DSP", "MCU/DSP", "MCPU/DSP", {}},
+    {Family::FpgaConfig, "FPGA Configuration Devices", "FPGA Config", "FPGA Config",
      kFpgaConfigDevices},
-    {family::kSiliconLabs, "Silicon Labs MCU", "Silicon Labs", "Silicon Labs", kSiliconLabsDevices},
-    {family::kAltera, "Altera FPGA/CPLD", "Altera", "Altera", kJtagOnly},
-    {family::kExar, "EXAR", "EXAR", "EXAR", kI2cOnly},
-    {family::kTi, "TI MCU", "TI", "TI MCU", kSpyBiWireOnly},
+    {Family::SiliconLabs, "Silicon Labs MCU", "Silicon Labs", "Silicon Labs", kSiliconLabsDevices},
+    {Family::Altera, "Altera FPGA/CPLD", "Altera", "Altera", kJtagOnly},
+    {Family::Exar, "EXAR", "EXAR", "EXAR", kI2cOnly},
+    {Family::Ti, "TI MCU", "TI", "TI MCU", kSpyBiWireOnly},
 }};
 
-constexpr std::array<std::uint8_t, 8> kFamilyOrder{1, 2, 3, 4, 5, 6, 7, 8};
+constexpr std::array kFamilyOrder{Family::Xilinx,     Family::FlashEeprom, Family::Microchip,
+                                  Family::FpgaConfig, Family::SiliconLabs, Family::Altera,
+                                  Family::Exar,       Family::Ti};
 
 // The code column of a table, for the coverage checks.
 template <typename Row, std::size_t N>
-constexpr std::array<std::uint8_t, N> codesOf(const std::array<Row, N>& rows) {
-    std::array<std::uint8_t, N> codes{};
+constexpr auto codesOf(const std::array<Row, N>& rows) {
+    std::array<decltype(Row::code), N> codes{};
     for (std::size_t i = 0; i < N; ++i) codes[i] = rows[i].code;
     return codes;
 }
 
-static_assert(coversEveryCode(codesOf(kFamilies), familyOf), "one row per Family");
-static_assert(coversEveryCode(kFamilyOrder, familyOf), "every Family in the selector");
+static_assert(coversEveryCode<Family>(codesOf(kFamilies), familyOf), "one row per Family");
+static_assert(coversEveryCode<Family>(kFamilyOrder, familyOf), "every Family in the selector");
 
 struct DeviceRow {
-    std::uint8_t code;
+    Device code;
     std::string_view label;  // empty: the selector never offers it
     std::string_view listLabel;
 };
 
 constexpr std::array<DeviceRow, 22> kDevices{{
-    {1, "JTAG: TMS/TCK/TDI/TDO/TRST", "JTAG"},
-    {2, "SPI: SCK/SCS/SDI/SDO", "SPI"},
-    {3, "I2C: SDA/SDC", "I2C"},
-    {4, "", "SPI1"},
-    {5, "Altera EPCS1", "EPCS1"},
-    {6, "Altera EPCS4", "EPCS4"},
-    {7, "Altera EPCS16", "EPCS16"},
-    {8, "Altera EPCS64", "EPCS64"},
-    {9, "Altera EPCS128", "EPCS128"},
-    {10, "AT17LV65(A)", "AT17LV65(A)"},
-    {11, "AT17LV128(A)", "AT17LV128(A)"},
-    {12, "AT17LV256(A)", "AT17LV256(A)"},
-    {13, "AT17LV512(A)", "AT17LV512(A)"},
-    {14, "AT17LV010(A)", "AT17LV010(A)"},
-    {15, "AT17LV002(A)", "AT17LV002(A)"},
-    {16, "AT17LV040(A)", "AT17LV040(A)"},
-    {17, "AT17F040(A)", "AT17F040(A)"},
+    {Device::Jtag, "JTAG: TMS/TCK/TDI/TDO/TRST", "JTAG"},
+    {Device::Spi, "SPI: SCK/SCS/SDI/SDO", "SPI"},
+    {Device::I2c, "I2C: SDA/SDC", "I2C"},
+    {Device::Spi1, "", "SPI1"},
+    {Device::Epcs1, "Altera EPCS1", "EPCS1"},
+    {Device::Epcs4, "Altera EPCS4", "EPCS4"},
+    {Device::Epcs16, "Altera EPCS16", "EPCS16"},
+    {Device::Epcs64, "Altera EPCS64", "EPCS64"},
+    {Device::Epcs128, "Altera EPCS128", "EPCS128"},
+    {Device::At17Lv65, "AT17LV65(A)", "AT17LV65(A)"},
+    {Device::At17Lv128, "AT17LV128(A)", "AT17LV128(A)"},
+    {Device::At17Lv256, "AT17LV256(A)", "AT17LV256(A)"},
+    {Device::At17Lv512, "AT17LV512(A)", "AT17LV512(A)"},
+    {Device::At17Lv010, "AT17LV010(A)", "AT17LV010(A)"},
+    {Device::At17Lv002, "AT17LV002(A)", "AT17LV002(A)"},
+    {Device::At17Lv040, "AT17LV040(A)", "AT17LV040(A)"},
+    {Device::At17F040, "AT17F040(A)", "AT17F040(A)"},
     // The list label's "AF" is the device's own text, kept as it is.
-    {18, "AT17F080(A)", "AF17F080(A)"},
-    {19, "AT17F16(A)", "AT17F16(A)"},
-    {20, "AT17F32(A)", "AT17F32(A)"},
-    {21, "C2", "C2"},
-    {22, "SpyBiWire", "SBW"},
+    {Device::At17F080, "AT17F080(A)", "AF17F080(A)"},
+    {Device::At17F16, "AT17F16(A)", "AT17F16(A)"},
+    {Device::At17F32, "AT17F32(A)", "AT17F32(A)"},
+    {Device::C2, "C2", "C2"},
+    {Device::SpyBiWire, "SpyBiWire", "SBW"},
 }};
 
-static_assert(coversEveryCode(codesOf(kDevices), deviceOf), "one row per Device");
+static_assert(coversEveryCode<Device>(codesOf(kDevices), deviceOf), "one row per Device");
 
-const FamilyRow* findFamily(std::uint8_t code) {
+const FamilyRow* findFamily(Family code) {
     for (const auto& row : kFamilies) {
         if (row.code == code) return &row;
     }
     return nullptr;
 }
 
-const DeviceRow* findDevice(std::uint8_t code) {
+const DeviceRow* findDevice(Device code) {
     for (const auto& row : kDevices) {
         if (row.code == code) return &row;
     }
@@ -98,40 +103,38 @@ const DeviceRow* findDevice(std::uint8_t code) {
 
 }  // namespace
 
-std::string_view familyLabel(std::uint8_t family) {
+std::string_view familyLabel(Family family) {
     const auto* row = findFamily(family);
     return row ? row->label : kUnknown;
 }
-std::string_view familyShortLabel(std::uint8_t family) {
+std::string_view familyShortLabel(Family family) {
     const auto* row = findFamily(family);
     return row ? row->shortLabel : kUnknown;
 }
-std::string_view familyListLabel(std::uint8_t family) {
+std::string_view familyListLabel(Family family) {
     const auto* row = findFamily(family);
     return row ? row->listLabel : kUnknown;
 }
-std::string_view deviceLabel(std::uint8_t device) {
+std::string_view deviceLabel(Device device) {
     const auto* row = findDevice(device);
     return row && !row->label.empty() ? row->label : kUnknown;
 }
-std::string_view deviceListLabel(std::uint8_t device) {
+std::string_view deviceListLabel(Device device) {
     const auto* row = findDevice(device);
     return row ? row->listLabel : kUnknown;
 }
 
-std::span<const std::uint8_t> familiesInSelectorOrder() {
+std::span<const Family> familiesInSelectorOrder() {
     return kFamilyOrder;
 }
 
-std::span<const std::uint8_t> devicesOffered(std::uint8_t family) {
+std::span<const Device> devicesOffered(Family family) {
     const auto* row = findFamily(family);
-    return row ? row->devices : std::span<const std::uint8_t>{};
+    return row ? row->devices : std::span<const Device>{};
 }
 
-bool familyShowsDeviceName(std::uint8_t family) {
-    const auto f = familyOf(family);
-    if (!f) return false;
-    switch (*f) {
+bool familyShowsDeviceName(Family family) {
+    switch (family) {
         case Family::Microchip:
         case Family::Exar:
         case Family::Ti:

@@ -102,74 +102,53 @@ constexpr std::optional<Device> deviceOf(std::uint8_t value) {
     return std::nullopt;
 }
 
-// True when `codes` (a table's code column) holds every code `known` accepts exactly once and
+// True when `codes` (a table's code column) holds every value `known` accepts exactly once and
 // nothing else: the compile-time check that a table covers its enum.
-template <typename Known>
-constexpr bool coversEveryCode(std::span<const std::uint8_t> codes, Known known) {
+template <typename Code, typename Known>
+constexpr bool coversEveryCode(std::span<const Code> codes, Known known) {
     for (unsigned value = 0; value <= 0xFF; ++value) {
         std::size_t rows = 0;
-        for (const std::uint8_t c : codes) rows += c == value ? 1 : 0;
+        for (const Code c : codes) rows += static_cast<unsigned>(c) == value ? 1 : 0;
         if (rows != (known(static_cast<std::uint8_t>(value)) ? 1U : 0U)) return false;
     }
     return true;
 }
 
-// The codes as bytes, as project records, target blocks and the wire carry them.
-namespace family {
-inline constexpr std::uint8_t kXilinx = code(Family::Xilinx);
-inline constexpr std::uint8_t kFlashEeprom = code(Family::FlashEeprom);
-inline constexpr std::uint8_t kMicrochip = code(Family::Microchip);
-inline constexpr std::uint8_t kFpgaConfig = code(Family::FpgaConfig);
-inline constexpr std::uint8_t kSiliconLabs = code(Family::SiliconLabs);
-inline constexpr std::uint8_t kAltera = code(Family::Altera);
-inline constexpr std::uint8_t kExar = code(Family::Exar);
-inline constexpr std::uint8_t kTi = code(Family::Ti);
-}  // namespace family
-
-namespace device {
-inline constexpr std::uint8_t kJtag = code(Device::Jtag);
-inline constexpr std::uint8_t kSpi = code(Device::Spi);
-inline constexpr std::uint8_t kI2c = code(Device::I2c);
-inline constexpr std::uint8_t kSpi1 = code(Device::Spi1);
-inline constexpr std::uint8_t kEpcs1 = code(Device::Epcs1);
-inline constexpr std::uint8_t kEpcs128 = code(Device::Epcs128);
-inline constexpr std::uint8_t kAt17Lv65 = code(Device::At17Lv65);
-inline constexpr std::uint8_t kAt17F080 = code(Device::At17F080);
-inline constexpr std::uint8_t kAt17F32 = code(Device::At17F32);
-inline constexpr std::uint8_t kC2 = code(Device::C2);
-inline constexpr std::uint8_t kSpyBiWire = code(Device::SpyBiWire);
-}  // namespace device
-
 // The FPGA configuration family's two device ranges.
-inline constexpr bool isEpcsDevice(std::uint8_t code) {
-    return code >= device::kEpcs1 && code <= device::kEpcs128;
+constexpr bool isEpcsDevice(Device d) {
+    return code(d) >= code(Device::Epcs1) && code(d) <= code(Device::Epcs128);
 }
-inline constexpr bool isAt17Device(std::uint8_t code) {
-    return code >= device::kAt17Lv65 && code <= device::kAt17F32;
+constexpr bool isAt17Device(Device d) {
+    return code(d) >= code(Device::At17Lv65) && code(d) <= code(Device::At17F32);
 }
 
+// A project's target as stored. The members may hold codes no enumerator names (read from a
+// file or the device); switches over them fall through to their unknown case.
 struct TargetCodes {
-    std::uint8_t family = 0;
-    std::uint8_t device = 0;
+    Family family{};
+    Device device{};
 
+    static constexpr TargetCodes fromBytes(std::uint8_t family, std::uint8_t device) {
+        return {static_cast<Family>(family), static_cast<Device>(device)};
+    }
     bool operator==(const TargetCodes&) const = default;
 };
 
 // Labels; "Unknown" for codes outside the tables.
-std::string_view familyLabel(std::uint8_t family);  // the target selector's text
-std::string_view familyShortLabel(std::uint8_t family);
-std::string_view familyListLabel(std::uint8_t family);  // the project list's text
-std::string_view deviceLabel(std::uint8_t device);      // the interface selector's text
-std::string_view deviceListLabel(std::uint8_t device);
+std::string_view familyLabel(Family family);  // the target selector's text
+std::string_view familyShortLabel(Family family);
+std::string_view familyListLabel(Family family);  // the project list's text
+std::string_view deviceLabel(Device device);      // the interface selector's text
+std::string_view deviceListLabel(Device device);
 
 // The families in selector order.
-std::span<const std::uint8_t> familiesInSelectorOrder();
-// The device codes the interface selector offers for a family, in order; empty for family 3
-// and for unknown families.
-std::span<const std::uint8_t> devicesOffered(std::uint8_t family);
+std::span<const Family> familiesInSelectorOrder();
+// The devices the interface selector offers for a family, in order; empty for the Microchip
+// family and for unknown families.
+std::span<const Device> devicesOffered(Family family);
 
 // True for the families whose project list line shows the stored device name instead of the
 // device code's label.
-bool familyShowsDeviceName(std::uint8_t family);
+bool familyShowsDeviceName(Family family);
 
 }  // namespace tobrine::targets

@@ -76,16 +76,15 @@ std::optional<BuiltTarget> loadSpi(const TargetRequest& request, CustomTargetSou
 
 TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* custom,
                             common::MessageSink& sink) {
-    switch (request.codes.device) {
-        case device::kI2c:
-            return fromBuilder(loadI2c(request, custom, sink),
-                               "Failed to create I2C custom config!", sink);
-        case device::kSpi:
-            return fromBuilder(loadSpi(request, custom, sink),
-                               "Failed to create SPI custom config!", sink);
-        default:
-            return failed();
+    if (request.codes.device == Device::I2c) {
+        return fromBuilder(loadI2c(request, custom, sink), "Failed to create I2C custom config!",
+                           sink);
     }
+    if (request.codes.device == Device::Spi) {
+        return fromBuilder(loadSpi(request, custom, sink), "Failed to create SPI custom config!",
+                           sink);
+    }
+    return failed();
 }
 
 }  // namespace
@@ -93,12 +92,10 @@ TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* cu
 TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSource* custom,
                                  common::MessageSink& sink) {
     const TargetCodes codes = request.codes;
-    const auto f = familyOf(codes.family);
-    if (!f) return failed();
-    switch (*f) {
+    switch (codes.family) {
         case Family::Xilinx:
         case Family::Altera:
-            return codes.device == device::kJtag ? noBlockNeeded() : failed();
+            return codes.device == Device::Jtag ? noBlockNeeded() : failed();
         case Family::FlashEeprom:
             return flashEeprom(request, custom, sink);
         case Family::Microchip:
@@ -111,19 +108,19 @@ TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSourc
             return fromBuilder(buildAt17Target(codes, sink),
                                "Failed to create Silicon Labs C8051Fxxx custom config", sink);
         case Family::SiliconLabs:
-            if (codes.device == device::kJtag) {
+            if (codes.device == Device::Jtag) {
                 return fromBuilder(buildSiliconLabsJtagTarget(codes, request.jtag, sink),
                                    "Failed to create Silicon Labs C8051Fxxx JTAG custom config",
                                    sink);
             }
-            if (codes.device == device::kC2) {
+            if (codes.device == Device::C2) {
                 return fromBuilder(buildSiliconLabsC2Target(codes, request.c2, sink),
                                    "Failed to create Silicon Labs C8051Fxxx C2 custom config",
                                    sink);
             }
             return failed();
         case Family::Exar:
-            if (codes.device != device::kI2c) return failed();
+            if (codes.device != Device::I2c) return failed();
             return fromBuilder(buildExarTarget(codes, request.exar, sink),
                                "Failed to create Exar custom configuration!", sink);
         case Family::Ti:

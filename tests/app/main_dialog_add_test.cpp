@@ -13,6 +13,9 @@
 #include "common/file_io.h"
 #include "dialog_fixtures.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::app {
 namespace {
 
@@ -292,8 +295,8 @@ TEST_F(DialogAdd, OldFirmwareRefusesOtherTargets) {
     EXPECT_EQ(old.sink.texts().back(), refusal);
     EXPECT_EQ(old.view.selection[Control::FamilyList], 0);
     EXPECT_EQ(old.view.selection[Control::InterfaceList], 0);
-    EXPECT_EQ(d.pane().codes(), (targets::TargetCodes{1, 1}));
-    EXPECT_EQ(old.view.items[Control::InterfaceList], projects::interfaceItems(1));
+    EXPECT_EQ(d.pane().codes(), (targets::TargetCodes{Family::Xilinx, Device::Jtag}));
+    EXPECT_EQ(old.view.items[Control::InterfaceList], projects::interfaceItems(Family::Xilinx));
 
     // TI: the interface combo goes back to entry 0; no pane for a target the device can't take.
     d.onFamilySelected(7);

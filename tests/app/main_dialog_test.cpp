@@ -80,7 +80,7 @@ TEST(MainDialog, StartsDisconnectedWithItsTitleAndLists) {
     EXPECT_EQ(b.view.heading, "Project       Target         Interface       Size     File list");
     EXPECT_EQ(b.view.items[C::FamilyList].size(), 8u);
     EXPECT_EQ(b.view.selection[C::FamilyList], 0);
-    EXPECT_EQ(b.view.items[C::InterfaceList], projects::interfaceItems(1));
+    EXPECT_EQ(b.view.items[C::InterfaceList], projects::interfaceItems(targets::Family::Xilinx));
     EXPECT_EQ(b.view.pane.size(), 2u);  // family 1 over JTAG: the data file row
     EXPECT_EQ(b.view.items[C::PortList], (std::vector<std::string>{"virtual"}));
     EXPECT_TRUE(b.view.isEnabled(C::ConnectButton));

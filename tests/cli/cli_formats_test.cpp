@@ -19,6 +19,9 @@
 #include "event_schema.h"
 #include "projects/record_fixtures.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::cli {
 namespace {
 
@@ -256,8 +259,10 @@ TEST(DeviceRuns, EveryDeviceAtOnceWithATableOfResults) {
 TEST(ProjectTable, HeadingLinesUpWithTheRows) {
     projects::ProjectList list;
     list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
-    list.append(projects::testing::makeRecord(1, {2, 2}, 100, 40, "board flash", "spi.bin"));
-    list.append(projects::testing::makeRecord(2, {8, 22}, 100, 40, "", "blink.a43", "MSP430F2274"));
+    list.append(projects::testing::makeRecord(1, {Family::FlashEeprom, Device::Spi}, 100, 40,
+                                              "board flash", "spi.bin"));
+    list.append(projects::testing::makeRecord(2, {Family::Ti, Device::SpyBiWire}, 100, 40, "",
+                                              "blink.a43", "MSP430F2274"));
     const std::string table = projectTable(list);
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1)
@@ -291,13 +296,13 @@ TEST(Catalogue, FamiliesInterfacesPartsAndChoices) {
     EXPECT_TRUE(family(3)["interfaces"][0]["label"].is_null());
     EXPECT_EQ(family(3)["interfaces"][0]["choices"]["voltage"]["entries"][1]["text"], "3.3V");
     // The SPI list leaves out the "<Select device>" entry.
-    const auto spi = partNames(2, 2);
+    const auto spi = partNames(targets::Family::FlashEeprom, targets::Device::Spi);
     EXPECT_NE(std::find(spi.begin(), spi.end(), "M25P16"), spi.end());
     EXPECT_EQ(std::find(spi.begin(), spi.end(), "<Select device>"), spi.end());
 
     const std::string text = catalogueText({families[0]}, true);
     EXPECT_EQ(text.rfind("1  XILINX", 0), 0u) << text;
-    EXPECT_NE(interfaceNames(2).size(), 0u);
+    EXPECT_NE(interfaceNames(targets::Family::FlashEeprom).size(), 0u);
 }
 
 }  // namespace

@@ -159,8 +159,10 @@ class CliEndToEnd : public ::testing::Test {
         write("eeprom.bin", Bytes(1000, 0x33));
 
         Bytes eeprom(132);
-        targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
-        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+        targets::writeTargetBlockHeader(eeprom, 3, 132,
+                                        {targets::Family::FlashEeprom, targets::Device::I2c});
+        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96,
+                                        {targets::Family::FlashEeprom, targets::Device::I2c});
         common::putLe32(&eeprom[52], 0x2000);  // memory size
         write("eeprom.pcfg", eeprom);
 

@@ -138,16 +138,16 @@ TEST(ManifestRequest, KeysGoThroughThePaneControls) {
 }
 
 TEST(TargetNames, TakeCodesAndLabelsInAnyCase) {
-    EXPECT_EQ(parseFamily("8"), 8);
-    EXPECT_EQ(parseFamily("0x05"), 5);
-    EXPECT_EQ(parseFamily("ti mcu"), 8);
-    EXPECT_EQ(parseFamily("FLASH/EEPROM"), 2);
-    EXPECT_EQ(parseFamily("MCPU/DSP"), 3);
+    EXPECT_EQ(parseFamily("8"), targets::Family::Ti);
+    EXPECT_EQ(parseFamily("0x05"), targets::Family::SiliconLabs);
+    EXPECT_EQ(parseFamily("ti mcu"), targets::Family::Ti);
+    EXPECT_EQ(parseFamily("FLASH/EEPROM"), targets::Family::FlashEeprom);
+    EXPECT_EQ(parseFamily("MCPU/DSP"), targets::Family::Microchip);
     EXPECT_FALSE(parseFamily("toaster").has_value());
     EXPECT_FALSE(parseFamily("256").has_value());
-    EXPECT_EQ(parseInterface("SBW"), 22);
-    EXPECT_EQ(parseInterface("i2c: sda/sdc"), 3);
-    EXPECT_EQ(parseInterface("AT17F080(A)"), 18);
+    EXPECT_EQ(parseInterface("SBW"), targets::Device::SpyBiWire);
+    EXPECT_EQ(parseInterface("i2c: sda/sdc"), targets::Device::I2c);
+    EXPECT_EQ(parseInterface("AT17F080(A)"), targets::Device::At17F080);
     EXPECT_FALSE(parseInterface("").has_value());
 }
 

@@ -7,6 +7,9 @@
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::config_tool {
 namespace {
 
@@ -106,7 +109,8 @@ TEST_F(ConfigDialog, NewThenSaveGivesAFileTheMainProgramReads) {
     EXPECT_EQ(view.requests[0].defaultSuffix, "pcfg");
 
     common::RecordingSink sink;
-    const auto block = targets::loadI2cCustomTarget({2, 3}, dir_ / "24lc64.pcfg", sink);
+    const auto block = targets::loadI2cCustomTarget({Family::FlashEeprom, Device::I2c},
+                                                    dir_ / "24lc64.pcfg", sink);
     ASSERT_TRUE(block) << ::testing::PrintToString(sink.texts());
     const auto params = targets::readI2cParameterBlock(std::span(*block).subspan(36));
     ASSERT_TRUE(params);
@@ -120,7 +124,8 @@ TEST_F(ConfigDialog, NewThenSaveGivesAFileTheMainProgramReads) {
     logic.listLineActivated(1);
     logic.saveConfiguration();
     EXPECT_EQ(view.requests.size(), 1u);
-    const auto again = targets::loadI2cCustomTarget({2, 3}, dir_ / "24lc64.pcfg", sink);
+    const auto again = targets::loadI2cCustomTarget({Family::FlashEeprom, Device::I2c},
+                                                    dir_ / "24lc64.pcfg", sink);
     ASSERT_TRUE(again);
     EXPECT_EQ(targets::readI2cParameterBlock(std::span(*again).subspan(36))->memorySize, 16384u);
     EXPECT_TRUE(view.sink.messages.empty());

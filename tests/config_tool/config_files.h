@@ -55,13 +55,14 @@ inline Bytes headedBlock(std::uint16_t version, std::size_t size, targets::Targe
 // Version 3 as the main program's own writer lays it out; the count slots and the second write
 // cycle byte hold values the configurator must keep.
 inline Bytes i2cV3File(const targets::I2cParameters& e = sampleEeprom()) {
-    Bytes b = headedBlock(3, 132, {2, 3}, "24LC64");
+    Bytes b = headedBlock(3, 132, {targets::Family::FlashEeprom, targets::Device::I2c}, "24LC64");
     auto p = e;
     p.highCount = 11;
     p.lowCount = 22;
     p.startHoldCount = 33;
     p.writeCycleTimeCopy = 9;
-    targets::writeI2cParameterBlock(std::span(b).subspan(36), {2, 3}, p);
+    targets::writeI2cParameterBlock(std::span(b).subspan(36),
+                                    {targets::Family::FlashEeprom, targets::Device::I2c}, p);
     return b;
 }
 
@@ -78,7 +79,8 @@ inline constexpr OldLayout kV2{2, 91, 36, 40, 41, 42, 44, 1, {54, 58, 62, 66, 70
                                90};
 
 inline Bytes oldI2cFile(const OldLayout& l, const targets::I2cParameters& e = sampleEeprom()) {
-    Bytes b = headedBlock(l.version, l.size, {2, 3}, "24LC64");
+    Bytes b = headedBlock(l.version, l.size, {targets::Family::FlashEeprom, targets::Device::I2c},
+                          "24LC64");
     common::putLe32(&b[l.memSize], e.memorySize);
     b[l.addrBits] = e.addressBits;
     b[l.addrBytes] = e.addressBytes;
@@ -126,7 +128,7 @@ inline targets::SpiFlashParameters sampleSpiFlash() {
 
 inline Bytes spiFile(const targets::SpiFlashParameters& p = sampleSpiFlash()) {
     Bytes b(targets::spi_flash_block::kSize, 0);
-    targets::writeSpiFlashBlock(b, {2, 2}, p);
+    targets::writeSpiFlashBlock(b, {targets::Family::FlashEeprom, targets::Device::Spi}, p);
     return b;
 }
 

@@ -12,6 +12,9 @@
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::config_tool {
 namespace {
 
@@ -129,9 +132,11 @@ TEST_F(ConfigurationFiles, OpenedFilesSaveBackAsTheMainProgramReadsThem) {
         if (file.size() == 132) {
             EXPECT_EQ(*written, file);
         }
-        const auto loaded = targets::loadI2cCustomTarget({2, 3}, dir_ / "back.pcfg", sink);
+        const auto loaded = targets::loadI2cCustomTarget({Family::FlashEeprom, Device::I2c},
+                                                         dir_ / "back.pcfg", sink);
         ASSERT_TRUE(loaded);
-        const auto original = targets::i2cCustomTargetFromBytes({2, 3}, file, sink);
+        const auto original =
+            targets::i2cCustomTargetFromBytes({Family::FlashEeprom, Device::I2c}, file, sink);
         // The main program sees the same EEPROM in both, counts and all.
         auto params = targets::readI2cParameterBlock(std::span(*loaded).subspan(36));
         auto expected = targets::readI2cParameterBlock(std::span(*original).subspan(36));

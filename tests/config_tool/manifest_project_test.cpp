@@ -10,6 +10,9 @@
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::config_tool {
 namespace {
 
@@ -67,7 +70,8 @@ data = "data.bin"
     const struct {
         const char* config;
         targets::TargetCodes codes;
-    } expected[] = {{"eeprom.pcfg", {2, 3}}, {"flash.pcfg", {2, 2}}};
+    } expected[] = {{"eeprom.pcfg", {Family::FlashEeprom, Device::I2c}},
+                    {"flash.pcfg", {Family::FlashEeprom, Device::Spi}}};
     for (std::size_t i = 0; i < projects.size(); ++i) {
         SCOPED_TRACE(expected[i].config);
         auto request =
@@ -80,7 +84,7 @@ data = "data.bin"
                                                   context, {}, sink);
         ASSERT_TRUE(built.added()) << ::testing::PrintToString(sink.texts());
         const auto path = dir_ / expected[i].config;
-        const auto block = expected[i].codes.device == 3
+        const auto block = expected[i].codes.device == Device::I2c
                                ? targets::loadI2cCustomTarget(expected[i].codes, path, sink)
                                : targets::loadSpiCustomTarget(expected[i].codes, path, sink);
         ASSERT_TRUE(block);

@@ -14,8 +14,8 @@ using testing::blocksOf;
 using testing::TempDir;
 using testing::writeFile;
 
-constexpr targets::TargetCodes kFlashSpi{targets::family::kFlashEeprom, targets::device::kSpi};
-constexpr targets::TargetCodes kEpcs{targets::family::kFpgaConfig, targets::device::kEpcs1};
+constexpr targets::TargetCodes kFlashSpi{targets::Family::FlashEeprom, targets::Device::Spi};
+constexpr targets::TargetCodes kEpcs{targets::Family::FpgaConfig, targets::Device::Epcs1};
 
 ConversionResult convert(const std::filesystem::path& file, common::MessageSink& sink,
                          targets::TargetCodes target = kFlashSpi) {
@@ -106,7 +106,7 @@ TEST(BinaryFormats, XsvfIsStoredByteForByte) {
     writeFile(dir / "p.xsvf", bytes);
     common::RecordingSink sink;
     const auto result =
-        convert(dir / "p.xsvf", sink, {targets::family::kXilinx, targets::device::kJtag});
+        convert(dir / "p.xsvf", sink, {targets::Family::Xilinx, targets::Device::Jtag});
     EXPECT_EQ(result.status, result::kSuccess);
     EXPECT_EQ(result.data, bytes);
     // The project keeps its own copy: a later change of the file does not reach it.

@@ -11,7 +11,7 @@ namespace {
 using testing::TempDir;
 using testing::writeFile;
 
-constexpr targets::TargetCodes kFlashSpi{targets::family::kFlashEeprom, targets::device::kSpi};
+constexpr targets::TargetCodes kFlashSpi{targets::Family::FlashEeprom, targets::Device::Spi};
 
 class Converter : public ::testing::Test {
   protected:
@@ -38,7 +38,7 @@ TEST_F(Converter, TypesThatProduceNothing) {
         {"d.txt", kFlashSpi, result::kConvertUnknownFileType},
         {"d.hex", std::nullopt, result::kConvertNoData},
         {"d.a43", std::nullopt, result::kConvertNoData},
-        {"d.a43", targets::TargetCodes{targets::family::kMicrochip, 0}, result::kConvertNoData},
+        {"d.a43", targets::TargetCodes{targets::Family::Microchip, {}}, result::kConvertNoData},
         {"d.svf", kFlashSpi, result::kConvertNoData},  // no SVF translation supplied
     };
     for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(Converter, HostileFilesGiveAMessageOrACodeNeverABuffer) {
     }
     // The Microchip path reports by code.
     auto r = request("m.hex");
-    r.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+    r.target = targets::TargetCodes{targets::Family::Microchip, {}};
     for (const auto& content : {longLine, bigCount, garbage}) {
         writeFile(r.dataFile, content);
         EXPECT_EQ(convertDataFile(r, sink_).status, result::kFirmwareBadRecordType);
@@ -133,7 +133,7 @@ TEST_F(Converter, AFifoOfEveryTypeIsRefusedWithoutWaitingForAWriter) {
         EXPECT_TRUE(result.data.empty());
     }
     auto r = request("f.hex");
-    r.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+    r.target = targets::TargetCodes{targets::Family::Microchip, {}};
     EXPECT_EQ(convertDataFile(r, sink_).status, result::kHexRewriteOpenFailed);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Converter, AFailedCheckGivesNoBuffer) {
 
 TEST_F(Converter, TiFlagsComeBackUpdated) {
     auto r = request("p.a43");
-    r.target = targets::TargetCodes{targets::family::kTi, targets::device::kSpyBiWire};
+    r.target = targets::TargetCodes{targets::Family::Ti, targets::Device::SpyBiWire};
     writeFile(r.dataFile, ":02C00000AABBC9\n:00000001FF\n");
     r.check.ti(targets::TiRange::Flash) = {0xC000, 0xFFFF, 1};
     r.check.ti(targets::TiRange::InfoA) = {0x10C0, 0x10FF, 1};

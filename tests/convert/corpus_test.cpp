@@ -12,7 +12,7 @@ namespace tobrine::convert {
 namespace {
 
 namespace fs = std::filesystem;
-namespace family = targets::family;
+using targets::Family;
 
 std::vector<fs::path> corpusFiles(const char* folder) {
     std::vector<fs::path> files;
@@ -49,8 +49,8 @@ TEST_F(Corpus, IntelHexAndA43FilesGiveImages) {
         const char* extension;
         targets::TargetCodes target;
     };
-    const Folder folders[] = {{"a43", ".a43", {family::kTi, targets::device::kSpyBiWire}},
-                              {"c8051_hex", ".hex", {family::kSiliconLabs, targets::device::kC2}}};
+    const Folder folders[] = {{"a43", ".a43", {Family::Ti, targets::Device::SpyBiWire}},
+                              {"c8051_hex", ".hex", {Family::SiliconLabs, targets::Device::C2}}};
     for (const auto& folder : folders) {
         for (const auto& file : corpusFiles(folder.name)) {
             SCOPED_TRACE(file.filename().string());
@@ -72,7 +72,7 @@ TEST_F(Corpus, SRecordFilesGiveImages) {
         SCOPED_TRACE(file.filename().string());
         common::RecordingSink sink;
         const auto result =
-            convert(file, ".shex", {family::kFlashEeprom, targets::device::kSpi}, sink);
+            convert(file, ".shex", {Family::FlashEeprom, targets::Device::Spi}, sink);
         ASSERT_EQ(result.status, result::kSuccess) << ::testing::PrintToString(sink.texts());
         EXPECT_FALSE(testing::blocksOf(result.data).empty());
     }
@@ -86,7 +86,7 @@ TEST_F(Corpus, MicrochipFilesNormalise) {
                           : name.find("pic24") != std::string::npos ? 2
                                                                     : 1;
         common::RecordingSink sink;
-        const auto result = convert(file, ".hex", {family::kMicrochip, 0}, sink, group);
+        const auto result = convert(file, ".hex", {Family::Microchip, {}}, sink, group);
         ASSERT_EQ(result.status, result::kSuccess) << ::testing::PrintToString(sink.texts());
         const std::string text(result.data.begin(), result.data.end());
         EXPECT_TRUE(text.ends_with(":00000001FF\n"));
@@ -100,9 +100,9 @@ TEST_F(Corpus, ByteFormatsLoad) {
         const char* name;
         targets::TargetCodes target;
     };
-    const Folder folders[] = {{"jbc", {family::kAltera, targets::device::kJtag}},
-                              {"xsvf", {family::kXilinx, targets::device::kJtag}},
-                              {"rpd_rbf", {family::kFpgaConfig, 9}}};
+    const Folder folders[] = {{"jbc", {Family::Altera, targets::Device::Jtag}},
+                              {"xsvf", {Family::Xilinx, targets::Device::Jtag}},
+                              {"rpd_rbf", {Family::FpgaConfig, targets::Device::Epcs128}}};
     for (const auto& folder : folders) {
         for (const auto& file : corpusFiles(folder.name)) {
             SCOPED_TRACE(file.filename().string());

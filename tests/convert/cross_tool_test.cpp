@@ -29,7 +29,7 @@ std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
 std::vector<Block> convertFile(const std::filesystem::path& file) {
     ConversionRequest request;
     request.dataFile = file;
-    request.target = targets::TargetCodes{targets::family::kFlashEeprom, targets::device::kSpi};
+    request.target = targets::TargetCodes{targets::Family::FlashEeprom, targets::Device::Spi};
     common::RecordingSink sink;
     const auto result = convertDataFile(request, sink);
     EXPECT_EQ(result.status, result::kSuccess) << file;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using tobrine::targets::Device;
+
 namespace tobrine::convert {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(FileTypes, RecognisedByTheStartOfTheExtension) {
 }
 
 TEST(FileTypes, DialogFiltersByFamily) {
-    namespace family = targets::family;
+    using targets::Family;
     struct Case {
         targets::TargetCodes codes;
         FileDialogSpec::Kind kind;
@@ -42,46 +44,54 @@ TEST(FileTypes, DialogFiltersByFamily) {
     };
     using K = FileDialogSpec::Kind;
     const Case cases[] = {
-        {{family::kXilinx, 1},
+        {{Family::Xilinx, Device::Jtag},
          K::Offer,
          "XSVF Files (*.xsvf)|*.xsvf|SVF Files (*.svf)|*.svf|",
          "xsvf"},
-        {{family::kFlashEeprom, 2},
+        {{Family::FlashEeprom, Device::Spi},
          K::Offer,
          "HEX Files (*.hex)|*.hex|Motorola S-REC Files (*.shex)|*.shex|BIN Files "
          "(*.bin)|*.bin|Tarvelon BIN "
          "Files (*.tbin)|*.tbin|",
          "hex"},
-        {{family::kMicrochip, 0}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
-        {{family::kFpgaConfig, 5}, K::Offer, "Raw Programming Data Files (*.rpd)|*.rpd|", "rpd"},
-        {{family::kFpgaConfig, 9}, K::Offer, "Raw Programming Data Files (*.rpd)|*.rpd|", "rpd"},
-        {{family::kFpgaConfig, 10},
+        {{Family::Microchip, {}}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
+        {{Family::FpgaConfig, Device::Epcs1},
+         K::Offer,
+         "Raw Programming Data Files (*.rpd)|*.rpd|",
+         "rpd"},
+        {{Family::FpgaConfig, Device::Epcs128},
+         K::Offer,
+         "Raw Programming Data Files (*.rpd)|*.rpd|",
+         "rpd"},
+        {{Family::FpgaConfig, Device::At17Lv65},
          K::Offer,
          "BIN Files (*.bin)|*.bin|HEX Files (*.hex)|*.hex|",
          "bin"},
-        {{family::kFpgaConfig, 20},
+        {{Family::FpgaConfig, Device::At17F32},
          K::Offer,
          "BIN Files (*.bin)|*.bin|HEX Files (*.hex)|*.hex|",
          "bin"},
-        {{family::kFpgaConfig, 21}, K::NoDialog, "", ""},
-        {{family::kSiliconLabs, 1}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
-        {{family::kSiliconLabs, 21}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
-        {{family::kSiliconLabs, 2}, K::NoDialog, "", ""},
-        {{family::kAltera, 1}, K::Offer, "SVF Files (*.svf)|*.svf|", "svf"},
-        {{family::kExar, 3}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
-        {{family::kTi, 22}, K::Offer, "Intel .a43 Files (*.a43)|*.a43|", "a43"},
-        {{9, 1}, K::UnknownFamily, "", ""},
+        {{Family::FpgaConfig, Device::C2}, K::NoDialog, "", ""},
+        {{Family::SiliconLabs, Device::Jtag}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
+        {{Family::SiliconLabs, Device::C2}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
+        {{Family::SiliconLabs, Device::Spi}, K::NoDialog, "", ""},
+        {{Family::Altera, Device::Jtag}, K::Offer, "SVF Files (*.svf)|*.svf|", "svf"},
+        {{Family::Exar, Device::I2c}, K::Offer, "HEX Files (*.hex)|*.hex|", "hex"},
+        {{Family::Ti, Device::SpyBiWire}, K::Offer, "Intel .a43 Files (*.a43)|*.a43|", "a43"},
+        {{Family{9}, Device::Jtag}, K::UnknownFamily, "", ""},
     };
     for (const auto& c : cases) {
         const auto spec = dataFileDialog(c.codes);
-        EXPECT_EQ(spec.kind, c.kind) << int{c.codes.family} << "/" << int{c.codes.device};
+        EXPECT_EQ(spec.kind, c.kind)
+            << int{targets::code(c.codes.family)} << "/" << int{targets::code(c.codes.device)};
         EXPECT_EQ(spec.filter, c.filter);
         EXPECT_EQ(spec.defaultExtension, c.extension);
     }
     EXPECT_EQ(unknownFamilyText(), "Intenal Error (Err=10100008)");
-    EXPECT_EQ(configFileDialog({family::kFlashEeprom, 3}).filter, "I2C Files (*.pcfg)|*.pcfg|");
-    EXPECT_EQ(configFileDialog({family::kFlashEeprom, 3}).defaultExtension, "pcfg");
-    EXPECT_EQ(configFileDialog({family::kFlashEeprom, 2}).filter, "");
+    EXPECT_EQ(configFileDialog({Family::FlashEeprom, Device::I2c}).filter,
+              "I2C Files (*.pcfg)|*.pcfg|");
+    EXPECT_EQ(configFileDialog({Family::FlashEeprom, Device::I2c}).defaultExtension, "pcfg");
+    EXPECT_EQ(configFileDialog({Family::FlashEeprom, Device::Spi}).filter, "");
 }
 
 TEST(FileTypes, FilterSplitsIntoPairs) {

@@ -9,7 +9,7 @@
 namespace tobrine::convert {
 namespace {
 
-namespace family = targets::family;
+using targets::Family;
 
 struct Span {
     std::uint32_t address;
@@ -44,7 +44,7 @@ TEST(ImageCheck, SizeLimitComparesEachBlockLength) {
         ImageCheckInputs inputs;
         inputs.maxDataSize = c.limit;
         common::RecordingSink sink;
-        const auto status = checkImage(family::kFlashEeprom, inputs,
+        const auto status = checkImage(Family::FlashEeprom, inputs,
                                        image({{0, c.length}, {c.length, c.length}}), sink);
         EXPECT_EQ(status, c.passes ? result::kSuccess : result::kConvertImageCheckFailed)
             << c.limit << "/" << c.length;
@@ -68,7 +68,7 @@ TEST(ImageCheck, TiAccessEndsOnOnlyWhereDataLanded) {
     ImageCheckInputs inputs = tiInputs(1, 1);
     common::RecordingSink sink;
     // Flash only (and a block outside every range): Info A-D were on and go off.
-    ASSERT_EQ(checkImage(family::kTi, inputs, image({{0xC000, 16}, {0x0200, 4}}), sink),
+    ASSERT_EQ(checkImage(Family::Ti, inputs, image({{0xC000, 16}, {0x0200, 4}}), sink),
               result::kSuccess);
     EXPECT_EQ(inputs.ti(targets::TiRange::Flash).access, 1);
     for (auto r : {targets::TiRange::InfoA, targets::TiRange::InfoB, targets::TiRange::InfoC,
@@ -76,7 +76,7 @@ TEST(ImageCheck, TiAccessEndsOnOnlyWhereDataLanded) {
         EXPECT_EQ(inputs.ti(r).access, 0);
 
     inputs = tiInputs(1, 1);
-    ASSERT_EQ(checkImage(family::kTi, inputs, image({{0x10FF, 1}, {0x1000, 2}}), sink),
+    ASSERT_EQ(checkImage(Family::Ti, inputs, image({{0x10FF, 1}, {0x1000, 2}}), sink),
               result::kSuccess);
     EXPECT_EQ(inputs.ti(targets::TiRange::Flash).access, 0);
     EXPECT_EQ(inputs.ti(targets::TiRange::InfoA).access, 1);
@@ -101,7 +101,7 @@ TEST(ImageCheck, TiRangeNotEnabledIsRefused) {
         ImageCheckInputs inputs = tiInputs(flash ? 0 : 1, flash ? 1 : 0);
         const auto before = inputs.tiRanges;
         common::RecordingSink sink;
-        EXPECT_EQ(checkImage(family::kTi, inputs, image({{c.address, 1}}), sink),
+        EXPECT_EQ(checkImage(Family::Ti, inputs, image({{c.address, 1}}), sink),
                   result::kConvertTiRangeNotEnabled);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.message);
@@ -135,7 +135,7 @@ TEST(ImageCheck, ExarAddressRules) {
         inputs.exarNonVolatile = c.nonVolatile;
         inputs.maxDataSize = 0;  // EXAR is checked regardless
         common::RecordingSink sink;
-        const auto status = checkImage(family::kExar, inputs, image({{c.address, c.length}}), sink);
+        const auto status = checkImage(Family::Exar, inputs, image({{c.address, c.length}}), sink);
         EXPECT_EQ(status, c.message ? result::kConvertImageCheckFailed : result::kSuccess)
             << c.address << "+" << c.length;
         EXPECT_EQ(sink.texts(),
@@ -151,7 +151,7 @@ TEST(ImageCheck, MalformedImagesAreInternalErrors) {
     for (const auto& bytes : {badMarker, pastTheEnd, std::vector<std::uint8_t>{0x41, 0, 0}}) {
         ImageCheckInputs inputs;
         common::RecordingSink sink;
-        EXPECT_EQ(checkImage(family::kFlashEeprom, inputs, bytes, sink),
+        EXPECT_EQ(checkImage(Family::FlashEeprom, inputs, bytes, sink),
                   result::kConvertBadBlockMarker);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, "Invalid Internal Data file format!");

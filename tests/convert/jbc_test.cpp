@@ -28,7 +28,7 @@ std::vector<std::uint8_t> jbcFile(bool newerForm, std::size_t size = 64) {
 ConversionResult convertJbc(const std::filesystem::path& path, common::MessageSink& sink) {
     ConversionRequest request;
     request.dataFile = path;
-    request.target = targets::TargetCodes{targets::family::kAltera, targets::device::kJtag};
+    request.target = targets::TargetCodes{targets::Family::Altera, targets::Device::Jtag};
     return convertDataFile(request, sink);
 }
 

@@ -45,7 +45,7 @@ struct Format {
     const char* name;
     const char* fileName;
     std::string_view text;
-    std::uint8_t family;
+    targets::Family family;
     int deviceGroup;
     // What the LF text must give, so that the comparison below is not between two losses.
     std::function<void(const std::vector<std::uint8_t>&)> checkReference;
@@ -66,8 +66,8 @@ void endsWithTheConfigurationWord(const std::vector<std::uint8_t>& data) {
 }
 
 TEST(LineEnds, EveryStyleGivesTheSameResultInEveryFormat) {
-    using targets::family::kFlashEeprom;
-    using targets::family::kMicrochip;
+    constexpr auto kFlashEeprom = targets::Family::FlashEeprom;
+    constexpr auto kMicrochip = targets::Family::Microchip;
     const Format formats[] = {
         {"Intel HEX", "data.hex", kIntelHex, kFlashEeprom, 0, fourBlocksOf16},
         {".a43", "data.a43", kIntelHex, kFlashEeprom, 0, fourBlocksOf16},
@@ -88,7 +88,7 @@ TEST(LineEnds, EveryStyleGivesTheSameResultInEveryFormat) {
             testing::writeFile(path, withLineEnds(format.text, style));
             ConversionRequest request;
             request.dataFile = path;
-            request.target = targets::TargetCodes{format.family, 0};
+            request.target = targets::TargetCodes{format.family, {}};
             request.deviceGroup = format.deviceGroup;
             common::RecordingSink sink;
             const ConversionResult result = convertDataFile(request, sink);

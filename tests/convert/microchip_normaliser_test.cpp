@@ -58,7 +58,7 @@ class MicrochipConversionTest : public ::testing::Test {
     ConversionResult convert(int group, std::uint32_t verbosity = 0) {
         ConversionRequest request;
         request.dataFile = file_;
-        request.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+        request.target = targets::TargetCodes{targets::Family::Microchip, {}};
         request.deviceGroup = group;
         request.verbosity = verbosity;
         return convertDataFile(request, sink_);
@@ -151,7 +151,7 @@ TEST_F(MicrochipConversionTest, FailuresGiveTheirCodeAndTheLoadMessage) {
         common::RecordingSink sink;
         ConversionRequest request;
         request.dataFile = file_;
-        request.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+        request.target = targets::TargetCodes{targets::Family::Microchip, {}};
         request.deviceGroup = c.group;
         const auto result = convertDataFile(request, sink);
         EXPECT_EQ(result.status, c.expected) << c.name;
@@ -195,7 +195,7 @@ TEST_F(MicrochipConversionTest, AFileWithoutDataRecordsHoldsNoData) {
         common::RecordingSink sink;
         ConversionRequest request;
         request.dataFile = file_;
-        request.target = targets::TargetCodes{targets::family::kMicrochip, 0};
+        request.target = targets::TargetCodes{targets::Family::Microchip, {}};
         const auto result = convertDataFile(request, sink);
         EXPECT_EQ(result.status, result::kConvertNoData);
         EXPECT_TRUE(result.data.empty());

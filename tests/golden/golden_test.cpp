@@ -21,8 +21,8 @@ namespace tobrine {
 namespace {
 
 namespace fs = std::filesystem;
-namespace family = targets::family;
-namespace device = targets::device;
+using targets::Device;
+using targets::Family;
 using testing::expectGoldenDigest;
 using testing::expectGoldenText;
 using testing::GoldenTable;
@@ -99,7 +99,7 @@ std::vector<std::uint8_t> outputOf(const fs::path& source, const Route& route,
     // which are kept as they are.
     const bool image = result.type != convert::FileType::Xsvf &&
                        result.type != convert::FileType::Jbc &&
-                       route.target.family != family::kMicrochip;
+                       route.target.family != Family::Microchip;
     const fs::path dump = copy.string() + ".tbin";
     if (result.status == result::kSuccess && image)
         EXPECT_EQ(readBytes(dump), result.data) << "the .tbin dump is not the image";
@@ -166,9 +166,9 @@ struct FixtureCase {
 const std::vector<FixtureCase>& fixtureCases() {
     static std::vector<FixtureCase> cases = {
         {"data.svf", "bytecode", svfRoute()},
-        {"data.hex", "image", convertRoute(".hex", {family::kSiliconLabs, device::kC2})},
-        {"exar_nvm.hex", "image", convertRoute(".hex", {family::kExar, device::kI2c})},
-        {"msp430.a43", "image", convertRoute(".a43", {family::kTi, device::kSpyBiWire})},
+        {"data.hex", "image", convertRoute(".hex", {Family::SiliconLabs, Device::C2})},
+        {"exar_nvm.hex", "image", convertRoute(".hex", {Family::Exar, Device::I2c})},
+        {"msp430.a43", "image", convertRoute(".a43", {Family::Ti, Device::SpyBiWire})},
     };
     cases[2].route.exarNonVolatile = true;  // the fixture's addresses are the NVM's
     return cases;
@@ -200,20 +200,20 @@ const fs::path kCorpusTable = testing::goldenDir() / "corpus.tsv";
 // Each corpus folder and how its files are turned into an output.
 Route routeOf(const std::string& folder, const std::string& file) {
     if (folder == "svf") return svfRoute();
-    if (folder == "a43") return convertRoute(".a43", {family::kTi, device::kSpyBiWire});
-    if (folder == "c8051_hex") return convertRoute(".hex", {family::kSiliconLabs, device::kC2});
-    if (folder == "srec") return convertRoute(".shex", {family::kFlashEeprom, device::kSpi});
-    if (folder == "jbc") return convertRoute(".jbc", {family::kAltera, device::kJtag});
-    if (folder == "xsvf") return convertRoute(".xsvf", {family::kXilinx, device::kJtag});
+    if (folder == "a43") return convertRoute(".a43", {Family::Ti, Device::SpyBiWire});
+    if (folder == "c8051_hex") return convertRoute(".hex", {Family::SiliconLabs, Device::C2});
+    if (folder == "srec") return convertRoute(".shex", {Family::FlashEeprom, Device::Spi});
+    if (folder == "jbc") return convertRoute(".jbc", {Family::Altera, Device::Jtag});
+    if (folder == "xsvf") return convertRoute(".xsvf", {Family::Xilinx, Device::Jtag});
     if (folder == "rpd_rbf")
         return convertRoute(fs::path(file).extension().string(),
-                            {family::kFpgaConfig, device::kEpcs128});
+                            {Family::FpgaConfig, Device::Epcs128});
     if (folder == "dspic_hex") {
         // The Microchip pane's device group, read from the part named in the file name.
         const int group = file.find("dspic30") != std::string::npos ? 0
                           : file.find("pic24") != std::string::npos ? 2
                                                                     : 1;
-        return convertRoute(".hex", {family::kMicrochip, 0}, group);
+        return convertRoute(".hex", {Family::Microchip, {}}, group);
     }
     return {};
 }

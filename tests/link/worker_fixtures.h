@@ -29,7 +29,7 @@ inline projects::ProjectRecord makeRecord(std::uint16_t number, std::size_t data
                                           const std::string& description) {
     projects::ProjectRecord record;
     record.number = number;
-    record.codes = {1, 1};
+    record.codes = {targets::Family::Xilinx, targets::Device::Jtag};
     record.description.set(description);
     record.fileListText.set("data.hex");
     record.dataFileName.set("data.hex");

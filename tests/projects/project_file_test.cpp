@@ -10,6 +10,9 @@
 #include "common/message_sink.h"
 #include "record_fixtures.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -37,15 +40,19 @@ class ProjectFile : public ::testing::Test {
 ProjectList mixedList() {
     ProjectList list;
     list.setGeometry(kDevice);
-    list.append(makeRecord(1, {2, 2}, 300, 98, "spi flash", "flash.bin"));
-    ProjectRecord ti = makeRecord(2, {8, 22}, 1000, 98, "", "ti.a43", "MSP430F2013");
+    list.append(
+        makeRecord(1, {Family::FlashEeprom, Device::Spi}, 300, 98, "spi flash", "flash.bin"));
+    ProjectRecord ti =
+        makeRecord(2, {Family::Ti, Device::SpyBiWire}, 1000, 98, "", "ti.a43", "MSP430F2013");
     ti.verify = 1;
     ti.protect = 1;
     list.append(ti);
-    ProjectRecord xilinx = makeRecord(3, {1, 1}, 70000, 0, "jtag chain", "chain.svf");
+    ProjectRecord xilinx =
+        makeRecord(3, {Family::Xilinx, Device::Jtag}, 70000, 0, "jtag chain", "chain.svf");
     xilinx.svf = 1;
     list.append(xilinx);
-    ProjectRecord silabs = makeRecord(4, {5, 1}, 10, 76, "", "c8051.hex");
+    ProjectRecord silabs =
+        makeRecord(4, {Family::SiliconLabs, Device::Jtag}, 10, 76, "", "c8051.hex");
     silabs.option1 = 7;
     list.append(silabs);
     return list;
@@ -70,8 +77,8 @@ std::vector<std::uint8_t> expectedFile(const ProjectList& list) {
         h[0] = 1;
         common::putBe16(&h[13], r.number);
         h[15] = 1;
-        h[16] = r.codes.family;
-        h[17] = r.codes.device;
+        h[16] = targets::code(r.codes.family);
+        h[17] = targets::code(r.codes.device);
         h[22] = i + 1 == list.size() ? 1 : 0;
         common::putBe32(&h[23], start);
         common::putBe32(&h[27], end);
@@ -167,7 +174,7 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFile) {
     const std::vector<std::uint8_t> old{'o', 'l', 'd'};
     ASSERT_TRUE(common::writeFileAtomically(path, old));
     ProjectList list = mixedList();
-    ProjectRecord spoiled = makeRecord(5, {2, 2}, 10, 0);
+    ProjectRecord spoiled = makeRecord(5, {Family::FlashEeprom, Device::Spi}, 10, 0);
     spoiled.dataLength = 11;
     list.append(spoiled);
     RecordingSink sink;
@@ -238,8 +245,8 @@ TEST_F(ProjectFile, OpenRefusesHostileFiles) {
     };
     for (const auto& c : cases) {
         ProjectList list;
-        list.append(makeRecord(1, {2, 2}, 10, 0));
-        list.append(makeRecord(2, {2, 2}, 10, 0));
+        list.append(makeRecord(1, {Family::FlashEeprom, Device::Spi}, 10, 0));
+        list.append(makeRecord(2, {Family::FlashEeprom, Device::Spi}, 10, 0));
         std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
         RecordingSink sink;
         EXPECT_FALSE(readProjectFile(in, list, sink)) << c.name;

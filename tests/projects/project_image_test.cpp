@@ -8,6 +8,9 @@
 #include "common/message_sink.h"
 #include "record_fixtures.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -18,7 +21,8 @@ using testing::pattern;
 
 // A laid-out version 1 record with every field set to something recognisable.
 ProjectRecord fullRecord() {
-    ProjectRecord r = makeRecord(1, {2, 3}, 40, 36, "first project", "list.hex", "");
+    ProjectRecord r =
+        makeRecord(1, {Family::FlashEeprom, Device::I2c}, 40, 36, "first project", "list.hex", "");
     r.reservedWord = 0x11223344;
     r.headerVersion = 1;
     r.startOffset = 0x20000;
@@ -85,7 +89,7 @@ TEST(BuildProjectImage, Version1IsByteExact) {
 }
 
 TEST(BuildProjectImage, WithoutTargetBlockTheBlockFieldsPointBehindTheData) {
-    ProjectRecord r = makeRecord(1, {1, 1}, 100, 0);
+    ProjectRecord r = makeRecord(1, {Family::Xilinx, Device::Jtag}, 100, 0);
     r.startOffset = 0;
     r.endOffset = 0x10000;
     RecordingSink sink;
@@ -187,7 +191,7 @@ TEST(ParseProjectHeader, ReadsTheVersion0LayoutOfTheDevice) {
     const ProjectRecord& r = *parsed.record;
     EXPECT_EQ(r.headerVersion, 0);
     EXPECT_EQ(r.number, 3);
-    EXPECT_EQ(r.codes, (targets::TargetCodes{8, 22}));
+    EXPECT_EQ(r.codes, (targets::TargetCodes{Family::Ti, Device::SpyBiWire}));
     EXPECT_EQ(r.size, 400u);
     EXPECT_EQ(r.reservedWord, 7u);
     EXPECT_EQ(r.endOffset, 0x30000);
@@ -250,7 +254,8 @@ TEST(HeadersMatch, ComparesTheFieldsOfTheRecordVersion) {
         {"description", [](ProjectRecord& r) { r.description.set("other"); }, true, true},
         {"file list text", [](ProjectRecord& r) { r.fileListText.set("other"); }, true, true},
         {"number", [](ProjectRecord& r) { r.number = 2; }, false, false},
-        {"device", [](ProjectRecord& r) { r.codes.device = 9; }, false, false},
+        {"device", [](ProjectRecord& r) { r.codes.device = targets::Device::Epcs128; }, false,
+         false},
         {"reserved word", [](ProjectRecord& r) { r.reservedWord = 0; }, false, false},
         {"end offset", [](ProjectRecord& r) { r.endOffset += 1; }, false, false},
         {"size", [](ProjectRecord& r) { r.size += 1; }, false, false},
@@ -273,7 +278,8 @@ TEST(HeadersMatch, ComparesTheFieldsOfTheRecordVersion) {
 }
 
 TEST(ExtractImages, TakesDataAndTargetBlockOutOfTheImage) {
-    ProjectRecord built = makeRecord(1, {8, 22}, 70, 98, "", "ti.a43", "MSP430F2012");
+    ProjectRecord built =
+        makeRecord(1, {Family::Ti, Device::SpyBiWire}, 70, 98, "", "ti.a43", "MSP430F2012");
     built.endOffset = 0x10000;
     RecordingSink sink;
     ASSERT_TRUE(buildProjectImage(built, sink));
@@ -295,7 +301,7 @@ TEST(ExtractImages, RefusesRangesOutsideTheImage) {
         [](ProjectRecord& r) { r.imageBuffer.resize(300); },
     };
     for (const auto& spoil : spoils) {
-        ProjectRecord r = makeRecord(1, {2, 2}, 40, 20);
+        ProjectRecord r = makeRecord(1, {Family::FlashEeprom, Device::Spi}, 40, 20);
         r.endOffset = 0x10000;
         RecordingSink sink;
         ASSERT_TRUE(buildProjectImage(r, sink));

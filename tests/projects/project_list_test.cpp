@@ -9,6 +9,9 @@
 #include "projects/project_image.h"
 #include "record_fixtures.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -29,9 +32,10 @@ struct RecordingObserver final : ProjectListObserver {
 
 // The three projects of 300, 70 000 and 65 536 bytes.
 void appendThree(ProjectList& list) {
-    list.append(makeRecord(1, {2, 2}, 300 - 256, 0, "", "a.hex"));
-    list.append(makeRecord(2, {3, 0}, 70000 - 256 - 41, 41, "second", "b.hex", "dsPIC30F2010"));
-    list.append(makeRecord(3, {9, 99}, 65536 - 256, 0, "", "c.bin"));
+    list.append(makeRecord(1, {Family::FlashEeprom, Device::Spi}, 300 - 256, 0, "", "a.hex"));
+    list.append(makeRecord(2, {Family::Microchip, Device{}}, 70000 - 256 - 41, 41, "second",
+                           "b.hex", "dsPIC30F2010"));
+    list.append(makeRecord(3, {Family{9}, Device{99}}, 65536 - 256, 0, "", "c.bin"));
 }
 
 // The whole project area as Update writes it.
@@ -94,7 +98,7 @@ TEST(ProjectList, LaysOutProjectsOnSectorBoundaries) {
 TEST(ProjectList, OneByteShortOfASectorStaysInOneSector) {
     ProjectList list;
     list.setGeometry(k4MByte);
-    list.append(makeRecord(1, {1, 1}, 65535 - 256, 0));
+    list.append(makeRecord(1, {Family::Xilinx, Device::Jtag}, 65535 - 256, 0));
     RecordingSink sink;
     ASSERT_TRUE(list.layOut(sink));
     EXPECT_EQ(list.record(0).endOffset, 65536);
@@ -118,7 +122,7 @@ TEST(ProjectList, FailedLayoutFreesEveryImage) {
     ProjectList list;
     list.setGeometry(k4MByte);
     appendThree(list);
-    ProjectRecord spoiled = makeRecord(4, {2, 2}, 10, 0);
+    ProjectRecord spoiled = makeRecord(4, {Family::FlashEeprom, Device::Spi}, 10, 0);
     spoiled.dataLength = 11;
     list.append(spoiled);
     RecordingSink sink;
@@ -144,8 +148,9 @@ TEST(ProjectList, ShowsOneLineAndADescriptionLinePerProject) {
 }
 
 TEST(ProjectList, HeadingNamesDevicesOnlyForMicrochip) {
-    EXPECT_EQ(listHeading(3), "Project       Target         Device Name       Size     File list");
-    for (std::uint8_t family : {1, 2, 7, 8}) {
+    EXPECT_EQ(listHeading(Family::Microchip),
+              "Project       Target         Device Name       Size     File list");
+    for (Family family : {Family::Xilinx, Family::FlashEeprom, Family::Exar, Family::Ti}) {
         EXPECT_EQ(listHeading(family),
                   "Project       Target         Interface       Size     File list");
     }
@@ -154,7 +159,8 @@ TEST(ProjectList, HeadingNamesDevicesOnlyForMicrochip) {
 TEST(ProjectList, AreaBeyondTheLargestFlashIsNotLaidOut) {
     ProjectList list;
     list.setGeometry({0x36, 0xFFFFFF, 0xFFFFF});  // 1 MiB sectors: 16 projects fill 16 MiB
-    for (std::uint16_t n = 1; n <= 17; ++n) list.append(makeRecord(n, {2, 2}, 10, 0));
+    for (std::uint16_t n = 1; n <= 17; ++n)
+        list.append(makeRecord(n, {Family::FlashEeprom, Device::Spi}, 10, 0));
     RecordingSink sink;
     EXPECT_FALSE(list.layOut(sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Project 17 does not fit into the flash!"});
@@ -252,7 +258,7 @@ TEST(ProjectList, FitsWhileUsedBytesStayWithinTheFlash) {
     list.setGeometry(k4MByte);
     EXPECT_TRUE(list.fits(0x3FFFFF));
     EXPECT_FALSE(list.fits(0x400000));
-    list.append(makeRecord(1, {2, 2}, 10, 0));
+    list.append(makeRecord(1, {Family::FlashEeprom, Device::Spi}, 10, 0));
     EXPECT_TRUE(list.fits(0x3E0000));
     EXPECT_FALSE(list.fits(0x3F0000));
 }

@@ -16,8 +16,8 @@ using testing::sameBytes;
 
 TEST(MicrochipBuilder, DsPic30CarriesTheVoltageChoice) {
     common::RecordingSink sink;
-    auto built =
-        buildMicrochipTarget({3, 0}, {.groupIndex = 0, .partIndex = 0, .voltageIndex = 1}, sink);
+    auto built = buildMicrochipTarget({Family::Microchip, Device{}},
+                                      {.groupIndex = 0, .partIndex = 0, .voltageIndex = 1}, sink);
     ASSERT_TRUE(built);
     EXPECT_TRUE(sameBytes(built->block, hexBytes("01 00 13 90 29 00 03 00 z8 |"
                                                  "64 73 50 49 43 33 30 46 32 30 31 30 z8 |"
@@ -28,8 +28,8 @@ TEST(MicrochipBuilder, DsPic30CarriesTheVoltageChoice) {
 
 TEST(MicrochipBuilder, Pic24IgnoresTheVoltageSelector) {
     common::RecordingSink sink;
-    auto built =
-        buildMicrochipTarget({3, 0}, {.groupIndex = 2, .partIndex = 27, .voltageIndex = 1}, sink);
+    auto built = buildMicrochipTarget({Family::Microchip, Device{}},
+                                      {.groupIndex = 2, .partIndex = 27, .voltageIndex = 1}, sink);
     ASSERT_TRUE(built);
     EXPECT_TRUE(sameBytes(built->block, hexBytes("01 00 13 90 29 00 03 00 z8 |"
                                                  "50 49 43 32 34 48 4A 32 35 36 47 50 36 31 30 41 "
@@ -45,7 +45,7 @@ TEST(MicrochipBuilder, IndicesOutsideTheTablesGiveNothingSilently) {
                                       {.groupIndex = 0, .partIndex = 0, .voltageIndex = -1}};
     for (const auto& options : cases) {
         common::RecordingSink sink;
-        EXPECT_FALSE(buildMicrochipTarget({3, 0}, options, sink));
+        EXPECT_FALSE(buildMicrochipTarget({Family::Microchip, Device{}}, options, sink));
         EXPECT_TRUE(sink.messages.empty());
     }
 }
@@ -58,13 +58,13 @@ constexpr const char* kAt17Timing =
 
 TEST(At17Builder, SerialAndFlashParts) {
     common::RecordingSink sink;
-    auto lv65 = buildAt17Target({4, 10}, sink);
+    auto lv65 = buildAt17Target({Family::FpgaConfig, Device::At17Lv65}, sink);
     ASSERT_TRUE(lv65);
     EXPECT_TRUE(sameBytes(lv65->block, hexBytes(std::string("01 00 13 90 65 00 04 0A z8 | z20 |"
                                                             "00 00 00 00 00 |"
                                                             "80 00 00 00 | 40 00 00 00 |") +
                                                 kAt17Timing)));
-    auto f080 = buildAt17Target({4, 18}, sink);
+    auto f080 = buildAt17Target({Family::FpgaConfig, Device::At17F080}, sink);
     ASSERT_TRUE(f080);
     EXPECT_TRUE(sameBytes(f080->block, hexBytes(std::string("01 00 13 90 65 00 04 12 z8 | z20 |"
                                                             "1E A0 00 C3 A3 |"
@@ -76,14 +76,14 @@ TEST(At17Builder, SerialAndFlashParts) {
 TEST(At17Builder, OtherDeviceCodesGiveNothing) {
     common::RecordingSink sink;
     for (std::uint8_t device : {0, 9, 21, 255}) {
-        EXPECT_FALSE(buildAt17Target({4, device}, sink)) << int{device};
+        EXPECT_FALSE(buildAt17Target(TargetCodes::fromBytes(4, device), sink)) << int{device};
     }
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST(SpiFlashBuiltIn, M25P16) {
     common::RecordingSink sink;
-    auto built = buildBuiltInSpiFlashTarget({2, 2}, 4, sink);
+    auto built = buildBuiltInSpiFlashTarget({Family::FlashEeprom, Device::Spi}, 4, sink);
     ASSERT_TRUE(built);
     EXPECT_TRUE(sameBytes(built->block, hexBytes("01 00 13 90 62 00 02 02 z8 |"
                                                  "4D 32 35 50 31 36 z14 |"
@@ -100,10 +100,11 @@ TEST(SpiFlashBuiltIn, SelectorEntriesAndIndicesOutsideTheList) {
     EXPECT_EQ(entries[4], "M25P16");
     EXPECT_EQ(entries[11], "S25FL032P");
     common::RecordingSink sink;
-    for (int index : {0, -1, 12}) EXPECT_FALSE(buildBuiltInSpiFlashTarget({2, 2}, index, sink));
+    for (int index : {0, -1, 12})
+        EXPECT_FALSE(buildBuiltInSpiFlashTarget({Family::FlashEeprom, Device::Spi}, index, sink));
     EXPECT_TRUE(sink.messages.empty());
     // The last entry, read back through the one layout.
-    auto last = buildBuiltInSpiFlashTarget({2, 2}, 11, sink);
+    auto last = buildBuiltInSpiFlashTarget({Family::FlashEeprom, Device::Spi}, 11, sink);
     ASSERT_TRUE(last);
     auto fields = readSpiFlashBlock(last->block);
     ASSERT_TRUE(fields);
@@ -138,7 +139,7 @@ TEST(ExarBuilder, Xrp7708WithAndWithoutLoadToNvm) {
         ExarOptions options{
             .selectorIndex = 2, .slaveAddress = "40", .loadToNvm = c.nvm, .chipEnableIndex = 2};
         common::RecordingSink sink;
-        auto built = buildExarTarget({7, 3}, options, sink);
+        auto built = buildExarTarget({Family::Exar, Device::I2c}, options, sink);
         ASSERT_TRUE(built);
         EXPECT_TRUE(sameBytes(built->block, hexBytes(exarBlock(c.nvmByte, c.bits, c.bytes))));
         EXPECT_EQ(built->deviceName, "XRP7708");
@@ -165,7 +166,7 @@ TEST(ExarBuilder, RefusesSelectionsOutsideTheListsAndBadAddresses) {
     };
     for (const auto& c : cases) {
         common::RecordingSink sink;
-        EXPECT_FALSE(buildExarTarget({7, 3}, c.options, sink));
+        EXPECT_FALSE(buildExarTarget({Family::Exar, Device::I2c}, c.options, sink));
         EXPECT_EQ(sink.texts(), c.messages);
     }
     EXPECT_EQ(exarSelectorEntries().size(), 6u);
@@ -187,7 +188,7 @@ TEST(I2cParameterBlock, ReadsBackWhatItWrites) {
     written.writeCycleTime = 5;
     written.writeCycleTimeCopy = 6;
     std::vector<std::uint8_t> bytes(96);
-    writeI2cParameterBlock(bytes, {2, 3}, written);
+    writeI2cParameterBlock(bytes, {Family::FlashEeprom, Device::I2c}, written);
     EXPECT_EQ(bytes[24], 0x0A);  // control code: first byte field
     EXPECT_EQ(bytes[33], 0xFF);  // not-used value: last byte field
     EXPECT_EQ(bytes[42], 0xA0);  // tHIGH, low byte

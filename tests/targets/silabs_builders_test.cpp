@@ -10,8 +10,8 @@ namespace {
 using testing::hexBytes;
 using testing::sameBytes;
 
-constexpr TargetCodes kC2{5, 21};
-constexpr TargetCodes kJtag{5, 1};
+constexpr TargetCodes kC2{Family::SiliconLabs, Device::C2};
+constexpr TargetCodes kJtag{Family::SiliconLabs, Device::Jtag};
 
 std::vector<std::uint8_t> c2Block(int group, int part) {
     common::RecordingSink sink;

@@ -203,16 +203,16 @@ TEST(DeviceGroups, FindPartNeverLeavesTheTable) {
 }
 
 TEST(SelectorLists, EachTargetListsItsOwnTable) {
-    EXPECT_EQ(deviceGroupsFor({8, 22}).size(), 15u);
-    EXPECT_EQ(deviceGroupsFor({5, 21}).size(), 28u);
-    EXPECT_EQ(deviceGroupsFor({5, 1}).size(), 8u);
-    EXPECT_EQ(deviceGroupsFor({3, 0}).size(), 3u);
-    EXPECT_TRUE(deviceGroupsFor({5, 3}).empty());
-    EXPECT_TRUE(deviceGroupsFor({2, 2}).empty());
-    EXPECT_EQ(deviceSelectorFor({2, 2}).size(), 12u);
-    EXPECT_EQ(deviceSelectorFor({7, 3}).size(), 6u);
-    EXPECT_TRUE(deviceSelectorFor({2, 3}).empty());
-    EXPECT_TRUE(deviceSelectorFor({8, 22}).empty());
+    EXPECT_EQ(deviceGroupsFor({Family::Ti, Device::SpyBiWire}).size(), 15u);
+    EXPECT_EQ(deviceGroupsFor({Family::SiliconLabs, Device::C2}).size(), 28u);
+    EXPECT_EQ(deviceGroupsFor({Family::SiliconLabs, Device::Jtag}).size(), 8u);
+    EXPECT_EQ(deviceGroupsFor({Family::Microchip, Device{}}).size(), 3u);
+    EXPECT_TRUE(deviceGroupsFor({Family::SiliconLabs, Device::I2c}).empty());
+    EXPECT_TRUE(deviceGroupsFor({Family::FlashEeprom, Device::Spi}).empty());
+    EXPECT_EQ(deviceSelectorFor({Family::FlashEeprom, Device::Spi}).size(), 12u);
+    EXPECT_EQ(deviceSelectorFor({Family::Exar, Device::I2c}).size(), 6u);
+    EXPECT_TRUE(deviceSelectorFor({Family::FlashEeprom, Device::I2c}).empty());
+    EXPECT_TRUE(deviceSelectorFor({Family::Ti, Device::SpyBiWire}).empty());
 }
 
 }  // namespace

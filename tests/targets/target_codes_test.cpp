@@ -8,41 +8,41 @@
 namespace tobrine::targets {
 namespace {
 
-std::vector<std::uint8_t> offered(std::uint8_t family) {
+std::vector<Device> offered(Family family) {
     auto devices = devicesOffered(family);
     return {devices.begin(), devices.end()};
 }
 
 TEST(TargetCodes, LabelsAndUnknownOutsideTheTables) {
-    EXPECT_EQ(familyLabel(3), "Microchip MCU/DSP");
-    EXPECT_EQ(familyListLabel(3), "MCPU/DSP");
-    EXPECT_EQ(familyShortLabel(8), "TI");
-    EXPECT_EQ(familyListLabel(8), "TI MCU");
-    EXPECT_EQ(familyLabel(0), "Unknown");
-    EXPECT_EQ(familyListLabel(9), "Unknown");
-    EXPECT_EQ(deviceLabel(18), "AT17F080(A)");
-    EXPECT_EQ(deviceListLabel(18), "AF17F080(A)");
-    EXPECT_EQ(deviceListLabel(22), "SBW");
-    EXPECT_EQ(deviceListLabel(4), "SPI1");
-    EXPECT_EQ(deviceLabel(4), "Unknown");
-    EXPECT_EQ(deviceLabel(23), "Unknown");
-    EXPECT_EQ(deviceListLabel(0), "Unknown");
+    EXPECT_EQ(familyLabel(Family::Microchip), "Microchip MCU/DSP");
+    EXPECT_EQ(familyListLabel(Family::Microchip), "MCPU/DSP");
+    EXPECT_EQ(familyShortLabel(Family::Ti), "TI");
+    EXPECT_EQ(familyListLabel(Family::Ti), "TI MCU");
+    EXPECT_EQ(familyLabel(Family{0}), "Unknown");
+    EXPECT_EQ(familyListLabel(Family{9}), "Unknown");
+    EXPECT_EQ(deviceLabel(Device::At17F080), "AT17F080(A)");
+    EXPECT_EQ(deviceListLabel(Device::At17F080), "AF17F080(A)");
+    EXPECT_EQ(deviceListLabel(Device::SpyBiWire), "SBW");
+    EXPECT_EQ(deviceListLabel(Device::Spi1), "SPI1");
+    EXPECT_EQ(deviceLabel(Device::Spi1), "Unknown");
+    EXPECT_EQ(deviceLabel(Device{23}), "Unknown");
+    EXPECT_EQ(deviceListLabel(Device{}), "Unknown");
 }
 
 TEST(TargetCodes, DevicesOfferedInSelectorOrder) {
-    EXPECT_EQ(offered(2), (std::vector<std::uint8_t>{3, 2}));
-    EXPECT_TRUE(offered(3).empty());
-    EXPECT_EQ(offered(4).size(), 16u);
-    EXPECT_EQ(offered(4).front(), 5);
-    EXPECT_EQ(offered(5), (std::vector<std::uint8_t>{1, 21}));
-    EXPECT_EQ(offered(8), (std::vector<std::uint8_t>{22}));
-    EXPECT_TRUE(offered(0).empty());
+    EXPECT_EQ(offered(Family::FlashEeprom), (std::vector<Device>{Device::I2c, Device::Spi}));
+    EXPECT_TRUE(offered(Family::Microchip).empty());
+    EXPECT_EQ(offered(Family::FpgaConfig).size(), 16u);
+    EXPECT_EQ(offered(Family::FpgaConfig).front(), Device::Epcs1);
+    EXPECT_EQ(offered(Family::SiliconLabs), (std::vector<Device>{Device::Jtag, Device::C2}));
+    EXPECT_EQ(offered(Family::Ti), (std::vector<Device>{Device::SpyBiWire}));
+    EXPECT_TRUE(offered(Family{0}).empty());
     EXPECT_EQ(familiesInSelectorOrder().size(), 8u);
 }
 
 TEST(TargetBlockHeader, WritesLittleEndianHead) {
     std::vector<std::uint8_t> block(40, 0xEE);
-    writeTargetBlockHeader(block, 3, 132, {2, 3});
+    writeTargetBlockHeader(block, 3, 132, {Family::FlashEeprom, Device::I2c});
     writeTargetName(block, "a-very-long-name-of-more-than-19");
     const std::vector<std::uint8_t> head{0x03, 0x00, 0x13, 0x90, 0x84, 0x00, 0x02, 0x03,
                                          0,    0,    0,    0,    0,    0,    0,    0};
@@ -54,7 +54,7 @@ TEST(TargetBlockHeader, WritesLittleEndianHead) {
 
 TEST(TargetBlockHeader, CheckReportsTheFirstFailureInOrder) {
     std::vector<std::uint8_t> good(132);
-    writeTargetBlockHeader(good, 3, 132, {2, 3});
+    writeTargetBlockHeader(good, 3, 132, {Family::FlashEeprom, Device::I2c});
     struct Case {
         const char* name;
         std::size_t offset;
@@ -75,11 +75,11 @@ TEST(TargetBlockHeader, CheckReportsTheFirstFailureInOrder) {
         if (std::string(c.name) == "swapped codes") block[7] = 2;
         block.resize(c.size);
         common::RecordingSink sink;
-        EXPECT_FALSE(checkTargetBlockHeader(block, {2, 3}, sink));
+        EXPECT_FALSE(checkTargetBlockHeader(block, {Family::FlashEeprom, Device::I2c}, sink));
         EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
     }
     common::RecordingSink sink;
-    EXPECT_TRUE(checkTargetBlockHeader(good, {2, 3}, sink));
+    EXPECT_TRUE(checkTargetBlockHeader(good, {Family::FlashEeprom, Device::I2c}, sink));
     EXPECT_TRUE(sink.messages.empty());
 }
 

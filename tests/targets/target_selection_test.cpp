@@ -37,7 +37,7 @@ class FakeCustomSource final : public CustomTargetSource {
 
 TargetRequest request(std::uint8_t family, std::uint8_t device) {
     TargetRequest r;
-    r.codes = {family, device};
+    r.codes = TargetCodes::fromBytes(family, device);
     r.exar.selectorIndex = 1;
     return r;
 }

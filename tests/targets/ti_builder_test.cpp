@@ -10,7 +10,7 @@ namespace {
 using testing::hexBytes;
 using testing::sameBytes;
 
-constexpr TargetCodes kTi{8, 22};
+constexpr TargetCodes kTi{Family::Ti, Device::SpyBiWire};
 
 // The info segments A to D and the trailer head are the same in every TI block.
 constexpr const char* kInfoSegmentsAndTrailer =

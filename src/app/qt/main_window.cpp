@@ -130,9 +130,9 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     pane_ = new PaneHost;
     // Room for the largest pane of any family and device, so the window keeps its size.
     std::vector<projects::PaneLayout> panes;
-    for (std::uint8_t family : targets::familiesInSelectorOrder()) {
-        panes.push_back(projects::paneLayout(family, 0));
-        for (std::uint8_t device : targets::devicesOffered(family))
+    for (targets::Family family : targets::familiesInSelectorOrder()) {
+        panes.push_back(projects::paneLayout(family, targets::Device{}));
+        for (targets::Device device : targets::devicesOffered(family))
             panes.push_back(projects::paneLayout(family, device));
     }
     pane_->reserveSpaceFor(panes);

@@ -13,8 +13,8 @@ namespace tobrine::projects {
 
 namespace {
 
-namespace family = targets::family;
-namespace device = targets::device;
+using targets::Device;
+using targets::Family;
 
 // The dialog reads file names into 200-byte buffers; a longer one never reaches Add there.
 constexpr std::size_t kFileNameBuffer = 200;
@@ -49,7 +49,7 @@ AddProjectResult validate(const AddProjectRequest& request, const AddProjectCont
     }
     if (!checkFirmwareSupport(codes, context.geometry.firmwareVersion, environment.simulate, sink))
         return refused(AddStatus::Unsupported);
-    if (codes.family == family::kExar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
+    if (codes.family == Family::Exar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
         return refused(AddStatus::Cancelled);
     return {AddStatus::Added, result::kSuccess, std::nullopt};
 }
@@ -85,21 +85,21 @@ void finishOptions(const AddProjectRequest& request, const ProjectConversion& co
         list += ",verify";
     };
     const auto [fam, dev] = record.codes;
-    if ((fam == family::kXilinx || fam == family::kAltera) && dev == device::kJtag) {
+    if ((fam == Family::Xilinx || fam == Family::Altera) && dev == Device::Jtag) {
         record.svf = conversion.isSvf ? 1 : 0;
-    } else if ((fam == family::kFlashEeprom && (dev == device::kSpi || dev == device::kI2c)) ||
-               fam == family::kFpgaConfig || fam == family::kTi) {
+    } else if ((fam == Family::FlashEeprom && (dev == Device::Spi || dev == Device::I2c)) ||
+               fam == Family::FpgaConfig || fam == Family::Ti) {
         verify();
-    } else if (fam == family::kSiliconLabs && dev == device::kC2) {
+    } else if (fam == Family::SiliconLabs && dev == Device::C2) {
         verify();
         if (o.protectData) {
             record.protect = 1;
             list += ",protect";
         }
-    } else if (fam == family::kSiliconLabs && dev == device::kJtag) {
+    } else if (fam == Family::SiliconLabs && dev == Device::Jtag) {
         verify();
         if (record.protect == 1) list += ",protect";  // set by the block builder from the locks
-    } else if (fam == family::kExar && dev == device::kI2c) {
+    } else if (fam == Family::Exar && dev == Device::I2c) {
         verify();
         if (o.loadToNvm) list += ",NVM";
     }
@@ -131,7 +131,7 @@ AddProjectResult buildProject(const AddProjectRequest& request, const AddProject
     };
     // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
     // build from, and the target step fails like any other.
-    if (*codes == targets::TargetCodes{family::kFlashEeprom, device::kI2c} &&
+    if (*codes == targets::TargetCodes{Family::FlashEeprom, Device::I2c} &&
         request.configFile.empty()) {
         sink.error("Please specify Target file name");
         return targetFailed(result::kTargetNoBlock);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "targets/target_codes.h"
+
 // Everything the add-project dialog (or the CLI) hands over to build one project: the two
 // selector positions, the texts, and every option pane's choices. Fields a pane does not show
 // keep their defaults and are not looked at.
@@ -58,6 +60,6 @@ struct AddProjectRequest {
 
 // The options a freshly built pane shows for a family/device pair; check boxes the pane does
 // not show are unticked.
-PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device);
+PaneOptions defaultPaneOptions(targets::Family family, targets::Device device);
 
 }  // namespace tobrine::projects

@@ -6,7 +6,7 @@ bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVer
                             bool simulate) {
     if (simulate || (firmwareVersion >> 4) >= 2) return true;
     // The device code is the one of the chosen family's own entry, not of another family's.
-    return codes.family == targets::family::kXilinx && codes.device == targets::device::kJtag;
+    return codes.family == targets::Family::Xilinx && codes.device == targets::Device::Jtag;
 }
 
 bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
@@ -22,10 +22,9 @@ std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int dev
     const auto families = targets::familiesInSelectorOrder();
     if (familyIndex < 0 || static_cast<std::size_t>(familyIndex) >= families.size())
         return std::nullopt;
-    const std::uint8_t family = families[static_cast<std::size_t>(familyIndex)];
-    if (family == targets::family::kMicrochip) return targets::TargetCodes{family, 0};
-    if (family == targets::family::kExar)
-        return targets::TargetCodes{family, targets::device::kI2c};
+    const targets::Family family = families[static_cast<std::size_t>(familyIndex)];
+    if (family == targets::Family::Microchip) return targets::TargetCodes{family, {}};
+    if (family == targets::Family::Exar) return targets::TargetCodes{family, targets::Device::I2c};
     const auto devices = targets::devicesOffered(family);
     if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices.size())
         return std::nullopt;

@@ -166,19 +166,17 @@ const ControlSpec& controlSpec(ControlId id) {
     return kControls[0];  // never reached: controlsCoverEveryId
 }
 
-PaneLayout paneLayout(std::uint8_t family, std::uint8_t device) {
-    namespace d = targets::device;
+PaneLayout paneLayout(targets::Family family, targets::Device device) {
     using F = targets::Family;
-    const auto known = targets::familyOf(family);
-    if (!known) return {};
-    switch (*known) {
+    using D = targets::Device;
+    switch (family) {
         case F::Xilinx:
         case F::Altera:
-            if (device == d::kJtag) return {kDataFile};
+            if (device == D::Jtag) return {kDataFile};
             break;
         case F::FlashEeprom:
-            if (device == d::kSpi) return {kFlashSpi};
-            if (device == d::kI2c) return {kFlashI2c};
+            if (device == D::Spi) return {kFlashSpi};
+            if (device == D::I2c) return {kFlashI2c};
             break;
         case F::Microchip:
             return {kMicrochip};
@@ -187,14 +185,14 @@ PaneLayout paneLayout(std::uint8_t family, std::uint8_t device) {
             if (targets::isAt17Device(device)) return {kAt17, false};
             break;
         case F::SiliconLabs:
-            if (device == d::kC2) return {kSiliconLabsC2};
-            if (device == d::kJtag) return {kSiliconLabsJtag};
+            if (device == D::C2) return {kSiliconLabsC2};
+            if (device == D::Jtag) return {kSiliconLabsJtag};
             break;
         case F::Exar:
-            if (device == d::kI2c) return {kExar};
+            if (device == D::I2c) return {kExar};
             break;
         case F::Ti:
-            if (device == d::kSpyBiWire) return {kTi};
+            if (device == D::SpyBiWire) return {kTi};
             break;
     }
     return {};

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "targets/target_codes.h"
+
 // The add-project option panes as data: which controls each family/device pane holds, their
 // labels, limits and defaults, when a row is visible, and what a successful Add resets. The
 // dialog builds its widgets from this; the CLI takes its option defaults from it.
@@ -75,7 +77,7 @@ struct PaneLayout {
 };
 
 // The pane for a family/device pair; an empty layout for pairs that have none.
-PaneLayout paneLayout(std::uint8_t family, std::uint8_t device);
+PaneLayout paneLayout(targets::Family family, targets::Device device);
 
 // The FLASH SPI device combo's entry that asks for a configuration file.
 inline constexpr int kSpiCustomEntry = 12;

@@ -9,15 +9,15 @@ namespace tobrine::projects {
 
 namespace {
 
-namespace family = targets::family;
-namespace device = targets::device;
+using targets::Device;
+using targets::Family;
 
 std::vector<std::string> toStrings(std::span<const std::string_view> items) {
     return {items.begin(), items.end()};
 }
 
 bool isSpiPane(targets::TargetCodes codes) {
-    return codes == targets::TargetCodes{family::kFlashEeprom, device::kSpi};
+    return codes == targets::TargetCodes{Family::FlashEeprom, Device::Spi};
 }
 
 // Which PaneOptions field each control fills.
@@ -61,14 +61,14 @@ void mark(std::vector<ControlId>& list, ControlId id) {
 
 std::vector<std::string> familyItems() {
     std::vector<std::string> items;
-    for (const std::uint8_t code : targets::familiesInSelectorOrder())
+    for (const Family code : targets::familiesInSelectorOrder())
         items.emplace_back(targets::familyLabel(code));
     return items;
 }
 
-std::vector<std::string> interfaceItems(std::uint8_t familyCode) {
+std::vector<std::string> interfaceItems(targets::Family familyCode) {
     std::vector<std::string> items;
-    for (const std::uint8_t code : targets::devicesOffered(familyCode))
+    for (const Device code : targets::devicesOffered(familyCode))
         items.emplace_back(targets::deviceLabel(code));
     return items;
 }
@@ -305,7 +305,7 @@ PaneOptions PaneModel::options() const {
         if (has(id)) o.*field = text(id);
     // The one device combo serves the SPI flash and the EXAR parts.
     if (has(ControlId::Device))
-        (codes_.family == family::kExar ? o.exarPart : o.spiPart) = index(ControlId::Device);
+        (codes_.family == Family::Exar ? o.exarPart : o.spiPart) = index(ControlId::Device);
     return o;
 }
 

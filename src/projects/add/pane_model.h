@@ -117,7 +117,7 @@ bool* checkBoxField(PaneOptions& options, ControlId id);
 // The items of the two selectors above the pane: the families in selector order and the
 // devices (interfaces) a family offers; empty for the Microchip family.
 std::vector<std::string> familyItems();
-std::vector<std::string> interfaceItems(std::uint8_t family);
+std::vector<std::string> interfaceItems(targets::Family family);
 
 // The fixed and table-filled items of a pane combo for a target (chip family, device ID of a
 // chip family, device, voltage, chip enable, device select).

@@ -5,13 +5,13 @@
 
 namespace tobrine::projects {
 
-PaneOptions defaultPaneOptions(std::uint8_t family, std::uint8_t device) {
+PaneOptions defaultPaneOptions(targets::Family family, targets::Device device) {
     PaneModel pane;
     pane.create({family, device});
     return pane.options();
 }
 
-void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& request) {
+void resetAfterAdd(targets::Family family, targets::Device device, AddProjectRequest& request) {
     const PaneLayout pane = paneLayout(family, device);
     request.description.clear();
     request.configFile.clear();

@@ -9,6 +9,6 @@ namespace tobrine::projects {
 // What a successful Add leaves for the next project: description and configuration file
 // cleared, the data file cleared (the AT17 pane keeps it), and the check boxes the pane resets
 // set back to their defaults; every other choice stays.
-void resetAfterAdd(std::uint8_t family, std::uint8_t device, AddProjectRequest& request);
+void resetAfterAdd(targets::Family family, targets::Device device, AddProjectRequest& request);
 
 }  // namespace tobrine::projects

@@ -31,7 +31,7 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     // -1 (no limit) has the same bits as the check's "no limit".
     conversion.check.maxDataSize = static_cast<std::uint32_t>(record.dataSizeLimit);
     conversion.check.exarNonVolatile = request.options.loadToNvm;
-    if (record.codes.family == targets::family::kTi) loadTiRanges(targetBlock, conversion.check);
+    if (record.codes.family == targets::Family::Ti) loadTiRanges(targetBlock, conversion.check);
     conversion.verbosity = environment.verbose;
     conversion.debug = environment.debug;
     conversion.svf = environment.svfTranslator ? environment.svfTranslator : svf::svfByteCode;
@@ -42,7 +42,7 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     ProjectConversion out;
     out.status = converted.status;
     if (!result::succeeded(converted.status)) return out;
-    if (record.codes.family == targets::family::kTi) storeTiRanges(converted.check, targetBlock);
+    if (record.codes.family == targets::Family::Ti) storeTiRanges(converted.check, targetBlock);
     out.image = std::move(converted.data);
     out.dataFileName = std::move(converted.fileName);
     out.isSvf = converted.type == convert::FileType::Svf;

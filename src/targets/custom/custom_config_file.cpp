@@ -121,7 +121,7 @@ bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::
                         std::string* error) {
     std::vector<std::uint8_t> bytes(block.begin(), block.end());
     if (bytes.size() == kI2cBlockSize) {
-        const TargetCodes codes{family::kFlashEeprom, device::kI2c};
+        const TargetCodes codes{Family::FlashEeprom, Device::I2c};
         writeTargetBlockHeader(bytes, kI2cBlockVersion, kI2cBlockSize, codes);
         writeTargetBlockHeader(std::span(bytes).subspan(kI2cParamOffset),
                                i2c_parameter_block::kVersion, i2c_parameter_block::kSize, codes);
@@ -134,7 +134,7 @@ bool writeSpiConfigFile(const std::filesystem::path& path, std::span<const std::
     std::vector<std::uint8_t> bytes(block.begin(), block.end());
     if (bytes.size() == spi_flash_block::kSize)
         writeTargetBlockHeader(bytes, spi_flash_block::kVersion, spi_flash_block::kSize,
-                               {family::kFlashEeprom, device::kSpi});
+                               {Family::FlashEeprom, Device::Spi});
     return writeConfig(path, std::move(bytes), spi_flash_block::kSize, error);
 }
 

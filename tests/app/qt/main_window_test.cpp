@@ -32,6 +32,9 @@
 #include "targets/target_codes.h"
 #include "window_driver.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::app::qt {
 namespace {
 
@@ -92,8 +95,9 @@ class MainWindowSession : public ::testing::Test {
     // An I2C EEPROM of 8 KByte described by a configuration file.
     void writeEepromConfig(const fs::path& to) {
         Bytes eeprom(132);
-        targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
-        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+        targets::writeTargetBlockHeader(eeprom, 3, 132, {Family::FlashEeprom, Device::I2c});
+        targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96,
+                                        {Family::FlashEeprom, Device::I2c});
         common::putLe32(&eeprom[52], 0x2000);
         write(to, eeprom);
     }
@@ -135,7 +139,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     // 1: an MSP430 program over Spy-Bi-Wire.
     fs::copy_file(fixture("msp430.a43"), path("msp430.a43"));
     ASSERT_TRUE(ui_.type(window_->description(), "controller firmware"));
-    ASSERT_TRUE(ui_.selectTarget(targets::family::kTi, targets::device::kSpyBiWire));
+    ASSERT_TRUE(ui_.selectTarget(targets::Family::Ti, targets::Device::SpyBiWire));
     EXPECT_TRUE(pane()->has(ControlId::MainMemory));
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::ChipFamily, 5));
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::DeviceId, 2));
@@ -151,7 +155,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     // 2: a built-in SPI flash part.
     write(path("spi.bin"), Bytes(70000, 0xA5));
     ASSERT_TRUE(ui_.type(window_->description(), "board configuration flash"));
-    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kSpi));
+    ASSERT_TRUE(ui_.selectTarget(targets::Family::FlashEeprom, targets::Device::Spi));
     EXPECT_FALSE(pane()->widget(ControlId::ConfigFile)->isVisibleTo(window_));
     ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("spi.bin").string()));
@@ -160,7 +164,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
 
     // 3: an EXAR controller written into its one-time memory, confirmed.
     fs::copy_file(fixture("exar_nvm.hex"), path("exar_nvm.hex"));
-    ASSERT_TRUE(ui_.selectTarget(targets::family::kExar, 0));
+    ASSERT_TRUE(ui_.selectTarget(targets::Family::Exar));
     ASSERT_TRUE(ui_.choosePaneEntry(ControlId::Device, 2));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("exar_nvm.hex").string()));
     ASSERT_TRUE(ui_.clickPane(ControlId::LoadToNvm));
@@ -178,7 +182,7 @@ TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     writeEepromConfig(path("eeprom.pcfg"));
     write(path("eeprom.bin"), Bytes(1000, 0x33));
     ASSERT_TRUE(ui_.type(window_->description(), "board EEPROM"));
-    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kI2c));
+    ASSERT_TRUE(ui_.selectTarget(targets::Family::FlashEeprom, targets::Device::I2c));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("eeprom.bin").string()));
     answers_.expect(Answer::chooseFile(qs(path("eeprom.pcfg").string())));
     ASSERT_TRUE(ui_.clickPane(ControlId::ConfigFileBrowse));
@@ -323,7 +327,7 @@ TEST_F(MainWindowSession, EscDuringAnUpdateStopsItDisconnectsAndClosesTheWindow)
     startEmu({"--baud", "500000"});
     ASSERT_NO_FATAL_FAILURE(connectWindow());
     write(path("image.bin"), Bytes(512 * 1024, 0x5A));
-    ASSERT_TRUE(ui_.selectTarget(targets::family::kFlashEeprom, targets::device::kSpi));
+    ASSERT_TRUE(ui_.selectTarget(targets::Family::FlashEeprom, targets::Device::Spi));
     ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("image.bin").string()));
     click(Control::Add);

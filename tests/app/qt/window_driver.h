@@ -243,9 +243,10 @@ class WindowHarness {
         emit window->portList()->activated(entry);
         return true;
     }
-    bool selectTarget(std::uint8_t family, std::uint8_t device) {
+    bool selectTarget(targets::Family family, targets::Device device = {}) {
         if (!choose(window->familyList(), qs(targets::familyLabel(family)))) return false;
-        return device == 0 || choose(window->interfaceList(), qs(targets::deviceLabel(device)));
+        return device == targets::Device{} ||
+               choose(window->interfaceList(), qs(targets::deviceLabel(device)));
     }
     bool choosePaneEntry(ControlId id, int index) {
         auto* combo = qobject_cast<QComboBox*>(pane()->widget(id));

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using namespace tobrine;
 using namespace tobrine::app::qt;
 using app::qt::testing::Answer;
-namespace family = targets::family;
-namespace device = targets::device;
+using targets::Device;
+using targets::Family;
 
 bool save(QWidget* widget, const fs::path& to) {
     QApplication::processEvents();
@@ -66,27 +66,31 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
     common::writeFileAtomically(work / "eeprom.bin", std::vector<std::uint8_t>(4000, 0x33));
     struct Step {
         const char* description;
-        std::uint8_t family, device;
+        Family family;
+        Device device;
         std::function<void()> pane;
         fs::path data;
     };
     const fs::path data = fs::path(TOBRINE_TEST_DATA_DIR) / "custom";
     const Step steps[] = {
-        {"board configuration flash", family::kFlashEeprom, device::kSpi,
+        {"board configuration flash", Family::FlashEeprom, Device::Spi,
          [&] { ui.choosePaneText(ControlId::Device, QStringLiteral("M25P16")); },
          demo / "spi_image.bin"},
-        {"controller firmware", family::kTi, device::kSpyBiWire,
+        {"controller firmware", Family::Ti, Device::SpyBiWire,
          [&] {
              ui.choosePaneEntry(ControlId::ChipFamily, 5);
              ui.choosePaneEntry(ControlId::DeviceId, 2);
          },
          demo / "blink.a43"},
-        {"board EEPROM", family::kFlashEeprom, device::kI2c,
+        {"board EEPROM", Family::FlashEeprom, Device::I2c,
          [&] { ui.typePane(ControlId::ConfigFile, (work / "eeprom.pcfg").string()); },
          work / "eeprom.bin"},
-        {"power controller", family::kExar, 0, [&] { ui.choosePaneEntry(ControlId::Device, 1); },
+        {"power controller",
+         Family::Exar,
+         {},
+         [&] { ui.choosePaneEntry(ControlId::Device, 1); },
          data / "data.hex"},
-        {"JTAG chain check", family::kAltera, device::kJtag, [] {}, demo / "idcode.svf"},
+        {"JTAG chain check", Family::Altera, Device::Jtag, [] {}, demo / "idcode.svf"},
     };
     for (const Step& step : steps) {
         ui.type(ui.window->description(), step.description);
@@ -98,23 +102,24 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
     ui.runOperation(Control::Update);
     // Leave the next project half described, as a user would.
     ui.type(ui.window->description(), "sensor MCU");
-    ui.selectTarget(family::kSiliconLabs, device::kC2);
+    ui.selectTarget(Family::SiliconLabs, Device::C2);
     save(ui.window.get(), out / "connected.png");
 
     auto* configuration =
         ui.window->findChild<QGroupBox*>(QStringLiteral("option_pane"))->parentWidget();
     const struct {
         const char* file;
-        std::uint8_t family, device;
+        Family family;
+        Device device;
     } panes[] = {
-        {"pane_ti.png", family::kTi, device::kSpyBiWire},
-        {"pane_silabs_jtag.png", family::kSiliconLabs, device::kJtag},
-        {"pane_microchip.png", family::kMicrochip, 0},
-        {"pane_flash_spi.png", family::kFlashEeprom, device::kSpi},
+        {"pane_ti.png", Family::Ti, Device::SpyBiWire},
+        {"pane_silabs_jtag.png", Family::SiliconLabs, Device::Jtag},
+        {"pane_microchip.png", Family::Microchip, {}},
+        {"pane_flash_spi.png", Family::FlashEeprom, Device::Spi},
     };
     for (const auto& pane : panes) {
         ui.selectTarget(pane.family, pane.device);
-        if (pane.family == family::kFlashEeprom) ui.choosePaneEntry(ControlId::Device, 12);
+        if (pane.family == Family::FlashEeprom) ui.choosePaneEntry(ControlId::Device, 12);
         save(configuration, out / pane.file);
     }
 

@@ -11,6 +11,9 @@
 #include "link/worker.h"
 #include "projects/project_list.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace {
 
 using namespace tobrine;
@@ -18,7 +21,7 @@ using namespace tobrine;
 projects::ProjectRecord record(std::uint16_t number, std::size_t length, const char* text) {
     projects::ProjectRecord r;
     r.number = number;
-    r.codes = {2, 1};
+    r.codes = {Family::FlashEeprom, Device::Jtag};
     r.description.set(text);
     r.fileListText.set("data.bin");
     r.dataFileName.set("data.bin");

@@ -12,6 +12,9 @@
 #include "common/settings_store.h"
 #include "config_file_bytes.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -98,14 +101,24 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
     const std::string hex = (kFixtures / "data.hex").string();
     const std::string svf = (kFixtures / "data.svf").string();
     std::vector<AddCase> cases = {
-        {"XSVF over JTAG", 0, 0, "data.xsvf", "", none, {1, 1}, 0, "data.xsvf", 10, 0},
+        {"XSVF over JTAG",
+         0,
+         0,
+         "data.xsvf",
+         "",
+         none,
+         {Family::Xilinx, Device::Jtag},
+         0,
+         "data.xsvf",
+         10,
+         0},
         {"I2C from a file",
          1,
          0,
          "data.bin",
          "eeprom.pcfg",
          none,
-         {2, 3},
+         {Family::FlashEeprom, Device::I2c},
          132,
          "data.bin,eeprom.pcfg,verify",
          26},
@@ -115,7 +128,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          "data.bin",
          "",
          [](PaneOptions& o) { o.spiPart = 3; },
-         {2, 2},
+         {Family::FlashEeprom, Device::Spi},
          98,
          "data.bin,Built-in Config,verify",
          26},
@@ -125,7 +138,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          "data.bin",
          "flash.pcfg",
          [](PaneOptions& o) { o.spiPart = kSpiCustomEntry; },
-         {2, 2},
+         {Family::FlashEeprom, Device::Spi},
          98,
          "data.bin,flash.pcfg,verify",
          26},
@@ -135,7 +148,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          "data.bin",
          "",
          [](PaneOptions& o) { o.spiPart = kSpiCustomEntry; },
-         {2, 2},
+         {Family::FlashEeprom, Device::Spi},
          98,
          "data.bin,Built-in Config,verify",
          26},
@@ -145,34 +158,78 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          kMicrochipHex,
          "",
          [](PaneOptions& o) { o.chipFamily = 0, o.deviceId = 22, o.voltage = 1; },
-         {3, 0},
+         {Family::Microchip, Device{}},
          41,
          "xc16_dspic30f6012a_,",
          0,
          0},
-        {"Silicon Labs JTAG", 4, 0, hex, "", none, {5, 1}, 76, "data.hex,,verify", 32},
+        {"Silicon Labs JTAG",
+         4,
+         0,
+         hex,
+         "",
+         none,
+         {Family::SiliconLabs, Device::Jtag},
+         76,
+         "data.hex,,verify",
+         32},
         {"Silicon Labs JTAG locked",
          4,
          0,
          hex,
          "",
          [](PaneOptions& o) { o.readLock = "7F"; },
-         {5, 1},
+         {Family::SiliconLabs, Device::Jtag},
          76,
          "data.hex,,verify,protect",
          32,
          1,
          1},
-        {"Silicon Labs C2", 4, 1, hex, "", none, {5, 21}, 93, "data.hex,,verify,protect", 32, 1, 1},
-        {"SVF over JTAG", 0, 0, svf, "", none, {1, 1}, 0, "data.svf", 0, 0, 0, 1},
-        {"Altera SVF", 5, 0, svf, "", none, {6, 1}, 0, "data.svf", 0, 0, 0, 1},
+        {"Silicon Labs C2",
+         4,
+         1,
+         hex,
+         "",
+         none,
+         {Family::SiliconLabs, Device::C2},
+         93,
+         "data.hex,,verify,protect",
+         32,
+         1,
+         1},
+        {"SVF over JTAG",
+         0,
+         0,
+         svf,
+         "",
+         none,
+         {Family::Xilinx, Device::Jtag},
+         0,
+         "data.svf",
+         0,
+         0,
+         0,
+         1},
+        {"Altera SVF",
+         5,
+         0,
+         svf,
+         "",
+         none,
+         {Family::Altera, Device::Jtag},
+         0,
+         "data.svf",
+         0,
+         0,
+         0,
+         1},
         {"EXAR",
          6,
          0,
          hex,
          "",
          [](PaneOptions& o) { o.exarPart = 1; },
-         {7, 3},
+         {Family::Exar, Device::I2c},
          135,
          "data.hex,Built-in Config,verify",
          32},
@@ -182,7 +239,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          (kFixtures / "exar_nvm.hex").string(),
          "",
          [](PaneOptions& o) { o.exarPart = 2, o.loadToNvm = true; },
-         {7, 3},
+         {Family::Exar, Device::I2c},
          135,
          "exar_nvm.hex,Built-in Config,verify,NVM",
          32},
@@ -192,23 +249,17 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
          (kFixtures / "msp430.a43").string(),
          "",
          [](PaneOptions& o) { o.chipFamily = 5, o.deviceId = 2; },
-         {8, 22},
+         {Family::Ti, Device::SpyBiWire},
          98,
          "msp430.a43,Built-in Config,verify",
          32},
     };
     for (int i = 0; i < 16; ++i) {  // every configuration memory: EPCS1-128, then AT17
         const bool epcs = i < 5;
-        cases.push_back({"configuration memory " + std::to_string(5 + i),
-                         3,
-                         i,
-                         epcs ? "data.rpd" : "data.bin",
-                         "",
-                         none,
-                         {4, static_cast<std::uint8_t>(5 + i)},
-                         epcs ? 0u : 101u,
-                         epcs ? "data.rpd,verify" : "data.bin,,verify",
-                         epcs ? 104u : 26u});
+        cases.push_back(
+            {"configuration memory " + std::to_string(5 + i), 3, i, epcs ? "data.rpd" : "data.bin",
+             "", none, TargetCodes::fromBytes(4, static_cast<std::uint8_t>(5 + i)),
+             epcs ? 0u : 101u, epcs ? "data.rpd,verify" : "data.bin,,verify", epcs ? 104u : 26u});
     }
 
     for (const AddCase& c : cases) {
@@ -248,11 +299,13 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
         EXPECT_EQ(r.targetBlock.size(), c.blockLength);
         EXPECT_EQ(r.targetBlockEnd, r.targetBlockOffset + c.blockLength);
         EXPECT_EQ(r.size, 256 + r.dataLength + c.blockLength);
-        if (c.blockLength != 0 && c.codes != TargetCodes{5, 1}) {  // the JTAG block has no head
+        if (c.blockLength != 0 &&
+            c.codes !=
+                TargetCodes{Family::SiliconLabs, Device::Jtag}) {  // the JTAG block has no head
             EXPECT_EQ(common::getLe16(&r.targetBlock[2]), 0x9013);
             EXPECT_EQ(common::getLe16(&r.targetBlock[4]), c.blockLength);
-            EXPECT_EQ(r.targetBlock[6], c.codes.family);
-            EXPECT_EQ(r.targetBlock[7], c.codes.device);
+            EXPECT_EQ(r.targetBlock[6], targets::code(c.codes.family));
+            EXPECT_EQ(r.targetBlock[7], targets::code(c.codes.device));
         }
     }
 }

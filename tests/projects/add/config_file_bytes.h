@@ -15,14 +15,14 @@ inline std::vector<std::uint8_t> blockWithHead(std::uint16_t version, std::size_
     common::putLe16(&b[0], version);
     common::putLe16(&b[2], 0x9013);
     common::putLe16(&b[4], static_cast<std::uint16_t>(size));
-    b[6] = codes.family;
-    b[7] = codes.device;
+    b[6] = targets::code(codes.family);
+    b[7] = targets::code(codes.device);
     return b;
 }
 
 // An I2C EEPROM of memorySize bytes.
 inline std::vector<std::uint8_t> i2cConfigFile(std::uint32_t memorySize = 0x2000) {
-    auto eeprom = blockWithHead(3, 132, {2, 3});
+    auto eeprom = blockWithHead(3, 132, {targets::Family::FlashEeprom, targets::Device::I2c});
     common::putLe16(&eeprom[36], 3);
     common::putLe16(&eeprom[38], 0x9013);
     common::putLe16(&eeprom[40], 96);
@@ -34,7 +34,7 @@ inline std::vector<std::uint8_t> i2cConfigFile(std::uint32_t memorySize = 0x2000
 
 // An SPI flash named "X".
 inline std::vector<std::uint8_t> spiConfigFile() {
-    auto flash = blockWithHead(1, 98, {2, 2});
+    auto flash = blockWithHead(1, 98, {targets::Family::FlashEeprom, targets::Device::Spi});
     flash[16] = 'X';
     flash[40] = 3;
     return flash;

@@ -9,6 +9,9 @@
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -37,7 +40,8 @@ TEST(PaneLayout, EveryControlIdHasItsOwnSpec) {
 
 TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
     struct Case {
-        std::uint8_t family, device;
+        targets::Family family;
+        targets::Device device;
         std::vector<C> controls;
         PaneOptions defaults;  // only the check boxes are compared
     };
@@ -47,29 +51,33 @@ TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
         return o;
     };
     const Case cases[] = {
-        {1, 1, {C::DataFile, C::DataFileBrowse}, options(false, false, false, false)},
-        {2,
-         3,
+        {Family::Xilinx,
+         Device::Jtag,
+         {C::DataFile, C::DataFileBrowse},
+         options(false, false, false, false)},
+        {Family::FlashEeprom,
+         Device::I2c,
          {C::DataFile, C::DataFileBrowse, C::ConfigFile, C::ConfigFileBrowse, C::VerifyData},
          options(true, false, false, false)},
-        {5,
-         21,
+        {Family::SiliconLabs,
+         Device::C2,
          {C::ChipFamily, C::DeviceId, C::DataFile, C::DataFileBrowse, C::VerifyData,
           C::ProtectData},
          options(true, true, false, false)},
-        {5,
-         1,
+        {Family::SiliconLabs,
+         Device::Jtag,
          {C::ChipFamily, C::DeviceId, C::DataFile, C::DataFileBrowse, C::VerifyData, C::BlankCheck,
           C::ReadLock, C::WriteEraseLock, C::ClockInteger, C::ClockDecimal, C::Scale},
          options(true, false, true, false)},
-        {7,
-         3,
+        {Family::Exar,
+         Device::I2c,
          {C::Device, C::SlaveAddress, C::ChipEnable, C::DataFile, C::DataFileBrowse, C::VerifyData,
           C::LoadToNvm},
          options(true, false, false, false)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.family) << "/" << int(c.device));
+        SCOPED_TRACE(testing::Message()
+                     << int{targets::code(c.family)} << "/" << int{targets::code(c.device)});
         EXPECT_EQ(ids(paneLayout(c.family, c.device)), c.controls);
         const PaneOptions d = defaultPaneOptions(c.family, c.device);
         EXPECT_EQ(d.verifyData, c.defaults.verifyData);
@@ -77,19 +85,19 @@ TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
         EXPECT_EQ(d.blankCheck, c.defaults.blankCheck);
         EXPECT_EQ(d.loadToNvm, c.defaults.loadToNvm);
     }
-    const PaneOptions ti = defaultPaneOptions(8, 22);
+    const PaneOptions ti = defaultPaneOptions(Family::Ti, Device::SpyBiWire);
     EXPECT_TRUE(ti.mainMemory && ti.verifyData);
     EXPECT_FALSE(ti.infoMemory || ti.protectedMemory || ti.bslMemory || ti.blankCheck);
-    EXPECT_TRUE(paneLayout(2, 1).entries.empty());
+    EXPECT_TRUE(paneLayout(Family::FlashEeprom, Device::Jtag).entries.empty());
 }
 
 TEST(PaneLayout, RowsThatComeAndGo) {
-    for (const PaneEntry& e : paneLayout(2, 2).entries)
+    for (const PaneEntry& e : paneLayout(Family::FlashEeprom, Device::Spi).entries)
         if (e.id == C::ConfigFile) {
             EXPECT_EQ(e.visibility, Visibility::WhileSpiCustomEntry);
             EXPECT_EQ(e.label, "SPI Cfg File:");
         }
-    for (const PaneEntry& e : paneLayout(3, 0).entries)
+    for (const PaneEntry& e : paneLayout(Family::Microchip, Device{}).entries)
         EXPECT_EQ(e.visibility,
                   e.id == C::Voltage ? Visibility::WhileChipFamilyZero : Visibility::Always);
 }
@@ -102,7 +110,7 @@ TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
     exar.options.verifyData = false;
     exar.options.loadToNvm = true;
     exar.options.exarPart = 3;
-    resetAfterAdd(7, 3, exar);
+    resetAfterAdd(Family::Exar, Device::I2c, exar);
     EXPECT_TRUE(exar.description.empty() && exar.dataFile.empty() && exar.configFile.empty());
     EXPECT_TRUE(exar.options.verifyData);
     EXPECT_FALSE(exar.options.loadToNvm);
@@ -111,36 +119,37 @@ TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
     AddProjectRequest at17;
     at17.dataFile = "f.bin";
     at17.options.verifyData = false;
-    resetAfterAdd(4, 12, at17);
+    resetAfterAdd(Family::FpgaConfig, Device::At17Lv256, at17);
     EXPECT_EQ(at17.dataFile, "f.bin");
     EXPECT_FALSE(at17.options.verifyData);  // the AT17 pane keeps its boxes
 
     AddProjectRequest jtag;
     jtag.dataFile = "f.hex";
     jtag.options.verifyData = false;
-    resetAfterAdd(5, 1, jtag);
+    resetAfterAdd(Family::SiliconLabs, Device::Jtag, jtag);
     EXPECT_TRUE(jtag.dataFile.empty());
     EXPECT_FALSE(jtag.options.verifyData);
 }
 
 TEST(FirmwareSupport, OldFirmwareOnlyTakesFpgaJtag) {
     common::RecordingSink sink;
-    EXPECT_TRUE(checkFirmwareSupport({1, 1}, 0x16, false, sink));
-    EXPECT_TRUE(checkFirmwareSupport({2, 3}, 0x20, false, sink));
-    EXPECT_TRUE(checkFirmwareSupport({2, 3}, 0xFF, true, sink));
+    EXPECT_TRUE(checkFirmwareSupport({Family::Xilinx, Device::Jtag}, 0x16, false, sink));
+    EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0x20, false, sink));
+    EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0xFF, true, sink));
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_FALSE(checkFirmwareSupport({6, 1}, 0x1F, false, sink));
+    EXPECT_FALSE(checkFirmwareSupport({Family::Altera, Device::Jtag}, 0x1F, false, sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{
                                 "Current Tobrine firmware doesn't support this Target Device!\n"
                                 "Please contact TARVELON Corp. for more information!"});
 }
 
 TEST(SelectedTargetCodes, FromSelectorPositions) {
-    EXPECT_EQ(selectedTargetCodes(1, 0), (targets::TargetCodes{2, 3}));
-    EXPECT_EQ(selectedTargetCodes(1, 1), (targets::TargetCodes{2, 2}));
-    EXPECT_EQ(selectedTargetCodes(2, 5), (targets::TargetCodes{3, 0}));
-    EXPECT_EQ(selectedTargetCodes(6, 0), (targets::TargetCodes{7, 3}));
-    EXPECT_EQ(selectedTargetCodes(3, 15), (targets::TargetCodes{4, 20}));
+    EXPECT_EQ(selectedTargetCodes(1, 0), (targets::TargetCodes{Family::FlashEeprom, Device::I2c}));
+    EXPECT_EQ(selectedTargetCodes(1, 1), (targets::TargetCodes{Family::FlashEeprom, Device::Spi}));
+    EXPECT_EQ(selectedTargetCodes(2, 5), (targets::TargetCodes{Family::Microchip, Device{}}));
+    EXPECT_EQ(selectedTargetCodes(6, 0), (targets::TargetCodes{Family::Exar, Device::I2c}));
+    EXPECT_EQ(selectedTargetCodes(3, 15),
+              (targets::TargetCodes{Family::FpgaConfig, Device::At17F32}));
     EXPECT_EQ(selectedTargetCodes(1, 2), std::nullopt);
     EXPECT_EQ(selectedTargetCodes(8, 0), std::nullopt);
     EXPECT_EQ(selectedTargetCodes(-1, 0), std::nullopt);

@@ -6,6 +6,9 @@
 
 #include "targets/selector_lists.h"
 
+using tobrine::targets::Device;
+using tobrine::targets::Family;
+
 namespace tobrine::projects {
 namespace {
 
@@ -20,7 +23,7 @@ std::vector<C> visibleIds(const PaneModel& pane) {
 
 TEST(PaneModel, CombosHoldTheirItems) {
     PaneModel spi;
-    spi.create({2, 2});
+    spi.create({Family::FlashEeprom, Device::Spi});
     const auto devices = spi.items(C::Device);
     ASSERT_EQ(devices.size(), 13u);
     EXPECT_EQ(devices[0], "<Select device>");
@@ -28,28 +31,29 @@ TEST(PaneModel, CombosHoldTheirItems) {
     EXPECT_EQ(spi.index(C::Device), 0);
 
     PaneModel microchip;
-    microchip.create({3, 0});
+    microchip.create({Family::Microchip, Device{}});
     EXPECT_EQ(microchip.items(C::ChipFamily),
               (std::vector<std::string>{"dsPIC30", "dsPIC33", "PIC24"}));
     EXPECT_EQ(microchip.items(C::Voltage), (std::vector<std::string>{"5.0V", "3.3V"}));
     EXPECT_EQ(microchip.items(C::DeviceId).front(),
-              targets::deviceGroupsFor({3, 0})[0].parts[0].name);
+              targets::deviceGroupsFor({Family::Microchip, Device{}})[0].parts[0].name);
 
     PaneModel exar;
-    exar.create({7, 3});
+    exar.create({Family::Exar, Device::I2c});
     EXPECT_EQ(exar.items(C::ChipEnable),
               (std::vector<std::string>{"N/A", "CE1", "CE2", "CE3", "CE4", "CE5"}));
-    EXPECT_EQ(exar.items(C::Device).size(), targets::deviceSelectorFor({7, 3}).size());
+    EXPECT_EQ(exar.items(C::Device).size(),
+              targets::deviceSelectorFor({Family::Exar, Device::I2c}).size());
 
     PaneModel at17;
-    at17.create({4, 12});
+    at17.create({Family::FpgaConfig, Device::At17Lv256});
     EXPECT_EQ(at17.items(C::DeviceSelect), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(at17.index(C::DeviceSelect), 0);
 }
 
 TEST(PaneModel, RowsFollowTheirCombos) {
     PaneModel spi;
-    spi.create({2, 2});
+    spi.create({Family::FlashEeprom, Device::Spi});
     EXPECT_FALSE(spi.visible(C::ConfigFile));
     PaneUpdate u = spi.setIndex(C::Device, kSpiCustomEntry);
     EXPECT_EQ(u.visibilityChanged, (std::vector<C>{C::ConfigFile, C::ConfigFileBrowse}));
@@ -64,7 +68,7 @@ TEST(PaneModel, RowsFollowTheirCombos) {
     EXPECT_EQ(spi.request(1, 0, "").options.spiPart, 3);
 
     PaneModel microchip;
-    microchip.create({3, 0});
+    microchip.create({Family::Microchip, Device{}});
     EXPECT_TRUE(microchip.visible(C::Voltage));
     microchip.setIndex(C::DeviceId, 4);
     u = microchip.setIndex(C::ChipFamily, 2);
@@ -78,7 +82,7 @@ TEST(PaneModel, RowsFollowTheirCombos) {
 
 TEST(PaneModel, ValuesKeepToTheirControls) {
     PaneModel jtag;
-    jtag.create({5, 1});
+    jtag.create({Family::SiliconLabs, Device::Jtag});
     jtag.setText(C::ReadLock, "A5B");  // cut to its two characters
     EXPECT_EQ(jtag.text(C::ReadLock), "A5");
     EXPECT_TRUE(jtag.setIndex(C::DeviceId, 999).empty());      // outside the list: ignored
@@ -107,20 +111,24 @@ TEST(PaneModel, ResetAfterAddOnEveryPane) {
         std::vector<C> boxesKept;   // boxes that keep the user's choice
     };
     const Case cases[] = {
-        {{1, 1}, false, {}, {}},
-        {{2, 2}, false, {C::VerifyData}, {}},
-        {{2, 3}, false, {C::VerifyData}, {}},
-        {{3, 0}, false, {}, {}},
-        {{4, 5}, false, {C::VerifyData}, {}},
-        {{4, 12}, true, {}, {C::VerifyData, C::BitSwapping}},
-        {{5, 21}, false, {C::VerifyData}, {C::ProtectData}},
-        {{5, 1}, false, {}, {C::VerifyData, C::BlankCheck}},
-        {{6, 1}, false, {}, {}},
-        {{7, 3}, false, {C::VerifyData, C::LoadToNvm}, {}},
-        {{8, 22}, false, {}, {C::VerifyData, C::MainMemory, C::InfoMemory, C::BlankCheck}},
+        {{Family::Xilinx, Device::Jtag}, false, {}, {}},
+        {{Family::FlashEeprom, Device::Spi}, false, {C::VerifyData}, {}},
+        {{Family::FlashEeprom, Device::I2c}, false, {C::VerifyData}, {}},
+        {{Family::Microchip, Device{}}, false, {}, {}},
+        {{Family::FpgaConfig, Device::Epcs1}, false, {C::VerifyData}, {}},
+        {{Family::FpgaConfig, Device::At17Lv256}, true, {}, {C::VerifyData, C::BitSwapping}},
+        {{Family::SiliconLabs, Device::C2}, false, {C::VerifyData}, {C::ProtectData}},
+        {{Family::SiliconLabs, Device::Jtag}, false, {}, {C::VerifyData, C::BlankCheck}},
+        {{Family::Altera, Device::Jtag}, false, {}, {}},
+        {{Family::Exar, Device::I2c}, false, {C::VerifyData, C::LoadToNvm}, {}},
+        {{Family::Ti, Device::SpyBiWire},
+         false,
+         {},
+         {C::VerifyData, C::MainMemory, C::InfoMemory, C::BlankCheck}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int{c.codes.family} << "/" << int{c.codes.device});
+        SCOPED_TRACE(testing::Message() << int{targets::code(c.codes.family)} << "/"
+                                        << int{targets::code(c.codes.device)});
         PaneModel pane;
         pane.create(c.codes);
         const PaneModel fresh = pane;
@@ -146,8 +154,9 @@ TEST(PaneModel, SelectorItemsComeFromTheFamilyTable) {
     const auto families = familyItems();
     ASSERT_EQ(families.size(), 8u);
     EXPECT_EQ(families[1], "FLASH/EEPROM");
-    EXPECT_TRUE(interfaceItems(3).empty());
-    EXPECT_EQ(interfaceItems(2).size(), targets::devicesOffered(2).size());
+    EXPECT_TRUE(interfaceItems(Family::Microchip).empty());
+    EXPECT_EQ(interfaceItems(Family::FlashEeprom).size(),
+              targets::devicesOffered(Family::FlashEeprom).size());
 }
 
 }  // namespace

@@ -15,16 +15,16 @@ using common::putLe16;
 using common::putLe32;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr TargetCodes kI2c{2, 3};
-constexpr TargetCodes kSpi{2, 2};
+constexpr TargetCodes kI2c{Family::FlashEeprom, Device::I2c};
+constexpr TargetCodes kSpi{Family::FlashEeprom, Device::Spi};
 
 Bytes blockHead(std::uint16_t version, std::size_t size, TargetCodes codes) {
     Bytes b(size, 0);
     putLe16(&b[0], version);
     putLe16(&b[2], 0x9013);
     putLe16(&b[4], static_cast<std::uint16_t>(size));
-    b[6] = codes.family;
-    b[7] = codes.device;
+    b[6] = code(codes.family);
+    b[7] = code(codes.device);
     for (std::size_t i = 0; i < 6; ++i) b[16 + i] = static_cast<std::uint8_t>("24LC64"[i]);
     return b;
 }

@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 using common::kSpiTargetGroup;
 using common::SettingsStore;
 
-constexpr TargetCodes kSpi{2, 2};
+constexpr TargetCodes kSpi{Family::FlashEeprom, Device::Spi};
 
 class SpiTargetStore : public testing::TempDirTest {
   protected:
