@@ -4,14 +4,8 @@
 #
 # Usage: scripts/tidy.sh [build folder, default build]   (TOBRINE_TIDY_JOBS: parallel runs)
 #
-# Checks off until their sites are fixed (as found when the file was written):
-#   bugprone-branch-clone              src/cli/console_sink.cpp (two identical cases)
-#   bugprone-exception-escape          src/cli/main.cpp (main may throw)
-#   bugprone-misplaced-widening-cast   src/link/flash_operations.cpp (3 casts of u32 sums)
-#   performance-no-automatic-move      src/link/discovery.cpp
-#   readability-container-data-pointer src/link/firmware_update.cpp (&v[0], twice)
-#   readability-isolate-declaration    src/cli/main.cpp, src/link/discovery.cpp,
-#                                      src/convert/hex_fields.cpp
+# Check off until its site is fixed:
+#   bugprone-misplaced-widening-cast   src/link/flash_operations.cpp (a cast of a u32 sum)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -17,10 +17,7 @@ void ConsoleSink::show(const common::Message& message) {
             prefix = "warning: ";
             break;
         case common::MessageKind::Information:
-            prefix = "";
-            break;
         case common::MessageKind::Question:
-            prefix = "";
             break;
     }
     std::fprintf(output_, "%s%s\n", prefix, message.text.c_str());

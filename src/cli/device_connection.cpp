@@ -80,7 +80,9 @@ bool DeviceConnection::connect() {
     port.serialNumber = options_.serialNumber;
     port.usbLink = 1;
     dialog_.usePort(port);
+    reporter_.setPhase("connect");
     dialog_.onConnectButton();
+    reporter_.setPhase("");
     if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
     // A refused question was shown already; a failure left its code in the status line.
     if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());

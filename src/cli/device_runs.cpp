@@ -25,12 +25,14 @@ std::vector<DeviceRun> runOnDevices(const std::vector<DeviceTarget>& targets,
 }
 
 std::string resultTable(const std::vector<DeviceRun>& runs) {
-    std::size_t portWidth = 4, serialWidth = 13;
+    std::size_t portWidth = 4;
+    std::size_t serialWidth = 13;
     for (const auto& r : runs) {
         portWidth = std::max(portWidth, r.target.port.size());
         serialWidth = std::max(serialWidth, r.target.serialNumber.size());
     }
-    const auto w = static_cast<int>(portWidth), s = static_cast<int>(serialWidth);
+    const auto w = static_cast<int>(portWidth);
+    const auto s = static_cast<int>(serialWidth);
     std::string table =
         common::format("%-*s  %-*s  %-6s  %8s\n", w, "port", s, "serial number", "result", "time");
     for (const auto& r : runs) {

@@ -89,7 +89,8 @@ int runCommand(int argc, char** argv) {
 
     cli::DeviceOptions device;
     bool all = false;
-    std::filesystem::path file, output;
+    std::filesystem::path file;
+    std::filesystem::path output;
     cli::ConvertOptions convertOptions;
     cli::PackOptions packOptions;
     cli::ShowOptions showOptions;

@@ -14,7 +14,8 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
     const std::uint8_t lead = byte(0);
     if (lead < 0x80) return 1;
     std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;
+    std::uint8_t low = 0x80;
+    std::uint8_t high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {

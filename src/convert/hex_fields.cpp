@@ -47,7 +47,8 @@ bool readHexBytes(ByteStream& in, std::size_t count, std::uint8_t* out) {
         return true;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t high = 0, low = 0;
+        std::uint8_t high = 0;
+        std::uint8_t low = 0;
         if (!slowDigit(in, high) || !slowDigit(in, low)) return false;
         out[i] = static_cast<std::uint8_t>(high << 4 | low);
     }

@@ -230,7 +230,7 @@ fs::path writeAnnouncement(const fs::path& dir, const Announcement& a) {
     else
         fs::create_directories(dir, ec);
     if (!announceDirTrusted(dir)) return {};
-    const fs::path file = dir / ("emu-" + std::to_string(a.pid) + ".txt");
+    fs::path file = dir / ("emu-" + std::to_string(a.pid) + ".txt");
     const std::string text = "pty=" + a.ptyPath + "\npid=" + std::to_string(a.pid) +
                              "\ndescription=" + a.description + "\n" +
                              (a.serialNumber.empty() ? "" : "serial=" + a.serialNumber + "\n");
@@ -263,7 +263,8 @@ std::vector<Announcement> readAnnouncements(const fs::path& dir) {
         while (std::getline(in, line)) {
             const auto eq = line.find('=');
             if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+            const std::string key = line.substr(0, eq);
+            const std::string value = line.substr(eq + 1);
             if (key == "pty") a.ptyPath = value;
             if (key == "description") a.description = value;
             if (key == "serial") a.serialNumber = value;

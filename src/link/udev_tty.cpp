@@ -40,7 +40,7 @@ std::optional<std::uint16_t> hexId(udev_device* device, const char* name) {
 std::string byIdFromDevlinks(udev_device* device) {
     for (udev_list_entry* e = udev_device_get_devlinks_list_entry(device); e != nullptr;
          e = udev_list_entry_get_next(e)) {
-        const std::string link = udev_list_entry_get_name(e);
+        std::string link = udev_list_entry_get_name(e);
         if (link.rfind("/dev/serial/by-id/", 0) == 0) return link;
     }
     return {};

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <set>
 
 #include "cli_test_fixture.h"
 #include "common/format.h"
@@ -130,6 +131,12 @@ TEST_F(CliEndToEnd, JsonEventsFollowTheSchema) {
     EXPECT_EQ(written.back()["ok"], true);
     EXPECT_EQ(written.back()["serial_number"], "JSON-1");
     EXPECT_GT(written.back()["bytes"].get<std::uint64_t>(), 0u);
+    // The connection's status lines, then the transfer's, name their phase.
+    std::set<std::string> phases;
+    for (const auto& e : written)
+        if (e["phase"].is_string()) phases.insert(e["phase"].get<std::string>());
+    EXPECT_TRUE(phases.contains("connect")) << writeRun.out;
+    EXPECT_TRUE(phases.contains("program")) << writeRun.out;
 
     // One byte of the first project's data flipped in the device's flash.
     emu_.stop();

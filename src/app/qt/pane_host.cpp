@@ -192,7 +192,8 @@ void PaneHost::destroy() {
 }
 
 void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts) {
-    int tallest = 0, widest = 0;
+    int tallest = 0;
+    int widest = 0;
     for (const auto& pane : layouts) {
         QWidget probe;
         probe.setFont(font());
