@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "convert/boot_record.h"
 #include "convert/microchip_hex_format.h"
