@@ -3,9 +3,6 @@
 # build folder's compile_commands.json. Prints the findings and exits non-zero if there are any.
 #
 # Usage: scripts/tidy.sh [build folder, default build]   (TOBRINE_TIDY_JOBS: parallel runs)
-#
-# Check off until its site is fixed:
-#   bugprone-misplaced-widening-cast   src/link/flash_operations.cpp (a cast of a u32 sum)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

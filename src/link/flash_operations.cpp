@@ -87,7 +87,7 @@ result::Code DeviceWorker::compareChunk() {
         verbose(2, common::format(
                        "Failed to compary offset %lX (%lX:%lX:%lX), hdr_len=%X, total_len=%lX "
                        "(%02X:%02X:%02X)",
-                       static_cast<unsigned long>(offset_ + index),
+                       static_cast<unsigned long>(offset_) + index,
                        static_cast<unsigned long>(base_), static_cast<unsigned long>(offset_),
                        static_cast<unsigned long>(index), kHeaderBytes,
                        static_cast<unsigned long>(length_), data_[index], again, *mismatch.first));
