@@ -33,10 +33,14 @@ result::Code CKtvUsbThread::firmwareTransfer() {
     setTotal(9);
     advance(1);
     advance(1);  // the file is parsed
+    std::uint64_t bytes = 0;
+    for (const auto& record : records) bytes += record.size();
+    transferTotal(bytes);
     for (const auto& record : records) {
         if (cancel_.load()) return result::kBootBlockNotAcknowledged;
         const result::Code sent = link_.sendBootRecord(record);
         if (!result::succeeded(sent)) return sent;
+        transferred(static_cast<std::uint32_t>(record.size()));
     }
     advance(1);
     advance(1);

@@ -96,6 +96,8 @@ CKtvParallelThread::StepResult CKtvParallelThread::stepFirmwareUpdate() {
                                firmwareJob_.title.c_str()));
             setTotal(static_cast<std::uint32_t>(firmwareFile_.size()));
             advance(1);
+            transferPhase(TransferPhase::Firmware);
+            transferTotal(firmwareFile_.size() - kFirmwareHeaderSize);
             link_.pins().resetLoader();
             firmwareStep_ = FirmwareStep::SendLines;
             return StepResult::Continue;
@@ -125,8 +127,13 @@ CKtvParallelThread::StepResult CKtvParallelThread::firmwareLines() {
         end = end == std::string_view::npos ? text.size() : end + 1;
         end = std::min(end, at + kMaxLine);
         std::string_view line = text.substr(at, end - at);
+        const auto consumed = static_cast<std::uint32_t>(end - at);
+        if (line.starts_with(';')) {
+            // What follows the end mark is not sent, but the transfer is complete.
+            transferred(static_cast<std::uint32_t>(text.size() - at));
+            break;
+        }
         at = end;
-        if (line.starts_with(';')) break;
         if (!line.starts_with(':'))
             return fail(StringId::InvalidFirmwareFormat, result::kFirmwareBadRecordType);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -136,6 +143,7 @@ CKtvParallelThread::StepResult CKtvParallelThread::firmwareLines() {
         if (!link_.loader().sendLine(sent))
             return fail(StringId::FailedToSendFirmwareLine, result::kBootBlockNotAcknowledged);
         advance(static_cast<std::uint32_t>(sent.size()));
+        transferred(consumed);
     }
     advance(static_cast<std::uint32_t>(firmwareFile_.size()));
     link_.setFirmwareVersion(firmwareJob_.version);

@@ -189,6 +189,11 @@ void DeviceWorker::transferPhase(TransferPhase phase) {
     reportTransfer(true);
 }
 
+void DeviceWorker::transferTotal(std::uint64_t total) {
+    transfer_.total = total;
+    reportTransfer(true);
+}
+
 void DeviceWorker::transferred(std::uint32_t count) {
     transfer_.done += count;
     reportTransfer(false);

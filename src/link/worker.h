@@ -150,6 +150,8 @@ class DeviceWorker {
     // The transfer figures: a new phase of the current project (each sends a TransferProgress),
     // bytes moved (sent when a tenth of a percent, or without a total 64 KByte, has passed).
     void transferPhase(TransferPhase phase);
+    // For a transfer whose size is known only once it has started (the firmware's records).
+    void transferTotal(std::uint64_t total);
     void transferred(std::uint32_t count);
     void verbose(int level, const std::string& text);
     void waitMs(std::chrono::milliseconds ms);

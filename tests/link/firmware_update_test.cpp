@@ -253,6 +253,13 @@ TEST(FirmwareUpdate, TheBootLoaderReceivesTheHexContentsByVariantWhateverEndsThe
             EXPECT_EQ(b.device.build(), 321u);
             EXPECT_EQ(b.sleeps, std::vector<std::chrono::milliseconds>(5, 1000ms));
             EXPECT_EQ(out.progress.back(), 100);
+            // The byte count of the transfer runs up to the records' total.
+            std::uint64_t recordBytes = 0;
+            for (const auto& block : image.expected) recordBytes += bootBlockBytes(block).size();
+            ASSERT_FALSE(out.transfers.empty());
+            EXPECT_EQ(out.transfers.back().phase, TransferPhase::Firmware);
+            EXPECT_EQ(out.transfers.back().total, recordBytes);
+            EXPECT_EQ(out.transfers.back().done, recordBytes);
             fs::remove(file);
         }
 }

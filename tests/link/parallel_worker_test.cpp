@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "emu/simulated_board.h"
 #include "worker_fixtures.h"
 
@@ -151,7 +153,9 @@ TEST(ParallelWorker, EraseAllErasesAndChecksTheWholeFlash) {
 
 std::filesystem::path writeFirmware(const std::string& name, std::uint8_t version,
                                     const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    // The process id keeps tests that run at once from sharing a file.
+    const auto path =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream out(path, std::ios::binary);
     const char header[16] = {0x70,
                              static_cast<char>(0x91),
@@ -187,6 +191,11 @@ TEST(ParallelWorker, FirmwareUpdateSendsTheLinesThroughTheLoader) {
               (std::vector<std::string>{":020000040000FA\n", ":0400000012345678E8\n"}));
     EXPECT_EQ(b.board.firmwareVersion(), 0x37);
     EXPECT_EQ(o.progress.back(), 100);
+    // The text after the header, up to the end mark and what follows it, counts as transferred.
+    ASSERT_FALSE(o.transfers.empty());
+    EXPECT_EQ(o.transfers.back().phase, TransferPhase::Firmware);
+    EXPECT_EQ(o.transfers.back().total, 53u);
+    EXPECT_EQ(o.transfers.back().done, 53u);
     std::filesystem::remove(path);
 
     struct Case {
