@@ -35,29 +35,24 @@ constexpr std::size_t kRecordOverhead = 11;
 CHexMicrochipFormat::CHexMicrochipFormat(std::uint32_t rowInstructions)
     : rowInstructions_(rowInstructions) {
     blocks_.reserve(kBlockCount);
-    for (std::size_t n = 0; n < kProgramRows; ++n) {
-        MicrochipBlock block;
-        block.kind = MicrochipBlockKind::Program;
-        block.start = static_cast<std::uint32_t>(n) * 2 * rowInstructions;
-        block.instructions = rowInstructions;
-        block.wordCapacity = 2 * rowInstructions;
-        blocks_.push_back(std::move(block));
-    }
-    for (std::size_t n = 0; n < kEepromRows; ++n) {
-        MicrochipBlock block;
-        block.kind = MicrochipBlockKind::DataEeprom;
-        block.start = kEepromStart + static_cast<std::uint32_t>(n) * 2 * kEepromRowInstructions;
-        block.instructions = kEepromRowInstructions;
-        block.wordCapacity = 2 * kEepromRowInstructions;
-        blocks_.push_back(std::move(block));
-    }
-    for (std::size_t n = 0; n < kConfigWords; ++n) {
-        MicrochipBlock block;
-        block.kind = MicrochipBlockKind::Configuration;
-        block.start = kConfigStart + static_cast<std::uint32_t>(n) * 2;
-        block.wordCapacity = 2;
-        blocks_.push_back(std::move(block));
-    }
+    // Each region is a run of equal blocks, one after the other in word addresses.
+    const auto appendRegion = [this](MicrochipBlockKind kind, std::size_t count,
+                                     std::uint32_t start, std::uint32_t instructions,
+                                     std::uint32_t wordCapacity) {
+        for (std::size_t n = 0; n < count; ++n) {
+            MicrochipBlock block;
+            block.kind = kind;
+            block.start = start + static_cast<std::uint32_t>(n) * wordCapacity;
+            block.instructions = instructions;
+            block.wordCapacity = wordCapacity;
+            blocks_.push_back(std::move(block));
+        }
+    };
+    appendRegion(MicrochipBlockKind::Program, kProgramRows, 0, rowInstructions,
+                 2 * rowInstructions);
+    appendRegion(MicrochipBlockKind::DataEeprom, kEepromRows, kEepromStart, kEepromRowInstructions,
+                 2 * kEepromRowInstructions);
+    appendRegion(MicrochipBlockKind::Configuration, kConfigWords, kConfigStart, 0, 2);
 }
 
 std::optional<CHexMicrochipFormat> CHexMicrochipFormat::forDeviceGroup(int group) {
