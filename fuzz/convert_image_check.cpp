@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kHead = 1 + 4 + 1 + tobrine::targets::kTiRangeCount * 9;
     if (size < kHead) return 0;
     ImageCheckInputs inputs;
-    const std::uint8_t family = data[0] % 10;
+    const auto family = static_cast<tobrine::targets::Family>(data[0] % 10);
     std::memcpy(&inputs.maxDataSize, data + 1, 4);
     inputs.exarNonVolatile = data[5] & 1;
     for (std::size_t r = 0; r < tobrine::targets::kTiRangeCount; ++r) {

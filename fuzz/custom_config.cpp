@@ -14,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tobrine;
     const std::vector<std::uint8_t> bytes(data, data + size);
     common::SilentSink sink;
-    if (auto i2c = targets::i2cCustomTargetFromBytes({2, 3}, bytes, sink);
+    if (auto i2c = targets::i2cCustomTargetFromBytes(
+            {targets::Family::FlashEeprom, targets::Device::I2c}, bytes, sink);
         i2c && i2c->size() != 132)
         std::abort();
-    if (auto spi = targets::spiCustomTargetFromBytes({2, 2}, bytes, sink); spi && spi->size() != 98)
+    if (auto spi = targets::spiCustomTargetFromBytes(
+            {targets::Family::FlashEeprom, targets::Device::Spi}, bytes, sink);
+        spi && spi->size() != 98)
         std::abort();
 
     // The settings text must read back the same after a write.

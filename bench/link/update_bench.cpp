@@ -77,7 +77,7 @@ void UpdateProjectArea(benchmark::State& state) {
         list.setGeometry({info.firmwareVersion, info.flashSizeMinusOne, info.sectorMask});
         projects::ProjectRecord record;
         record.number = 1;
-        record.codes = {1, 1};
+        record.codes = {targets::Family::Xilinx, targets::Device::Jtag};
         std::vector<std::uint8_t> data(areaBytes - 256 - 40 - 1);
         for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 31);
         record.assignImages(std::move(data), std::vector<std::uint8_t>(40, 0x5A));
