@@ -1,7 +1,6 @@
 #include "emu/device_options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <functional>
 
 #include "common/output_check.h"

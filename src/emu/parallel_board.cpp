@@ -50,9 +50,7 @@ link::ParallelBackendFactory simulatedBoards(const BoardSetting& setting) {
             const auto fileSize = std::filesystem::file_size(setting.stateFile, ec);
             if (!ec) size = static_cast<std::uint32_t>(fileSize);
         }
-        const link::FlashGeometry* geometry = nullptr;
-        for (const auto& g : link::kFlashGeometries)
-            if (g.flashSizeMinusOne + 1 == size) geometry = &g;
+        const link::FlashGeometry* geometry = link::geometryForSize(size);
         if (geometry == nullptr) geometry = &link::kFlashGeometries[0];
         return std::make_unique<BoardBackend>(geometry->flashSizeMinusOne + 1, geometry->sectorSize,
                                               setting);

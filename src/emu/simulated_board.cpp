@@ -1,7 +1,6 @@
 #include "emu/simulated_board.h"
 
-#include <algorithm>
-
+#include "common/byte_order.h"
 #include "link/device_info.h"
 #include "link/loader_link.h"
 #include "link/parallel_link.h"
@@ -22,10 +21,9 @@ constexpr bool bit(std::uint16_t latch, int n) {
 }
 
 std::array<std::uint8_t, 3> idForSize(std::uint32_t size) {
-    for (const auto& g : link::kFlashGeometries)
-        if (g.flashSizeMinusOne + 1 == size)
-            return {link::kFlashManufacturerId, link::kFlashMemoryTypeId, g.capacityCode};
-    return {link::kFlashManufacturerId, link::kFlashMemoryTypeId, 0x00};
+    const link::FlashGeometry* g = link::geometryForSize(size);
+    return {link::kFlashManufacturerId, link::kFlashMemoryTypeId,
+            g != nullptr ? g->capacityCode : std::uint8_t{0x00}};
 }
 
 }  // namespace
@@ -162,8 +160,7 @@ void SimulatedBoard::chipByte(std::uint8_t byte) {
         return;
     }
     if (command_[0] == spi::kRead && command_.size() == 4) {
-        outAddress_ =
-            (std::uint32_t{command_[1]} << 16) | (std::uint32_t{command_[2]} << 8) | command_[3];
+        outAddress_ = common::getBe24(&command_[1]);
         output_ = Output::Data;
     }
 }
@@ -173,7 +170,8 @@ std::uint8_t SimulatedBoard::chipNextOutput() {
         case Output::Status:
             return status();
         case Output::Id: {
-            const auto id = options_.faults.flashId.value_or(idForSize(flash_.size()));
+            const auto id =
+                options_.faults.flashId ? *options_.faults.flashId : idForSize(flash_.size());
             return outIndex_ < id.size() ? id[outIndex_++] : 0xFF;
         }
         case Output::Data: {
@@ -207,9 +205,6 @@ void SimulatedBoard::startCycle(Duration length) {
 void SimulatedBoard::chipExecute() {
     status();  // ends a finished cycle
     const std::uint8_t opcode = command_[0];
-    const auto address = [&] {
-        return (std::uint32_t{command_[1]} << 16) | (std::uint32_t{command_[2]} << 8) | command_[3];
-    };
     const Duration eraseTime = [&]() -> Duration {
         if (options_.faults.eraseTime) return *options_.faults.eraseTime;
         return opcode == spi::kBulkErase ? options_.bulkEraseTime : options_.sectorEraseTime;
@@ -235,7 +230,7 @@ void SimulatedBoard::chipExecute() {
             break;
         case spi::kPageProgram: {
             if (!wel_ || command_.size() < 5) break;
-            const std::uint32_t start = address() % flash_.size();
+            const std::uint32_t start = common::getBe24(&command_[1]) % flash_.size();
             if (sectorProtected(start)) {
                 wel_ = false;
                 break;
@@ -254,11 +249,11 @@ void SimulatedBoard::chipExecute() {
         }
         case spi::kSectorErase:
             if (!wel_ || command_.size() != 4) break;
-            if (sectorProtected(address() % flash_.size())) {
+            if (sectorProtected(common::getBe24(&command_[1]) % flash_.size())) {
                 wel_ = false;
                 break;
             }
-            flash_.eraseSector(address() % flash_.size());
+            flash_.eraseSector(common::getBe24(&command_[1]) % flash_.size());
             startCycle(eraseTime);
             break;
         case spi::kBulkErase:

@@ -92,6 +92,12 @@ const FlashGeometry* geometryForCapacity(std::uint8_t capacityCode) {
     return nullptr;
 }
 
+const FlashGeometry* geometryForSize(std::uint32_t size) {
+    for (const auto& row : kFlashGeometries)
+        if (row.flashSizeMinusOne + 1 == size) return &row;
+    return nullptr;
+}
+
 std::vector<Sector> sectorTable(const FlashGeometry& geometry) {
     std::vector<Sector> sectors;
     sectors.reserve(geometry.sectorCount);

@@ -35,6 +35,8 @@ inline constexpr FlashGeometry kFlashGeometries[] = {
 
 // The row for a capacity code, or nullptr for an unknown code.
 const FlashGeometry* geometryForCapacity(std::uint8_t capacityCode);
+// The row of a flash of `size` bytes; nullptr for a size no row has.
+const FlashGeometry* geometryForSize(std::uint32_t size);
 
 struct Sector {
     std::uint32_t index;

@@ -16,6 +16,7 @@
 #include "common/file_io.h"
 #include "common/strings.h"
 #include "common/text.h"
+#include "link/ppdev_port.h"
 #include "link/usb_tty.h"
 
 namespace tobrine::link {
@@ -210,9 +211,7 @@ void postProcessPorts(std::vector<SSerInfo>& list, bool testOpen) {
 }
 
 void appendParallelPortEntries(std::vector<SSerInfo>& list) {
-    using common::StringId;
-    for (StringId id :
-         {StringId::ParallelPort1, StringId::ParallelPort2, StringId::ParallelPort3}) {
+    for (const common::StringId id : kParallelPortNames) {
         const std::string name(common::text(id));
         list.push_back({name, name, name, 0, name, {}, {}});
     }

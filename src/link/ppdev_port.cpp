@@ -31,8 +31,8 @@ std::string parallelPortPath(int index) {
 }
 
 std::optional<int> parallelPortIndex(const std::string& portName) {
-    for (int i = 0; i < kParallelPortEntries; ++i)
-        if (portName == "COM" + std::to_string(i + 1)) return i;
+    for (std::size_t i = 0; i < kParallelPortNames.size(); ++i)
+        if (portName == common::text(kParallelPortNames[i])) return static_cast<int>(i);
     return std::nullopt;
 }
 

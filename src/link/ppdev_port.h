@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/result_codes.h"
+#include "common/strings.h"
 #include "link/pin_layer.h"
 
 // The pin backend on a Linux parallel port through ppdev (/dev/parportN), claimed exclusively.
@@ -14,7 +16,9 @@
 namespace tobrine::link {
 
 // The port entries COM1 to COM3 of the port list reach /dev/parport0 to 2.
-inline constexpr int kParallelPortEntries = 3;
+inline constexpr std::array kParallelPortNames{common::StringId::ParallelPort1,
+                                               common::StringId::ParallelPort2,
+                                               common::StringId::ParallelPort3};
 std::string parallelPortPath(int index);
 // The index (0 to 2) of a port list entry named "COM1" to "COM3"; nullopt for any other name.
 std::optional<int> parallelPortIndex(const std::string& portName);

@@ -49,8 +49,6 @@ class SpiFlash {
   public:
     explicit SpiFlash(PinLayer& pins) : pins_(pins) {}
 
-    PinLayer& pins() { return pins_; }
-
     // Fixes the line roles. The first assignment also takes select high (inactive).
     void assignLines(const SpiLines& lines = {});
     const SpiLines& lines() const { return lines_; }
@@ -89,7 +87,6 @@ class SpiFlash {
 
     const FlashGeometry* geometry() const { return geometry_; }
     const std::vector<Sector>& sectors() const { return sectors_; }
-    bool hasSectorTable() const { return !sectors_.empty(); }
 
   private:
     void sendBit(bool bit);

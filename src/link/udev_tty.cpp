@@ -1,7 +1,6 @@
 #include <libudev.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <system_error>
 
@@ -24,9 +23,7 @@ using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
 std::string attribute(udev_device* device, const char* name) {
     const char* value = udev_device_get_sysattr_value(device, name);
-    std::string text = value ? value : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+    return std::string(common::trimEnd(value ? value : "", " \n"));
 }
 
 std::optional<std::uint16_t> hexId(udev_device* device, const char* name) {

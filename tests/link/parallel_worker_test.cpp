@@ -157,23 +157,8 @@ std::filesystem::path writeFirmware(const std::string& name, std::uint8_t versio
     const auto path =
         std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream out(path, std::ios::binary);
-    const char header[16] = {0x70,
-                             static_cast<char>(0x91),
-                             static_cast<char>(version),
-                             1,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0};
-    out.write(header, 16);
+    const auto header = buildFirmwareHeader({kFirmwareSignature, version, 1, 0, 0x0000, 0});
+    out.write(reinterpret_cast<const char*>(header.data()), header.size());
     out << text;
     return path;
 }
