@@ -69,20 +69,9 @@ TEST(ParallelSession, SimulatedBoardSharesTheEmulatorsStateFile) {
     // The virtual USB device started on the same state file finds the three projects.
     emu::DeviceOptions options;
     options.stateFile = state.string();
-    emu::VirtualDevice device(options);
-    emu::LoopbackTransport transport(device);
-    DeviceLink usb(transport);
-    DeviceInfo info;
-    ASSERT_EQ(usb.getDeviceInfo(info), result::kSuccess);
-    projects::ProjectList list;
-    list.setGeometry(testing::geometryOf(info));
-    common::RecordingSink sink;
-    EventQueue events;
-    CKtvUsbThread worker(usb, info, list, sink, events);
-    ASSERT_TRUE(worker.launch());
-    ASSERT_TRUE(worker.start(Operation::GetData));
-    ASSERT_TRUE(worker.waitUntilIdle(60s));
-    EXPECT_EQ(list.size(), 3u);
+    testing::UsbDeviceBench usb(options);
+    EXPECT_TRUE(usb.run(Operation::GetData).done);
+    EXPECT_EQ(usb.list.size(), 3u);
     std::filesystem::remove(state);
 }
 
