@@ -72,28 +72,6 @@ std::vector<CatalogueFamily> catalogue() {
     return out;
 }
 
-std::vector<std::string> familyNames() {
-    std::vector<std::string> names;
-    for (targets::Family code : targets::familiesInSelectorOrder())
-        names.emplace_back(targets::familyLabel(code));
-    return names;
-}
-
-std::vector<std::string> interfaceNames(std::optional<targets::Family> family) {
-    std::vector<std::string> names;
-    const auto add = [&](targets::Device device) {
-        const std::string label(targets::deviceLabel(device));
-        if (std::find(names.begin(), names.end(), label) == names.end()) names.push_back(label);
-    };
-    if (family) {
-        for (targets::Device device : targets::devicesOffered(*family)) add(device);
-    } else {
-        for (targets::Family f : targets::familiesInSelectorOrder())
-            for (targets::Device device : targets::devicesOffered(f)) add(device);
-    }
-    return names;
-}
-
 std::vector<std::string> partNames(targets::Family family, targets::Device device) {
     std::vector<std::string> names;
     for (const auto& group : interfaceOf(family, device).groups)
@@ -186,7 +164,7 @@ int runTargets(const std::string& family, bool json) {
         std::erase_if(families, [&](const CatalogueFamily& f) { return !code || f.code != *code; });
         if (families.empty()) {
             std::fprintf(stderr, "error: unknown family '%s'%s\n", family.c_str(),
-                         suggestionText(family, familyNames()).c_str());
+                         suggestionText(family, projects::familyItems()).c_str());
             return kExitUsage;
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,6 @@ struct CatalogueFamily {
 // Every family in selector order.
 std::vector<CatalogueFamily> catalogue();
 
-// The names a user may type for the families / for the interfaces of a family (every family
-// when family is empty), for suggestions.
-std::vector<std::string> familyNames();
-std::vector<std::string> interfaceNames(std::optional<targets::Family> family = std::nullopt);
 // Every part name of the family's interface, over all its groups.
 std::vector<std::string> partNames(targets::Family family, targets::Device device);
 

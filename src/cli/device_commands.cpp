@@ -59,8 +59,7 @@ int runInfo(const DeviceOptions& options) {
     if (options.json) {
         nlohmann::json out{
             {"port", info.portPath},
-            {"serial_number", options.serialNumber.empty() ? nlohmann::json()
-                                                           : nlohmann::json(options.serialNumber)},
+            {"serial_number", textOrNull(options.serialNumber)},
             {"baud", info.baud},
             {"firmware_version", common::format("%d.%d", info.majorVersion(), info.minorVersion())},
             {"firmware_version_byte", info.firmwareVersion},
@@ -141,8 +140,6 @@ int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmw
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
     DeviceConnection device(options, "firmware", false);
     if (!device.connect()) return device.finish(false);
-    std::error_code ec;
-    device.reporter().setTotalBytes(std::filesystem::file_size(firmwareFile, ec));
     device.view().openFile = firmwareFile;
     device.dialog().onFwUpdate();
     // The dialog shows "New firmware <%s> is loaded" and "Updated to firmware version ..." or

@@ -23,6 +23,7 @@
 #include "link/device_info.h"
 #include "link/discovery.h"
 #include "projects/add/add_project.h"
+#include "projects/add/pane_model.h"
 #include "projects/project_file.h"
 #include "svf/svf_translate.h"
 
@@ -53,9 +54,11 @@ int runConvert(const ConvertOptions& options) {
     const auto device = parseInterface(options.interface);
     if (!family || !device) {
         const std::string& typed = family ? options.interface : options.family;
-        std::fprintf(
-            stderr, "error: unknown %s '%s'%s\n", family ? "interface" : "family", typed.c_str(),
-            suggestionText(typed, family ? interfaceNames(*family) : familyNames()).c_str());
+        std::fprintf(stderr, "error: unknown %s '%s'%s\n", family ? "interface" : "family",
+                     typed.c_str(),
+                     suggestionText(typed, family ? projects::interfaceItems(*family)
+                                                  : projects::familyItems())
+                         .c_str());
         return kExitUsage;
     }
     convert::ConversionRequest request;
@@ -100,8 +103,6 @@ int runPack(const PackOptions& options) {
 
     projects::ProjectList fileList;
     ConsoleSink fileSink(options.device.yes);
-    projects::ProjectList* list = &fileList;
-    common::MessageSink* sink = &fileSink;
     if (!options.device.port.empty()) {
         // The connected device's geometry, as the dialog's list has it after Connect.
         DeviceConnection device(options.device, "pack");
@@ -124,7 +125,7 @@ int runPack(const PackOptions& options) {
     environment.svfTranslator = svfTranslator();
     for (std::size_t i = 0; i < requests.size(); ++i) {
         auto request = requests[i];
-        const auto added = projects::addProject(request, *list, environment, *sink);
+        const auto added = projects::addProject(request, fileList, environment, fileSink);
         if (!added.added()) {
             std::fprintf(stderr, "error: %s\n",
                          manifestError(options.manifest, manifest.projects[i].line, "",
@@ -138,11 +139,11 @@ int runPack(const PackOptions& options) {
     }
     // Interrupted while a device was connected: the projects are not saved.
     if (interruptSignal() != 0) return kExitFailed;
-    const auto saved = projects::saveProjectFile(options.output, *list, *sink);
+    const auto saved = projects::saveProjectFile(options.output, fileList, fileSink);
     if (saved != projects::SaveResult::Saved) return kExitFailed;
     std::fprintf(stderr, "%s: %zu project%s, %lld bytes used\n", options.output.string().c_str(),
-                 list->size(), list->size() == 1 ? "" : "s",
-                 static_cast<long long>(list->usedBytes()));
+                 fileList.size(), fileList.size() == 1 ? "" : "s",
+                 static_cast<long long>(fileList.usedBytes()));
     return kExitSuccess;
 }
 
@@ -219,17 +220,14 @@ int runPorts(bool all, bool json, const app::Settings& settings) {
     discovery.acceptGenericBridge = all || (settings.debug & app::kDebugAcceptEa60) != 0;
     const auto code = link::discoverPorts(ports, discovery);
     if (json) {
-        const auto orNull = [](const std::string& text) {
-            return text.empty() ? nlohmann::json() : nlohmann::json(text);
-        };
         nlohmann::json out = nlohmann::json::array();
         for (const auto& p : ports) {
             out.push_back({{"path", p.devicePath},
                            {"name", p.portName},
                            {"friendly_name", p.friendlyName},
                            {"description", p.description},
-                           {"serial_number", orNull(p.serialNumber)},
-                           {"by_id", orNull(p.byIdPath)},
+                           {"serial_number", textOrNull(p.serialNumber)},
+                           {"by_id", textOrNull(p.byIdPath)},
                            {"usb", p.usbLink != 0}});
         }
         std::printf("%s\n", jsonText({{"ports", std::move(out)}}, 2).c_str());

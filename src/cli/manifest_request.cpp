@@ -70,7 +70,7 @@ class RequestBuilder {
         const auto families = targets::familiesInSelectorOrder();
         if (!family || indexOf(families, *family) < 0) {
             return fail("family", "unknown family '" + text("family") + "'" +
-                                      suggestionText(text("family"), familyNames()));
+                                      suggestionText(text("family"), projects::familyItems()));
         }
         codes_.family = *family;
         familyIndex_ = indexOf(families, *family);
@@ -96,7 +96,7 @@ class RequestBuilder {
             return fail("interface",
                         "'" + text("interface") + "' is not offered for family '" +
                             std::string(targets::familyLabel(*family)) + "'" +
-                            suggestionText(text("interface"), interfaceNames(*family)));
+                            suggestionText(text("interface"), projects::interfaceItems(*family)));
         }
         codes_.device = *device;
         deviceIndex_ = index;

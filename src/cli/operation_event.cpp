@@ -22,19 +22,16 @@ std::string_view eventTypeName(EventType type) {
 }
 
 nlohmann::json eventJson(const OperationEvent& e) {
-    const auto orNull = [](const std::string& text) {
-        return text.empty() ? nlohmann::json() : nlohmann::json(text);
-    };
     const auto countOrNull = [](int n) { return n == 0 ? nlohmann::json() : nlohmann::json(n); };
     nlohmann::json out{
         {"schema", kEventSchemaVersion},
         {"type", eventTypeName(e.type)},
         {"operation", e.place.operation},
-        {"port", orNull(e.place.port)},
-        {"serial_number", orNull(e.place.serialNumber)},
+        {"port", textOrNull(e.place.port)},
+        {"serial_number", textOrNull(e.place.serialNumber)},
         {"project", countOrNull(e.place.project)},
         {"projects", countOrNull(e.place.projects)},
-        {"phase", orNull(e.place.phase)},
+        {"phase", textOrNull(e.place.phase)},
     };
     switch (e.type) {
         case EventType::Status:

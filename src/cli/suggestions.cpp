@@ -1,14 +1,15 @@
 #include "cli/suggestions.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "common/text.h"
 
 namespace tobrine::cli {
 namespace {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = common::asciiLower(c);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "cli/project_table.h"
 #include "cli/suggestions.h"
 #include "event_schema.h"
+#include "projects/add/pane_model.h"
 #include "projects/record_fixtures.h"
 
 using tobrine::targets::Device;
@@ -302,7 +303,7 @@ TEST(Catalogue, FamiliesInterfacesPartsAndChoices) {
 
     const std::string text = catalogueText({families[0]}, true);
     EXPECT_EQ(text.rfind("1  XILINX", 0), 0u) << text;
-    EXPECT_NE(interfaceNames(targets::Family::FlashEeprom).size(), 0u);
+    EXPECT_NE(projects::interfaceItems(targets::Family::FlashEeprom).size(), 0u);
 }
 
 }  // namespace

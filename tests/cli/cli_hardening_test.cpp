@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_test_fixture.h"
+#include "event_schema.h"
 #include "link/firmware_update.h"
 
 namespace tobrine::cli {
@@ -311,14 +312,10 @@ TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     const CliRun update =
         cli({"firmware", path("fw\xE9.ktv"), "--port", port(), "--yes", "--json"});
     ASSERT_EQ(update.status, 0) << update.err;
-    std::istringstream lines(update.out);
-    std::string line;
-    int parsed = 0;
-    while (std::getline(lines, line)) {
-        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
-        ++parsed;
-    }
-    EXPECT_GT(parsed, 2);
+    std::string problem;
+    const auto events = testing::parseEventLines(update.out, problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_GT(events.size(), 2u);
     EXPECT_NE(update.out.find("fw\xC3\xA9.ktv"), std::string::npos);
 }
 
