@@ -18,7 +18,7 @@ std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink
                           const std::function<std::size_t(ByteStream&)>& reader) {
     const std::string shown = path.string();
     File file(common::openRegularFileStream(path));
-    if (!file || !regularFileSize(file.get())) {
+    if (!file) {
         sink.error(common::format(text::kOpenAndConvertFailed, shown.c_str()));
         return 0;
     }

@@ -1,6 +1,5 @@
 #include "convert/microchip_normaliser.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,15 +32,6 @@ bool isDataRecord(std::string_view line) {
     return line.size() >= 9 && line[7] == '0' && line[8] == '0';
 }
 
-bool hasDataRecord(std::string_view text) {
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (isDataRecord(text.substr(start, end - start))) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // The marker, if any, that follows a data record ending at this byte address.
 std::string_view markerFor(std::uint32_t end, const MicrochipPageEnds& p) {
     if (end <= p.programEnd)
@@ -52,10 +42,9 @@ std::string_view markerFor(std::uint32_t end, const MicrochipPageEnds& p) {
     return "";
 }
 
-// The data file's text, from a regular file only: a device or a pipe may never end.
+// The data file's text; the file was opened as a regular file, so its reading ends.
 result::Code readRegularFile(std::FILE* file, std::vector<std::uint8_t>& contents,
                              common::MessageSink& sink) {
-    if (!regularFileSize(file)) return result::kHexRewriteOpenFailed;
     ByteStream in(file);
     try {
         for (auto chunk = in.chunk(); !chunk.empty(); chunk = in.chunk())
@@ -213,10 +202,12 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
     if (const auto code = map->parse(input); code != result::kSuccess) return {code, {}};
     std::string normalised;
     if (const auto code = map->writeHex(normalised); code != result::kSuccess) return {code, {}};
+    // A file without data records (an end record alone) holds no data, as for the other readers:
+    // no block of the map was written.
+    const bool anyData = std::ranges::any_of(
+        map->blocks(), [](const MicrochipBlock& block) { return !block.empty; });
     map.reset();  // the map is done with; free it before the marker passes
-
-    // A file without data records (an end record alone) holds no data, as for the other readers.
-    if (!hasDataRecord(normalised)) return {result::kConvertNoData, {}};
+    if (!anyData) return {result::kConvertNoData, {}};
 
     const std::filesystem::path tmp = dataFile.string() + ".tmp";
     const bool keepTemporaryFiles = (verbosity & kVerbosityKeepTemporaryFiles) != 0;

@@ -1,5 +1,7 @@
 #include "projects/add/pane_layout.h"
 
+#include <array>
+
 #include "targets/target_codes.h"
 
 namespace tobrine::projects {
@@ -76,18 +78,13 @@ constexpr bool isControlId(int value) {
 }
 
 // Every ControlId has exactly one row, and every row names a ControlId.
-constexpr bool controlsCoverEveryId() {
-    constexpr int kIdRange = 64;
-    for (int value = 0; value < kIdRange; ++value) {
-        int rows = 0;
-        for (const ControlSpec& c : kControls) rows += static_cast<int>(c.id) == value ? 1 : 0;
-        if (rows != (isControlId(value) ? 1 : 0)) return false;
-    }
-    for (const ControlSpec& c : kControls)
-        if (static_cast<int>(c.id) < 0 || static_cast<int>(c.id) >= kIdRange) return false;
-    return true;
+constexpr auto controlIds() {
+    std::array<ControlId, std::size(kControls)> ids{};
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = kControls[i].id;
+    return ids;
 }
-static_assert(controlsCoverEveryId(), "one row per ControlId");
+static_assert(targets::coversEveryCode<ControlId>(controlIds(), isControlId),
+              "one row per ControlId");
 
 constexpr PaneEntry kDataFile[] = {{C::DataFile}, {C::DataFileBrowse}};
 

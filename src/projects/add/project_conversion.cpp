@@ -6,20 +6,6 @@
 
 namespace tobrine::projects {
 
-namespace {
-
-// The TI pane's access flags live in the TI block: the check reads them from there and the
-// block keeps what the check leaves (on only for ranges that received data).
-void loadTiRanges(const std::vector<std::uint8_t>& block, convert::ImageCheckInputs& check) {
-    if (const auto ranges = targets::tiAccessRanges(block)) check.tiRanges = *ranges;
-}
-
-void storeTiRanges(const convert::ImageCheckInputs& check, std::vector<std::uint8_t>& block) {
-    targets::storeTiAccess(check.tiRanges, block);
-}
-
-}  // namespace
-
 ProjectConversion convertProjectData(const AddProjectRequest& request, const ProjectRecord& record,
                                      std::vector<std::uint8_t>& targetBlock,
                                      const AddProjectEnvironment& environment,
@@ -31,7 +17,11 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     // -1 (no limit) has the same bits as the check's "no limit".
     conversion.check.maxDataSize = static_cast<std::uint32_t>(record.dataSizeLimit);
     conversion.check.exarNonVolatile = request.options.loadToNvm;
-    if (record.codes.family == targets::Family::Ti) loadTiRanges(targetBlock, conversion.check);
+    // The TI pane's access flags live in the TI block: the check reads them from there and the
+    // block keeps what the check leaves (on only for ranges that received data).
+    const bool ti = record.codes.family == targets::Family::Ti;
+    if (const auto ranges = ti ? targets::tiAccessRanges(targetBlock) : std::nullopt)
+        conversion.check.tiRanges = *ranges;
     conversion.verbosity = environment.verbose;
     conversion.debug = environment.debug;
     conversion.svf = environment.svfTranslator ? environment.svfTranslator : svf::svfByteCode;
@@ -42,7 +32,7 @@ ProjectConversion convertProjectData(const AddProjectRequest& request, const Pro
     ProjectConversion out;
     out.status = converted.status;
     if (!result::succeeded(converted.status)) return out;
-    if (record.codes.family == targets::Family::Ti) storeTiRanges(converted.check, targetBlock);
+    if (ti) targets::storeTiAccess(converted.check.tiRanges, targetBlock);
     out.image = std::move(converted.data);
     out.dataFileName = std::move(converted.fileName);
     out.isSvf = converted.type == convert::FileType::Svf;
