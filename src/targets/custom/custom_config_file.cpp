@@ -1,6 +1,7 @@
 #include "targets/custom/custom_config_file.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "common/file_io.h"
 #include "common/format.h"
@@ -32,19 +33,16 @@ std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesys
     // A block's length field is 16 bits: reading one byte past that is enough for the length
     // check to refuse a larger file, without loading whatever large file was named.
     constexpr std::size_t kReadLimit = 0x10000;
-    if (!common::isRegularFile(path)) {
-        sink.error(common::format("Failed to open file %s", path.c_str()));
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
+    // Opened only as a regular file: a FIFO put in its place can't block the open.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(common::openRegularFileStream(path),
+                                                               &std::fclose);
     std::vector<std::uint8_t> bytes(kReadLimit + 1);
-    if (in)
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in && (in.bad() || !in.eof())) {
+    const std::size_t read = file ? std::fread(bytes.data(), 1, bytes.size(), file.get()) : 0;
+    if (!file || std::ferror(file.get()) != 0) {
         sink.error(common::format("Failed to open file %s", path.c_str()));
         return std::nullopt;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(read);
     return bytes;
 }
 
