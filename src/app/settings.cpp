@@ -29,6 +29,11 @@ Settings settingsFromStore(const common::SettingsStore& store, common::MessageSi
 
 Settings loadSettings(const std::filesystem::path& path, common::MessageSink& sink) {
     common::SettingsStore store;
+    return loadSettings(store, path, sink);
+}
+
+Settings loadSettings(common::SettingsStore& store, const std::filesystem::path& path,
+                      common::MessageSink& sink) {
     if (path.empty() || store.load(path) == common::SettingsStore::LoadResult::Unreadable) {
         sink.warning(kAccessWarning);
         return Settings{};

@@ -41,6 +41,9 @@ Settings settingsFromStore(const common::SettingsStore& store, common::MessageSi
 // Reads the settings file; no file means the defaults, an unreadable one the defaults and
 // "WARNING: Failed to access registry".
 Settings loadSettings(const std::filesystem::path& path, common::MessageSink& sink);
+// The same, keeping what was read in `store` for the parts that read more of the file.
+Settings loadSettings(common::SettingsStore& store, const std::filesystem::path& path,
+                      common::MessageSink& sink);
 // The same from SettingsStore::defaultPath().
 Settings loadSettings(common::MessageSink& sink);
 

@@ -61,7 +61,6 @@ class ConfigDialogLogic {
     void exportConfiguration();
 
     const std::optional<Configuration>& configuration() const { return configuration_; }
-    const std::filesystem::path& fileName() const { return fileName_; }
 
   private:
     // The interface a file operation works on; shows the failure when there is none.

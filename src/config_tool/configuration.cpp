@@ -6,6 +6,7 @@
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/text_field.h"
 #include "config_tool/entry.h"
 #include "targets/custom/custom_config_file.h"
 
@@ -82,11 +83,9 @@ void readParameters(Configuration& configuration) {
             case ParamType::List:
                 p.value = getLe(at, spec.size);
                 break;
-            case ParamType::String: {
-                const std::uint8_t* end = std::find(at, at + spec.size - 1, 0);
-                p.text.assign(at, end);
+            case ParamType::String:
+                p.text = common::getTextField({at, spec.size - 1u});
                 break;
-            }
             case ParamType::HexBytes:
                 p.bytes.assign(at, at + spec.size);
                 break;
@@ -111,9 +110,7 @@ std::vector<std::uint8_t> Configuration::recordBytes() const {
                 putLe(at, spec.size, p.storedValue());
                 break;
             case ParamType::String:
-                std::fill_n(at, spec.size, 0);
-                std::copy_n(p.text.begin(), std::min<std::size_t>(p.text.size(), spec.size - 1u),
-                            at);
+                common::putTextField({at, spec.size}, p.text);
                 break;
             case ParamType::HexBytes:
                 std::fill_n(at, spec.size, 0);

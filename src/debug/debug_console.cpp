@@ -1,5 +1,6 @@
 #include "debug/debug_console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 using link::SpiFlash;
 namespace spi = link::spi;
 
-constexpr std::uint32_t kHeaderBytes = 256;
+constexpr auto kHeaderBytes = static_cast<std::uint32_t>(projects::kHeaderAreaSize);
 
 int bit(std::uint8_t value, int n) {
     return (value >> n) & 1;
@@ -148,13 +149,15 @@ void DebugConsole::memoryTest() {
                             static_cast<int>(kMemoryTestBytes)));
         return finish();
     }
-    for (std::uint32_t i = 0; i < kMemoryTestBytes; ++i) {
-        if (view_ != nullptr) view_->setStatusText(common::format("Verify Program: Off:%X", i));
-        if (back[i] != pattern[i]) {
-            show(common::format("Verify Program: Failed Off:%X (%02X:%02X)", i, back[i],
-                                pattern[i]));
-            return finish();
-        }
+    // The status names the offset the compare reached: the first difference, or the last byte.
+    const auto difference = std::mismatch(back.begin(), back.end(), pattern.begin());
+    const auto reached = static_cast<std::uint32_t>(
+        difference.first == back.end() ? kMemoryTestBytes - 1 : difference.first - back.begin());
+    if (view_ != nullptr) view_->setStatusText(common::format("Verify Program: Off:%X", reached));
+    if (difference.first != back.end()) {
+        show(common::format("Verify Program: Failed Off:%X (%02X:%02X)", reached, back[reached],
+                            pattern[reached]));
+        return finish();
     }
     if (view_ != nullptr) view_->setProgress(100);
     show("Memory Test Passed!");

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     tobrine::app::qt::QtView view(window);
     // The settings file also says whether COM1-COM3 lead to a simulated board.
     tobrine::common::SettingsStore store;
-    store.load(tobrine::common::SettingsStore::defaultPath());
     tobrine::app::MainDialogEnvironment environment;
-    environment.settings = tobrine::app::loadSettings(view);
+    environment.settings =
+        tobrine::app::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
     environment.linkFactory = tobrine::emu::linkFactory(store);
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);

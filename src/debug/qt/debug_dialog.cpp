@@ -15,15 +15,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/qt/qt_text.h"
+
 namespace tobrine::debug {
 
-namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+using app::qt::qs;
 
 CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     : QDialog(parent), console_(console) {
