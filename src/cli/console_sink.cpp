@@ -34,11 +34,14 @@ bool ConsoleSink::ask(std::string_view text, std::string_view) {
                      static_cast<int>(text.size()), text.data());
         return false;
     }
-    std::fprintf(output_, "%.*s [y/N] ", static_cast<int>(text.size()), text.data());
-    std::fflush(output_);
+    return askAtTerminal(text, input_, output_);
+}
+
+bool askAtTerminal(std::string_view text, std::FILE* input, std::FILE* output) {
+    std::fprintf(output, "%.*s [y/N] ", static_cast<int>(text.size()), text.data());
+    std::fflush(output);
     char line[64] = {};
-    if (!std::fgets(line, sizeof line, input_)) return false;
-    return line[0] == 'y' || line[0] == 'Y';
+    return std::fgets(line, sizeof line, input) != nullptr && (line[0] == 'y' || line[0] == 'Y');
 }
 
 }  // namespace tobrine::cli

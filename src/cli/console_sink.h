@@ -9,6 +9,9 @@
 // with a clear message when nobody can answer.
 namespace tobrine::cli {
 
+// Asks at the terminal: "text [y/N] " on output, yes for an answer that starts with y or Y.
+bool askAtTerminal(std::string_view text, std::FILE* input, std::FILE* output);
+
 class ConsoleSink final : public common::MessageSink {
   public:
     ConsoleSink(bool assumeYes, std::FILE* input = stdin, std::FILE* output = stderr);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "cli/console_sink.h"
 #include "common/format.h"
 
 namespace tobrine::cli {
@@ -273,10 +274,7 @@ bool ReportingSink::ask(std::string_view question, std::string_view) {
         return false;
     }
     std::lock_guard lock(gQuestionMutex);
-    std::fprintf(stderr, "%s [y/N] ", text.c_str());
-    std::fflush(stderr);
-    char line[64] = {};
-    const bool yes = std::fgets(line, sizeof line, input_) && (line[0] == 'y' || line[0] == 'Y');
+    const bool yes = askAtTerminal(text, input_, stderr);
     reporter_.question(text, yes, "user");
     return yes;
 }
