@@ -85,21 +85,18 @@ QtView::~QtView() {
 void QtView::attach(MainDialog& dialog) {
     dialog_ = &dialog;
     MainWindow& w = window_;
-    // A button's click calls its handler; what a handler returns is for other callers.
-    const auto onClick = [this, &w](Control id, auto handler) {
-        connect(w.button(id), &QAbstractButton::clicked, this,
-                [this, handler] { (dialog_->*handler)(); });
-    };
-    onClick(Control::ConnectButton, &MainDialog::onConnectButton);
-    onClick(Control::Add, &MainDialog::onAdd);
-    onClick(Control::Remove, &MainDialog::onRemove);
-    onClick(Control::ClearAll, &MainDialog::onClearAll);
-    onClick(Control::Update, &MainDialog::onUpdate);
-    onClick(Control::Verify, &MainDialog::onVerify);
-    onClick(Control::GetData, &MainDialog::onGetData);
-    onClick(Control::OpenProject, &MainDialog::onOpenProject);
-    onClick(Control::SaveProject, &MainDialog::onSaveProject);
-    onClick(Control::FwUpdate, &MainDialog::onFwUpdate);
+    auto onClick = [&w](Control id) { return w.button(id); };
+    const auto clicked = &QAbstractButton::clicked;
+    connect(onClick(Control::ConnectButton), clicked, this, [this] { dialog_->onConnectButton(); });
+    connect(onClick(Control::Add), clicked, this, [this] { dialog_->onAdd(); });
+    connect(onClick(Control::Remove), clicked, this, [this] { dialog_->onRemove(); });
+    connect(onClick(Control::ClearAll), clicked, this, [this] { dialog_->onClearAll(); });
+    connect(onClick(Control::Update), clicked, this, [this] { dialog_->onUpdate(); });
+    connect(onClick(Control::Verify), clicked, this, [this] { dialog_->onVerify(); });
+    connect(onClick(Control::GetData), clicked, this, [this] { dialog_->onGetData(); });
+    connect(onClick(Control::OpenProject), clicked, this, [this] { dialog_->onOpenProject(); });
+    connect(onClick(Control::SaveProject), clicked, this, [this] { dialog_->onSaveProject(); });
+    connect(onClick(Control::FwUpdate), clicked, this, [this] { dialog_->onFwUpdate(); });
     // The Help button itself is wired through helpRequested, with F1.
     connect(&w, &MainWindow::helpRequested, this, [this] { dialog_->onHelp(); });
     connect(&w, &MainWindow::aboutRequested, this, [this] { dialog_->onAbout(); });
