@@ -137,8 +137,10 @@ void DeviceConnection::reportFailure() {
 int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     std::optional<std::uint32_t> code;
-    if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;
-    reporter_.result(ok, code, view_.lastStatus(), ok ? std::nullopt : differenceFacts());
+    const auto& outcome = keptOutcome_ ? keptOutcome_ : dialog_.lastOutcome();
+    if (outcome && !ok) code = outcome->code;
+    reporter_.result(ok, code, keptStatus_.value_or(view_.lastStatus()),
+                     ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }
 

@@ -86,6 +86,12 @@ class DeviceConnection {
     void reportFailure();
     // The end of the command: the result event or the summary line; the exit status.
     int finish(bool ok);
+    // The result names the operation that ran last until now, even when another follows (a
+    // verify whose differences are then read back).
+    void keepOutcome() {
+        keptOutcome_ = dialog_.lastOutcome();
+        keptStatus_ = view_.lastStatus();
+    }
 
     app::MainDialog& dialog() { return dialog_; }
     HeadlessView& view() { return view_; }
@@ -104,6 +110,8 @@ class DeviceConnection {
     HeadlessView view_;
     ReportingSink sink_;
     app::MainDialog dialog_;
+    std::optional<link::OperationOutcome> keptOutcome_;
+    std::optional<std::string> keptStatus_;
 };
 
 }  // namespace tobrine::cli

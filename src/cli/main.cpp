@@ -10,10 +10,12 @@
 #include <stdexcept>
 
 #include "app/settings.h"
+#include "cli/all_differences.h"
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
 #include "cli/device_runs.h"
+#include "cli/diff_command.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
 #include "cli/interrupt.h"
@@ -145,6 +147,16 @@ int runCommand(int argc, char** argv) {
     write->add_option("FILE", file, "the project file")->required();
     auto* verify = app.add_subcommand("verify", "verify the device against a project file");
     verify->add_option("FILE", file, "the project file")->required();
+    bool allDifferences = false;
+    verify->add_flag("--all-differences", allDifferences,
+                     "when it fails, read the device back and report every differing range");
+    cli::DiffOptions diffOptions;
+    auto* diff = app.add_subcommand(
+        "diff", "compare two sides project by project: project files or what a device holds");
+    diff->add_option("FILES", diffOptions.files, "project files (.pprj)")->expected(0, 2);
+    diff->add_option("--port", diffOptions.ports, "a device's port instead of a file");
+    diff->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
+    diff->add_flag("--json", diffOptions.json, "one JSON document");
     auto* read = app.add_subcommand("read", "read the device's projects into a project file");
     read->add_option("-o,--output", output, "the project file to write")->required();
     auto* erase = app.add_subcommand("erase", "erase the whole project area and verify it");
@@ -197,6 +209,19 @@ int runCommand(int argc, char** argv) {
     packOptions.device = device;
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
+    if (diff->parsed()) {
+        for (auto& port : diffOptions.ports) {
+            const auto choice = cli::resolvePorts(
+                {port}, false, (device.settings.debug & app::kDebugAcceptEa60) != 0);
+            if (choice.devices.size() != 1) {
+                std::fprintf(stderr, "error: %s", choice.message.c_str());
+                return cli::kExitUsage;
+            }
+            port = choice.devices.front().port;
+        }
+        diffOptions.device = device;
+        return cli::runDiff(diffOptions);
+    }
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
     // -v and -q set the "Verbose" setting for this run only.
     if (verbose > 0) device.settings.verbose = static_cast<std::uint32_t>(std::min(verbose, 2));
@@ -214,6 +239,9 @@ int runCommand(int argc, char** argv) {
         {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
     device.channel = &channel;
 
+    const auto verifyCommand = [&](const cli::DeviceOptions& o) {
+        return allDifferences ? cli::runVerifyAllDifferences(o, file) : cli::runVerify(o, file);
+    };
     std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
@@ -237,7 +265,7 @@ int runCommand(int argc, char** argv) {
                                     [&](const cli::DeviceOptions& own) { return run(own); });
         };
         if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });
-        if (verify->parsed()) return each([&](const auto& o) { return cli::runVerify(o, file); });
+        if (verify->parsed()) return each([&](const auto& o) { return verifyCommand(o); });
         if (erase->parsed()) return each([&](const auto& o) { return cli::runErase(o); });
         if (firmware->parsed())
             return each([&](const auto& o) { return cli::runFirmware(o, file); });
@@ -253,7 +281,7 @@ int runCommand(int argc, char** argv) {
     }
     if (show->parsed()) return cli::runShow(showOptions);
     if (write->parsed()) return cli::runWrite(device, file);
-    if (verify->parsed()) return cli::runVerify(device, file);
+    if (verify->parsed()) return verifyCommand(device);
     if (read->parsed()) return cli::runRead(device, output);
     if (erase->parsed()) return cli::runErase(device);
     if (firmware->parsed()) return cli::runFirmware(device, file);

@@ -17,6 +17,8 @@ std::string_view eventTypeName(EventType type) {
             return "question";
         case EventType::Result:
             return "result";
+        case EventType::Difference:
+            return "difference";
     }
     return "status";
 }
@@ -69,6 +71,19 @@ nlohmann::json eventJson(const OperationEvent& e) {
                               {"found", d.found}};
             }
             out["difference"] = difference;
+            break;
+        }
+        case EventType::Difference: {
+            const auto& r = e.range;
+            const auto byteOrNull = [](std::optional<std::uint8_t> b) {
+                return b ? nlohmann::json(*b) : nlohmann::json();
+            };
+            out["region"] = r.region;
+            out["area_address"] = r.areaAddress;
+            out["file_address"] = r.fileAddress ? nlohmann::json(*r.fileAddress) : nlohmann::json();
+            out["length"] = r.length;
+            out["expected"] = byteOrNull(r.expected);
+            out["found"] = byteOrNull(r.found);
             break;
         }
     }

@@ -207,6 +207,15 @@ void OperationReporter::message(common::MessageKind kind, const std::string& tex
     channel_.text(labelled(prefix + text));
 }
 
+void OperationReporter::difference(int project, const OperationEvent::Range& range,
+                                   const std::string& text) {
+    OperationEvent e = event(EventType::Difference);
+    e.place.project = project;
+    e.range = range;
+    emit(e, text);
+    if (channel_.output().style != ReportStyle::Json) channel_.text(labelled(text));
+}
+
 void OperationReporter::question(const std::string& text, bool answer,
                                  const std::string& answeredBy) {
     OperationEvent e = event(EventType::Question);

@@ -86,6 +86,9 @@ class OperationReporter {
     void transfer(std::uint64_t done, std::uint64_t total);
     void message(common::MessageKind kind, const std::string& text);
     void question(const std::string& text, bool answer, const std::string& answeredBy);
+    // One run of differing bytes of a project, told as text unless the style is JSON; shown
+    // even when quiet, as it is what the command was asked for.
+    void difference(int project, const OperationEvent::Range& range, const std::string& text);
     // The end: the result event, or the summary line (bytes, time, rate) or the failure.
     void result(bool ok, std::optional<std::uint32_t> code, const std::string& text,
                 std::optional<OperationEvent::Difference> difference = std::nullopt);

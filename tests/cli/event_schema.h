@@ -59,6 +59,13 @@ inline std::string schemaProblem(const nlohmann::json& event) {
           {"bytes", Kind::Integer},
           {"seconds", Kind::Number},
           {"difference", Kind::Object}}},
+        {"difference",
+         {{"region", Kind::String},
+          {"area_address", Kind::Integer},
+          {"file_address", Kind::NullableInteger},
+          {"length", Kind::Integer},
+          {"expected", Kind::NullableInteger},
+          {"found", Kind::NullableInteger}}},
     };
     if (!event.is_object()) return "not an object";
     if (event.value("schema", 0) != 1) return "schema is not 1";
