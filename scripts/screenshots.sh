@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the real main window for the README: builds the window and tobrine-emu, then
 # drives the window under Xvfb (connected with projects of several families, the option panes
-# of three families, help and About) and saves the PNGs in docs/screenshots/.
+# of three families, help and About), then the data view and its compare view, and saves the
+# PNGs in docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TOBRINE_BUILD_DIR:-build}
@@ -12,3 +13,12 @@ mkdir -p docs/screenshots
 QT_STYLE_OVERRIDE=Fusion QT_FONT_DPI=96 \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$build/tests/app/qt/window_screenshots" docs/screenshots demo
+
+# The data view and the compare view, on the first project of the demo's manifest.
+cmake --build "$build" -j 2 --target data_view_screenshots tobrine-cli
+demo_pprj=$(mktemp --suffix=.pprj)
+trap 'rm -f "$demo_pprj"' EXIT
+"$build/src/cli/tobrine-cli" pack demo/manifest.toml -o "$demo_pprj" --flash 4M --yes >/dev/null
+QT_STYLE_OVERRIDE=Fusion QT_FONT_DPI=96 \
+    xvfb-run -a -s "-screen 0 1600x1024x24" \
+    "$build/tests/dataview/qt/data_view_screenshots" docs/screenshots "$demo_pprj"

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "common/settings_store.h"
 #include "common/version.h"
+#include "dataview/qt/project_data_views.h"
 #include "debug/qt/debug_dialog.h"
 #include "emu/parallel_board.h"
 
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
     // One console for the whole run, so its fields and selection survive reopening.
     tobrine::debug::DebugConsoleHost debugHost(view, tobrine::emu::parallelBackends(store));
     view.debugConsole = [&](QWidget* parent) { debugHost.open(parent, dialog.debugFlash()); };
+    auto* dataViews = new tobrine::dataview::qt::ProjectDataViews(*window.projectList(), dialog,
+                                                                  view, view, window);
+    view.compareFailed = [dataViews](const tobrine::link::CompareDifference& difference) {
+        dataViews->offerAtDifference(difference);
+    };
     dialog.initialise();
     window.show();
     return QApplication::exec();

@@ -34,6 +34,8 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void attach(MainDialog& dialog);
     // Opens the storage-flash console on the connected device; set by whoever links it in.
     std::function<void(QWidget* parent)> debugConsole;
+    // Told where Verify found the device different; set by whoever offers to show it.
+    std::function<void(const link::CompareDifference&)> compareFailed;
 
     // MainDialogView
     void setText(Control control, std::string_view text) override;
@@ -57,6 +59,9 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void showAbout(const AboutInfo& about) override;
     void openDebugConsole() override;
     void postWorkerEvent(DialogEvent event) override;
+    void showCompareDifference(const link::CompareDifference& difference) override {
+        if (compareFailed) compareFailed(difference);
+    }
 
     // MessageSink
     using common::MessageSink::ask;
