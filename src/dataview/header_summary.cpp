@@ -3,6 +3,7 @@
 #include "common/byte_order.h"
 #include "common/format.h"
 #include "targets/target_block_header.h"
+#include "targets/target_codes.h"
 
 namespace tobrine::dataview {
 
@@ -10,8 +11,10 @@ namespace {
 
 std::string targetBlockHead(const projects::ProjectRecord& r) {
     if (r.targetBlock.empty()) return "none";
-    std::string text = common::format("%u bytes at 0x%08X, \"%s\"", r.targetBlockLength,
-                                      r.targetBlockOffset, r.targetBlockName.text().c_str());
+    // The name is known for a project added here; the header does not carry it.
+    std::string text =
+        common::format("%u bytes at 0x%08X", r.targetBlockLength, r.targetBlockOffset);
+    if (!r.targetBlockName.empty()) text += " \"" + r.targetBlockName.text() + "\"";
     if (r.targetBlock.size() < targets::kTargetBlockHeaderSize) return text + ", head cut short";
     const std::uint8_t* p = r.targetBlock.data();
     return text + common::format(": version %u, magic 0x%04X, length %u, family %u, device %u",
@@ -21,14 +24,22 @@ std::string targetBlockHead(const projects::ProjectRecord& r) {
 
 }  // namespace
 
+std::string targetText(const projects::ProjectRecord& r) {
+    const std::string device = targets::familyShowsDeviceName(r.codes.family)
+                                   ? r.deviceName.text()
+                                   : std::string(targets::deviceListLabel(r.codes.device));
+    return common::format("%s %s (family %u, device %u)",
+                          std::string(targets::familyListLabel(r.codes.family)).c_str(),
+                          device.c_str(), targets::code(r.codes.family),
+                          targets::code(r.codes.device));
+}
+
 std::vector<std::pair<std::string, std::string>> headerSummary(const projects::ProjectRecord& r) {
     return {
         {"Project", common::format("%u, header version %u%s", r.number, r.headerVersion,
                                    r.last != 0 ? ", last" : "")},
         {"Description", r.description.text()},
-        {"Target", common::format("family %u, device %u%s%s", targets::code(r.codes.family),
-                                  targets::code(r.codes.device), r.deviceName.empty() ? "" : ", ",
-                                  r.deviceName.text().c_str())},
+        {"Target", targetText(r)},
         {"File list", r.fileListText.text()},
         {"Data file", r.dataFileName.text()},
         {"Area",

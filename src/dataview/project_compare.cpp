@@ -5,23 +5,13 @@
 #include <map>
 
 #include "common/format.h"
-#include "targets/target_codes.h"
+#include "dataview/header_summary.h"
 
 namespace tobrine::dataview {
 
 namespace {
 
 using projects::ProjectRecord;
-
-std::string targetText(const ProjectRecord& r) {
-    const std::string device = targets::familyShowsDeviceName(r.codes.family)
-                                   ? r.deviceName.text()
-                                   : std::string(targets::deviceListLabel(r.codes.device));
-    return common::format("%s %s (family %u, device %u)",
-                          std::string(targets::familyListLabel(r.codes.family)).c_str(),
-                          device.c_str(), targets::code(r.codes.family),
-                          targets::code(r.codes.device));
-}
 
 std::string flagsText(const ProjectRecord& r) {
     return common::format("option %u, verify %u, protect %u, svf %u", r.option1, r.verify,
