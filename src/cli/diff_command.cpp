@@ -76,9 +76,9 @@ nlohmann::json comparisonJson(const dataview::ProjectComparison& c, const Side& 
                           {"a", byteOrNull(r.a)},
                           {"b", byteOrNull(r.b)}});
     }
-    const auto presence = c.presence == dataview::Presence::Both    ? "both"
-                          : c.presence == dataview::Presence::OnlyA ? "a"
-                                                                    : "b";
+    const auto* const presence = c.presence == dataview::Presence::Both    ? "both"
+                                 : c.presence == dataview::Presence::OnlyA ? "a"
+                                                                           : "b";
     return {{"project", c.number},
             {"presence", presence},
             {"equal", c.equal()},

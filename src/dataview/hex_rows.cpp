@@ -38,8 +38,8 @@ std::size_t HexRows::rowLength(std::size_t row) const {
 }
 
 std::string HexRows::addressText(std::size_t row) const {
-    return common::format(
-        "%08llX", static_cast<unsigned long long>(base_ + std::uint64_t{row} * kBytesPerRow));
+    const std::uint64_t address = base_ + std::uint64_t{row} * kBytesPerRow;
+    return common::format("%08llX", static_cast<unsigned long long>(address));
 }
 
 std::string HexRows::byteText(std::size_t row, std::size_t column) const {

@@ -67,7 +67,7 @@ DataViewWindow::DataViewWindow(PaneSource first, std::optional<PaneSource> secon
     top->addWidget(note_);
     top->addWidget(status_);
 
-    const auto shortcut = [this](QKeySequence keys, auto slot) {
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };
     shortcut(QKeySequence(Qt::Key_F3), [this] {
@@ -260,7 +260,8 @@ QString DataViewWindow::selectionAsHex() const {
     QTableView* table = tables_[0];
     if (second_ && tables_[1]->hasFocus()) table = tables_[1];
     const auto* model = static_cast<const HexTableModel*>(table->model());
-    std::optional<std::uint64_t> low, high;
+    std::optional<std::uint64_t> low;
+    std::optional<std::uint64_t> high;
     for (const QModelIndex& index : table->selectionModel()->selectedIndexes()) {
         const auto offset = model->offsetAt(index);
         if (!offset) continue;
