@@ -155,10 +155,11 @@ int runDiff(const DiffOptions& options) {
         if (equal)
             std::printf("equal\n");
         else
-            std::printf("%zu project%s differ: %zu header field%s, %zu range%s, %llu byte%s\n",
-                        sum.differentProjects, sum.differentProjects == 1 ? "" : "s", sum.fields,
-                        sum.fields == 1 ? "" : "s", sum.ranges, sum.ranges == 1 ? "" : "s",
-                        static_cast<unsigned long long>(sum.bytes), sum.bytes == 1 ? "" : "s");
+            std::printf("%zu project%s: %zu header field%s, %zu range%s, %llu byte%s\n",
+                        sum.differentProjects, sum.differentProjects == 1 ? " differs" : "s differ",
+                        sum.fields, sum.fields == 1 ? "" : "s", sum.ranges,
+                        sum.ranges == 1 ? "" : "s", static_cast<unsigned long long>(sum.bytes),
+                        sum.bytes == 1 ? "" : "s");
     }
     return equal ? kExitSuccess : kExitFailed;
 }

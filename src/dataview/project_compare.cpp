@@ -85,8 +85,6 @@ ProjectComparison compareProject(const ProjectRecord& a, std::span<const std::ui
     ProjectComparison result;
     result.number = a.number;
     result.fields = differingFields(a, b);
-    result.checksumA = crc32(bytesA);
-    result.checksumB = crc32(bytesB);
     // Cut at both sides' region starts, so each run belongs to one part on both sides.
     std::vector<std::uint64_t> cuts = regionStarts(a);
     const auto startsB = regionStarts(b);
@@ -115,7 +113,10 @@ std::vector<ProjectComparison> compareLists(std::span<const ProjectRecord> a,
         if (left && right) {
             const auto bytesA = projectBytes(*left);
             const auto bytesB = projectBytes(*right);
-            comparisons.push_back(compareProject(*left, bytesA, *right, bytesB));
+            auto comparison = compareProject(*left, bytesA, *right, bytesB);
+            comparison.checksumA = crc32(bytesA);
+            comparison.checksumB = crc32(bytesB);
+            comparisons.push_back(std::move(comparison));
             continue;
         }
         ProjectComparison one;

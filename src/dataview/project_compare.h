@@ -53,7 +53,8 @@ struct ProjectComparison {
 std::vector<FieldDifference> differingFields(const projects::ProjectRecord& a,
                                              const projects::ProjectRecord& b);
 
-// Compares two projects whose bytes the caller already holds (projectBytes of each).
+// Compares two projects whose bytes the caller already holds (projectBytes of each). The
+// checksums are left 0: a view has no use for them, and they cost more than the comparison.
 ProjectComparison compareProject(const projects::ProjectRecord& a,
                                  std::span<const std::uint8_t> bytesA,
                                  const projects::ProjectRecord& b,

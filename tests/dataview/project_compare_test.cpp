@@ -156,6 +156,8 @@ TEST(ProjectBytes, HeaderDataAndTargetBlockWithoutFill) {
     EXPECT_EQ(regionAt(record, 688), Region::Fill);
     EXPECT_EQ(crc32(std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}),
               0xCBF43926U);  // the standard check value
+    const std::string fox = "The quick brown fox jumps over the lazy dog";
+    EXPECT_EQ(crc32(std::vector<std::uint8_t>(fox.begin(), fox.end())), 0x414FA339U);
 }
 
 }  // namespace
