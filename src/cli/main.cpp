@@ -153,7 +153,7 @@ int runCommand(int argc, char** argv) {
     cli::DiffOptions diffOptions;
     auto* diff = app.add_subcommand(
         "diff", "compare two sides project by project: project files or what a device holds");
-    diff->add_option("FILES", diffOptions.files, "project files (.pprj)")->expected(0, 2);
+    diff->add_option("FILES", diffOptions.files, "project files (.pprj); two, or one and --port");
     diff->add_option("--port", diffOptions.ports, "a device's port instead of a file");
     diff->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
     diff->add_flag("--json", diffOptions.json, "one JSON document");
