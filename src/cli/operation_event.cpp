@@ -69,6 +69,8 @@ nlohmann::json eventJson(const OperationEvent& e) {
                               {"found", d.found}};
             }
             out["difference"] = difference;
+            // write, verify and read: the checksums of the file written, compared or saved
+            if (!e.checksums.is_null()) out["checksums"] = e.checksums;
             break;
         }
     }

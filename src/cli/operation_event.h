@@ -50,6 +50,7 @@ struct OperationEvent {
         std::uint8_t found = 0;
     };
     std::optional<Difference> difference;
+    nlohmann::json checksums;  // null, or the project file's checksums (see checksumJson)
 };
 
 std::string_view eventTypeName(EventType type);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "cli/console_sink.h"
@@ -113,7 +114,27 @@ void OperationReporter::setProject(int project, int projects) {
 }
 
 void OperationReporter::setPhase(const std::string& phase) {
+    if (phase == place_.phase) return;
+    const double now = channel_.now();
+    if (!place_.phase.empty()) {
+        auto at = std::find_if(phaseSeconds_.begin(), phaseSeconds_.end(),
+                               [&](const auto& p) { return p.first == place_.phase; });
+        if (at == phaseSeconds_.end()) at = phaseSeconds_.insert(at, {place_.phase, 0.0});
+        at->second += now - phaseStarted_;
+    }
+    phaseStarted_ = now;
     place_.phase = phase;
+}
+
+std::vector<std::pair<std::string, double>> OperationReporter::phaseSeconds() const {
+    auto seconds = phaseSeconds_;
+    if (!place_.phase.empty()) {
+        auto at = std::find_if(seconds.begin(), seconds.end(),
+                               [&](const auto& p) { return p.first == place_.phase; });
+        if (at == seconds.end()) at = seconds.insert(at, {place_.phase, 0.0});
+        at->second += channel_.now() - phaseStarted_;
+    }
+    return seconds;
 }
 
 ProgressFigures OperationReporter::figures() const {
@@ -233,6 +254,7 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
     e.bytesDone = bytesDone_;
     e.seconds = seconds();
     e.difference = difference;
+    if (channel_.output().resultChecksums) e.checksums = channel_.output().resultChecksums(ok);
     const std::string summary =
         place_.operation + (ok ? " done: " + summaryText(e.bytesDone, e.seconds)
                                : " failed" + (text.empty() ? "" : ": " + text));

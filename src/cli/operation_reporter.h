@@ -29,6 +29,8 @@ struct ReportOutput {
     std::FILE* log = nullptr;  // every event, timestamped
     // Seconds since the command started; tests pass a fake.
     std::function<double()> clock;
+    // The checksums a result event carries (null for none), asked for when an operation ends.
+    std::function<nlohmann::json(bool ok)> resultChecksums;
 };
 
 // Where the reporters of one command write. Several devices of one run share it, so it writes
@@ -91,6 +93,8 @@ class OperationReporter {
                 std::optional<OperationEvent::Difference> difference = std::nullopt);
 
     ProgressFigures figures() const;
+    // The seconds spent in each phase so far, in the order the phases were first entered.
+    std::vector<std::pair<std::string, double>> phaseSeconds() const;
     double seconds() const { return channel_.now() - started_; }
 
   private:
@@ -109,6 +113,8 @@ class OperationReporter {
     std::uint64_t bytesTotal_ = 0;  // 0 until the operation reports its transfer
     int percent_ = 0;
     std::string status_;
+    std::vector<std::pair<std::string, double>> phaseSeconds_;
+    double phaseStarted_ = 0;
 };
 
 // A message sink that shows through a reporter and answers questions from --yes, the user at

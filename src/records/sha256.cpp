@@ -1,10 +1,10 @@
-#include "sha256.h"
+#include "records/sha256.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-namespace tobrine::testing {
+namespace tobrine::records {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRoundConstants = {
@@ -77,4 +77,8 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-}  // namespace tobrine::testing
+std::string sha256Hex(std::string_view text) {
+    return sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace tobrine::records
