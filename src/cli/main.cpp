@@ -303,7 +303,7 @@ int runCommand(int argc, char** argv) {
     cli::ReportChannel channel({cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(),
                                 nullptr, resultChecksums});
     device.channel = &channel;
-    const cli::RecordIdentity identity = cli::recordIdentity(stationName, operatorName);
+    const records::RecordIdentity identity = records::recordIdentity(stationName, operatorName);
 
     if (station->parsed()) {
         stationOptions.database = recordsFile;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "cli/console_sink.h"
@@ -114,27 +113,12 @@ void OperationReporter::setProject(int project, int projects) {
 }
 
 void OperationReporter::setPhase(const std::string& phase) {
-    if (phase == place_.phase) return;
-    const double now = channel_.now();
-    if (!place_.phase.empty()) {
-        auto at = std::find_if(phaseSeconds_.begin(), phaseSeconds_.end(),
-                               [&](const auto& p) { return p.first == place_.phase; });
-        if (at == phaseSeconds_.end()) at = phaseSeconds_.insert(at, {place_.phase, 0.0});
-        at->second += now - phaseStarted_;
-    }
-    phaseStarted_ = now;
+    phases_.enter(phase, channel_.now());
     place_.phase = phase;
 }
 
 std::vector<std::pair<std::string, double>> OperationReporter::phaseSeconds() const {
-    auto seconds = phaseSeconds_;
-    if (!place_.phase.empty()) {
-        auto at = std::find_if(seconds.begin(), seconds.end(),
-                               [&](const auto& p) { return p.first == place_.phase; });
-        if (at == seconds.end()) at = seconds.insert(at, {place_.phase, 0.0});
-        at->second += channel_.now() - phaseStarted_;
-    }
-    return seconds;
+    return phases_.seconds(channel_.now());
 }
 
 ProgressFigures OperationReporter::figures() const {

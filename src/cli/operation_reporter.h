@@ -11,6 +11,7 @@
 #include "cli/operation_event.h"
 #include "cli/progress_bar.h"
 #include "common/message_sink.h"
+#include "records/phase_clock.h"
 
 // How a device command shows what happens: progress bars at a terminal, plain lines otherwise,
 // or JSON events; a log file gets every event as a line in any case.
@@ -113,8 +114,7 @@ class OperationReporter {
     std::uint64_t bytesTotal_ = 0;  // 0 until the operation reports its transfer
     int percent_ = 0;
     std::string status_;
-    std::vector<std::pair<std::string, double>> phaseSeconds_;
-    double phaseStarted_ = 0;
+    records::PhaseClock phases_;
 };
 
 // A message sink that shows through a reporter and answers questions from --yes, the user at

@@ -1,51 +1,10 @@
 #include "cli/record_keeping.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
-#include "common/settings_store.h"
 #include "common/version.h"
 
 namespace tobrine::cli {
-
-namespace {
-
-constexpr const char* kSettingsGroup = "MarrowpineSuite";
-
-std::string hostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return "";
-    return name;
-}
-
-std::string loginName() {
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_name != nullptr)
-        return user->pw_name;
-    const char* name = std::getenv("USER");
-    return name != nullptr ? name : "";
-}
-
-std::int64_t milliseconds(double seconds) {
-    return std::llround(seconds * 1000.0);
-}
-
-}  // namespace
-
-RecordIdentity recordIdentity(const std::string& station, const std::string& operatorName) {
-    common::SettingsStore store;
-    store.load(common::SettingsStore::defaultPath());
-    const auto pick = [&](const std::string& given, const char* key, std::string fallback) {
-        if (!given.empty()) return given;
-        if (auto stored = store.text(kSettingsGroup, key); stored && !stored->empty())
-            return *stored;
-        return fallback;
-    };
-    return {pick(station, "Station", hostName()), pick(operatorName, "Operator", loginName())};
-}
 
 records::OperationRecord recordOf(const RecordContext& context, const DeviceTarget& device,
                                   const std::string& startedUtc, const OperationFacts& facts) {
@@ -53,9 +12,8 @@ records::OperationRecord recordOf(const RecordContext& context, const DeviceTarg
     r.startedUtc = startedUtc;
     r.operation = context.operation;
     r.stationCycle = context.stationCycle;
-    for (const auto& [phase, seconds] : facts.phaseSeconds)
-        r.phases.push_back({phase, milliseconds(seconds)});
-    r.milliseconds = milliseconds(facts.seconds);
+    r.phases = records::phaseTimes(facts.phaseSeconds);
+    r.milliseconds = records::millisecondsOf(facts.seconds);
     r.station = context.identity.station;
     r.operatorName = context.identity.operatorName;
     r.programVersion = common::kVersionText;

@@ -9,19 +9,14 @@
 #include "cli/device_runs.h"
 #include "cli/operation_facts.h"
 #include "records/checksums.h"
+#include "records/record_identity.h"
 #include "records/record_store.h"
 
 // Every device command leaves a record of what it did: the device, the file and its
 // checksums, the time of each phase and how it ended.
 namespace tobrine::cli {
 
-// Who and where: --station / --operator, else the "Station" / "Operator" texts of the
-// settings file, else the host name and the login name.
-struct RecordIdentity {
-    std::string station;
-    std::string operatorName;
-};
-RecordIdentity recordIdentity(const std::string& station, const std::string& operatorName);
+using records::RecordIdentity;
 
 struct RecordContext {
     records::RecordStore* store = nullptr;  // none: no record is kept

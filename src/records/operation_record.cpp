@@ -1,6 +1,7 @@
 #include "records/operation_record.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "common/format.h"
@@ -55,6 +56,16 @@ std::string canonicalText(const OperationRecord& r) {
 
 std::string recordHash(const OperationRecord& record) {
     return sha256Hex(canonicalText(record));
+}
+
+std::int64_t millisecondsOf(double seconds) {
+    return std::llround(seconds * 1000.0);
+}
+
+std::vector<PhaseTime> phaseTimes(const std::vector<std::pair<std::string, double>>& seconds) {
+    std::vector<PhaseTime> phases;
+    for (const auto& [phase, s] : seconds) phases.push_back({phase, millisecondsOf(s)});
+    return phases;
 }
 
 std::string utcNow() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One device operation as the records database keeps it: what was done to which device, with
@@ -47,6 +48,10 @@ struct OperationRecord {
 // with fixed keys and number formats, so the same record always gives the same bytes.
 std::string canonicalText(const OperationRecord& record);
 std::string recordHash(const OperationRecord& record);
+
+// Seconds as the whole milliseconds a record keeps, and a phase clock's figures as phases.
+std::int64_t millisecondsOf(double seconds);
+std::vector<PhaseTime> phaseTimes(const std::vector<std::pair<std::string, double>>& seconds);
 
 // Now as "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string utcNow();

@@ -8,6 +8,7 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
+#include "app/qt/window_records.h"
 #include "app/qt/help_window.h"
 #include "common/message_sink.h"
 
@@ -79,6 +80,7 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     // handled one at a time and in order.
     std::deque<DialogEvent> pending_;
     bool delivering_ = false;
+    WindowRecords records_;
 };
 
 }  // namespace tobrine::app::qt
