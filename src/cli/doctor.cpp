@@ -81,11 +81,15 @@ std::vector<Holder> holdersOf(const std::string& device) {
     fs::path target = fs::canonical(device, ec);
     if (ec) target = device;
     const long self = static_cast<long>(::getpid());
+    // A virtual device keeps its own pty's far end open; it is the device, not in the way.
+    long virtualDevice = 0;
+    for (const auto& a : link::readAnnouncements(link::DiscoveryOptions::defaultAnnounceDir()))
+        if (a.ptyPath == device || a.ptyPath == target.string()) virtualDevice = a.pid;
     for (const auto& entry : fs::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
         const long pid = std::stol(name);
-        if (pid == self) continue;
+        if (pid == self || pid == virtualDevice) continue;
         std::error_code fdError;
         for (const auto& fd : fs::directory_iterator(entry.path() / "fd", fdError)) {
             std::error_code linkError;

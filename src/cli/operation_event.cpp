@@ -70,7 +70,7 @@ nlohmann::json eventJson(const OperationEvent& e) {
             }
             out["difference"] = difference;
             // write, verify and read: the checksums of the file written, compared or saved
-            if (!e.checksums.is_null()) out["checksums"] = e.checksums;
+            out["checksums"] = e.checksums;
             break;
         }
     }

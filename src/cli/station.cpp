@@ -1,6 +1,10 @@
 #include "cli/station.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -19,7 +23,6 @@
 #include "cli/station_cycle.h"
 #include "common/file_io.h"
 #include "common/format.h"
-#include "common/temporary_files.h"
 #include "common/text_safety.h"
 #include "projects/project_file.h"
 #include "records/record_store.h"
@@ -37,25 +40,39 @@ std::string lowered(std::string text) {
 }
 
 // The project file as checked, kept where nobody else writes: every device gets these bytes
-// even if the file is replaced while the station runs.
+// even if the file is replaced while the station runs. The copy has no name (it is unlinked at
+// once and read through this process's descriptor), so nothing is left behind, not even after
+// kill -9.
 class PrivateCopy {
   public:
     bool make(std::span<const std::uint8_t> bytes, std::string& error) {
-        path_ = std::filesystem::temp_directory_path() /
-                common::format("tobrine-station-%ld.pprj", static_cast<long>(::getpid()));
-        std::filesystem::remove(path_);
-        guard_ = std::make_unique<common::TemporaryFileGuard>(path_);
-        return common::writeFileAtomically(path_, bytes, &error);
+        std::string name = (std::filesystem::temp_directory_path() / "tobrine-station-XXXXXX").string();
+        fd_ = ::mkstemp(name.data());
+        if (fd_ < 0) {
+            error = name + ": " + std::strerror(errno);
+            return false;
+        }
+        ::unlink(name.c_str());
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) {
+                error = std::string("cannot keep a copy of the project file: ") + std::strerror(errno);
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+        return true;
     }
     ~PrivateCopy() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove(path_, ec);
+        if (fd_ >= 0) ::close(fd_);
     }
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    int fd_ = -1;
     std::filesystem::path path_;
-    std::unique_ptr<common::TemporaryFileGuard> guard_;
 };
 
 struct Slot {
@@ -75,7 +92,8 @@ class Station {
     void startCycle(const link::SSerInfo& port, Clock::time_point seen);
     void cycle(DeviceTarget device, Clock::time_point seen);
     void report(const DeviceTarget& device, const CycleOutcome& outcome, double toFirstFrame);
-    void printTally(bool final);
+    nlohmann::json stationEvent(bool final);
+    void printTally();
     void reap(const std::vector<link::SSerInfo>& present);
 
     const StationOptions& options_;
@@ -97,7 +115,7 @@ int Station::run() {
         std::fprintf(stderr, "station %s: waiting for devices (Ctrl+C ends after the devices in "
                              "progress, a second Ctrl+C at once)\n",
                      options_.identity.station.c_str());
-    printTally(false);
+    if (!json) printTally();
     link::DiscoveryOptions discovery;
     discovery.acceptGenericBridge = options_.acceptGenericBridge;
     DeviceWatch watch(discovery);
@@ -115,7 +133,10 @@ int Station::run() {
     if (!json) std::fprintf(stderr, "station: stopping after the devices in progress\n");
     for (auto& [key, slot] : slots_)
         if (slot->thread.joinable()) slot->thread.join();
-    printTally(true);
+    if (json)
+        options_.device.channel->json(jsonText(stationEvent(true)));
+    else
+        printTally();
     return 128 + stopRequested();
 }
 
@@ -170,50 +191,58 @@ void Station::report(const DeviceTarget& device, const CycleOutcome& outcome,
                      double toFirstFrame) {
     std::lock_guard lock(outputMutex_);
     toFirstFrame_.push_back(toFirstFrame);
-    const std::string serial = device.serialNumber.empty() ? "-" : device.serialNumber;
     if (options_.device.json) {
-        nlohmann::json event{{"schema", kEventSchemaVersion},
-                             {"type", "station"},
-                             {"port", device.port},
-                             {"serial_number", textOrNull(device.serialNumber)},
-                             {"verdict", outcome.ok ? "PASS" : "FAIL"},
-                             {"text", textOrNull(outcome.text)},
-                             {"seconds", outcome.facts.seconds},
-                             {"seconds_to_first_frame", toFirstFrame}};
+        nlohmann::json event = stationEvent(false);
+        event["port"] = device.port;
+        event["serial_number"] = textOrNull(device.serialNumber);
+        event["verdict"] = outcome.ok ? "PASS" : "FAIL";
+        event["text"] = textOrNull(outcome.text);
+        event["seconds"] = outcome.facts.seconds;
+        event["seconds_to_first_frame"] = toFirstFrame;
         options_.device.channel->json(jsonText(std::move(event)));
-    } else {
-        const std::string rule(64, outcome.ok ? '=' : '#');
-        std::string line = common::format(
-            "  %s   %s   serial %s   %.1f s", outcome.ok ? "PASS" : "FAIL",
-            device.port.c_str(), common::escapeControls(serial).c_str(), outcome.facts.seconds);
-        if (!outcome.ok && !outcome.text.empty())
-            line += "\n  " + common::escapeControls(outcome.text);
-        options_.device.channel->text(rule + "\n" + line + "\n" + rule);
+        return;
     }
-    printTally(false);
+    const std::string serial = device.serialNumber.empty() ? "-" : device.serialNumber;
+    const std::string rule(64, outcome.ok ? '=' : '#');
+    std::string line = common::format("  %s   %s   serial %s   %.1f s",
+                                      outcome.ok ? "PASS" : "FAIL", device.port.c_str(),
+                                      common::escapeControls(serial).c_str(), outcome.facts.seconds);
+    if (!outcome.ok && !outcome.text.empty()) line += "\n  " + common::escapeControls(outcome.text);
+    options_.device.channel->text(rule + "\n" + line + "\n" + rule);
+    printTally();
 }
 
-void Station::printTally(bool final) {
+// A station event: the device's verdict (null in the final one) and the tally after it.
+nlohmann::json Station::stationEvent(bool final) {
     const records::Tally t = store_.stationTally(options_.identity.station);
     double meanFirst = 0;
     for (const double s : toFirstFrame_) meanFirst += s;
     if (!toFirstFrame_.empty()) meanFirst /= static_cast<double>(toFirstFrame_.size());
-    if (options_.device.json) {
-        if (!final) return;
-        nlohmann::json event{{"schema", kEventSchemaVersion},
-                             {"type", "station"},
-                             {"final", true},
-                             {"station", options_.identity.station},
-                             {"passed", t.passed},
-                             {"failed", t.failed},
-                             {"yield_percent", t.yieldPercent},
-                             {"mean_seconds", t.meanSeconds},
-                             {"p95_seconds", t.p95Seconds},
-                             {"devices_this_run", toFirstFrame_.size()},
-                             {"mean_seconds_to_first_frame", meanFirst}};
-        options_.device.channel->json(jsonText(std::move(event)));
-        return;
-    }
+    return {{"schema", kEventSchemaVersion},
+            {"type", "station"},
+            {"operation", options_.verifyOnly ? "verify" : "write"},
+            {"port", nullptr},
+            {"serial_number", nullptr},
+            {"project", nullptr},
+            {"projects", nullptr},
+            {"phase", nullptr},
+            {"final", final},
+            {"verdict", nullptr},
+            {"text", nullptr},
+            {"seconds", nullptr},
+            {"seconds_to_first_frame", nullptr},
+            {"station", options_.identity.station},
+            {"passed", t.passed},
+            {"failed", t.failed},
+            {"yield_percent", t.yieldPercent},
+            {"mean_seconds", t.meanSeconds},
+            {"p95_seconds", t.p95Seconds},
+            {"devices_this_run", toFirstFrame_.size()},
+            {"mean_seconds_to_first_frame", meanFirst}};
+}
+
+void Station::printTally() {
+    const records::Tally t = store_.stationTally(options_.identity.station);
     options_.device.channel->text(common::format(
         "tally: %lld passed, %lld failed, yield %.1f %%, mean %.2f s, p95 %.2f s",
         static_cast<long long>(t.passed), static_cast<long long>(t.failed), t.yieldPercent,
