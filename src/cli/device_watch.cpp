@@ -33,9 +33,9 @@ DeviceWatch::~DeviceWatch() {
 
 void DeviceWatch::watchAnnounceDir() {
     if (inotify_ < 0 || watch_ >= 0 || options_.announceDir.empty()) return;
-    watch_ = ::inotify_add_watch(inotify_, options_.announceDir.c_str(),
-                                 IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE |
-                                     IN_MOVED_FROM | IN_ONLYDIR);
+    watch_ = ::inotify_add_watch(
+        inotify_, options_.announceDir.c_str(),
+        IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
 }
 
 std::vector<link::SSerInfo> DeviceWatch::present() {

@@ -45,8 +45,8 @@ struct Report {
 };
 
 std::vector<fs::path> ruleFolders() {
-    return {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d",
-            "/lib/udev/rules.d", "/usr/local/lib/udev/rules.d"};
+    return {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d", "/lib/udev/rules.d",
+            "/usr/local/lib/udev/rules.d"};
 }
 
 std::string installedRule() {
@@ -140,8 +140,8 @@ void checkAccess(Report& report, const std::string& path, const std::string& lab
         return;
     }
     const std::string group = groupName(info.st_gid);
-    std::string why = common::format("%s: permission denied (owner group %s, mode %03o; ", label.c_str(),
-                                     group.c_str(), info.st_mode & 0777);
+    std::string why = common::format("%s: permission denied (owner group %s, mode %03o; ",
+                                     label.c_str(), group.c_str(), info.st_mode & 0777);
     why += memberOf(info.st_gid) ? "this user is in the group, but the group may not write)"
                                  : "this user is not in that group)";
     std::string fix = common::format("sudo usermod -aG %s $USER and log in again", group.c_str());
@@ -177,7 +177,8 @@ void checkSettings(Report& report, const app::Settings& settings) {
         report.line(Verdict::Ok, "settings: " + path.string() + " readable");
     }
     if (settings.baud == 0 || settings.baud > 4000000)
-        report.line(Verdict::Failed, common::format("settings: Baud %u is not usable", settings.baud),
+        report.line(Verdict::Failed,
+                    common::format("settings: Baud %u is not usable", settings.baud),
                     "set Baud=500000 in " + path.string());
     else
         report.line(Verdict::Ok, common::format("settings: Baud %u", settings.baud));
@@ -187,8 +188,7 @@ void checkDevice(Report& report, const DoctorOptions& options) {
     // The device's answers only; the connection's texts would repeat what the checks say.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"),
                                                           &std::fclose);
-    ReportChannel channel({ReportStyle::Lines, true, quiet.get(), quiet.get(), nullptr, nullptr,
-                           nullptr});
+    ReportChannel channel({ReportStyle::Lines, true, quiet.get(), quiet.get(), nullptr, nullptr});
     DeviceOptions device;
     device.port = options.port;
     device.settings = options.settings;
@@ -224,8 +224,8 @@ int runDoctor(const DoctorOptions& options) {
     Report report;
     const std::string rule = installedRule();
     if (rule.empty())
-        report.line(Verdict::Warning, std::string("udev rule: ") + kUdevRuleName + " is not installed",
-                    kInstallRule);
+        report.line(Verdict::Warning,
+                    std::string("udev rule: ") + kUdevRuleName + " is not installed", kInstallRule);
     else
         report.line(Verdict::Ok, "udev rule: " + rule);
 
@@ -239,9 +239,10 @@ int runDoctor(const DoctorOptions& options) {
         link::discoverPorts(found, discovery);
         for (const auto& p : found) {
             if (p.usbLink == 0) continue;
-            ports.emplace_back(p.devicePath,
-                               "port " + p.devicePath +
-                                   (p.serialNumber.empty() ? "" : " (serial " + p.serialNumber + ")"));
+            ports.emplace_back(
+                p.devicePath,
+                "port " + p.devicePath +
+                    (p.serialNumber.empty() ? "" : " (serial " + p.serialNumber + ")"));
         }
         if (ports.empty())
             report.line(Verdict::Failed, "devices: no Tobrine programmer found",
@@ -253,8 +254,9 @@ int runDoctor(const DoctorOptions& options) {
         checkBusy(report, path, label);
     }
     if (processRuns("ModemManager") && rule.empty())
-        report.line(Verdict::Warning, "ModemManager runs and may probe the port (no udev rule "
-                                      "tells it to leave the device alone)",
+        report.line(Verdict::Warning,
+                    "ModemManager runs and may probe the port (no udev rule "
+                    "tells it to leave the device alone)",
                     kInstallRule);
     else
         report.line(Verdict::Ok, processRuns("ModemManager")

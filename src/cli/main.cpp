@@ -196,8 +196,9 @@ int runCommand(int argc, char** argv) {
     std::string operatorName;
     std::filesystem::path recordsFile;
     for (auto* command : {recordsCommand, station}) {
-        command->add_option("--records", recordsFile,
-                            "the records database (default $XDG_DATA_HOME/tobrine/records.sqlite)")
+        command
+            ->add_option("--records", recordsFile,
+                         "the records database (default $XDG_DATA_HOME/tobrine/records.sqlite)")
             ->type_name("FILE");
     }
 
@@ -228,7 +229,8 @@ int runCommand(int argc, char** argv) {
                             "the operator in the records (default: the \"Operator\" setting or "
                             "the login name)");
         if (command != station)
-            command->add_option("--records", recordsFile, "the records database")->type_name("FILE");
+            command->add_option("--records", recordsFile, "the records database")
+                ->type_name("FILE");
     }
 
     const auto known = [&](const char* name) {
@@ -268,8 +270,8 @@ int runCommand(int argc, char** argv) {
             std::printf("%s", cli::udevRuleText());
             return cli::kExitSuccess;
         }
-        return cli::runDoctor({doctorPort, (device.settings.debug & app::kDebugAcceptEa60) != 0,
-                               device.settings});
+        return cli::runDoctor(
+            {doctorPort, (device.settings.debug & app::kDebugAcceptEa60) != 0, device.settings});
     }
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
     // -v and -q set the "Verbose" setting for this run only.
@@ -300,8 +302,9 @@ int runCommand(int argc, char** argv) {
         if (!read->parsed() && checksums) return cli::checksumJson(*checksums);
         return nullptr;
     };
-    cli::ReportChannel channel({cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(),
-                                nullptr, resultChecksums});
+    cli::ReportChannel channel(
+        {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
+    channel.setResultChecksums(resultChecksums);
     device.channel = &channel;
     const records::RecordIdentity identity = records::recordIdentity(stationName, operatorName);
 
@@ -349,7 +352,8 @@ int runCommand(int argc, char** argv) {
             context.checksums = checksums;
             context.fileDigest = checksums->file;
         } else if (command == firmware) {
-            if (const auto bytes = common::readFile(file)) context.fileDigest = records::digestOf(*bytes);
+            if (const auto bytes = common::readFile(file))
+                context.fileDigest = records::digestOf(*bytes);
         }
     }
     const auto each = [&](auto run) {

@@ -18,8 +18,7 @@ OperationFacts operationFacts(DeviceConnection& device, bool ok) {
                      : device.view().lastStatus();
     const auto& info = device.dialog().deviceInfo();
     if (info.firmwareVersion != 0) {
-        facts.firmwareVersion =
-            common::format("%d.%d", info.majorVersion(), info.minorVersion());
+        facts.firmwareVersion = common::format("%d.%d", info.majorVersion(), info.minorVersion());
         facts.flashSize = std::uint64_t{info.flashSizeMinusOne} + 1;
     }
     facts.phaseSeconds = device.reporter().phaseSeconds();

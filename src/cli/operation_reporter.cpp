@@ -238,7 +238,7 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
     e.bytesDone = bytesDone_;
     e.seconds = seconds();
     e.difference = difference;
-    if (channel_.output().resultChecksums) e.checksums = channel_.output().resultChecksums(ok);
+    e.checksums = channel_.resultChecksums(ok);
     const std::string summary =
         place_.operation + (ok ? " done: " + summaryText(e.bytesDone, e.seconds)
                                : " failed" + (text.empty() ? "" : ": " + text));

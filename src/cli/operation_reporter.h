@@ -30,8 +30,6 @@ struct ReportOutput {
     std::FILE* log = nullptr;  // every event, timestamped
     // Seconds since the command started; tests pass a fake.
     std::function<double()> clock;
-    // The checksums a result event carries (null for none), asked for when an operation ends.
-    std::function<nlohmann::json(bool ok)> resultChecksums;
 };
 
 // Where the reporters of one command write. Several devices of one run share it, so it writes
@@ -44,6 +42,14 @@ class ReportChannel {
     ReportChannel& operator=(const ReportChannel&) = delete;
 
     const ReportOutput& output() const { return output_; }
+    // The checksums each result event carries (null for none), asked for when an operation
+    // ends: write and verify give the file's, read those of the file it saved.
+    void setResultChecksums(std::function<nlohmann::json(bool ok)> checksums) {
+        resultChecksums_ = std::move(checksums);
+    }
+    nlohmann::json resultChecksums(bool ok) const {
+        return resultChecksums_ ? resultChecksums_(ok) : nlohmann::json();
+    }
     double now() const;
 
     // A bar slot for one device; bars are drawn in slot order.
@@ -64,6 +70,7 @@ class ReportChannel {
     void drawBarsLocked();
 
     ReportOutput output_;
+    std::function<nlohmann::json(bool ok)> resultChecksums_;
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;
     std::vector<std::string> bars_;

@@ -21,7 +21,8 @@ records::OperationRecord recordOf(const RecordContext& context, const DeviceTarg
     r.serialNumber = device.serialNumber;
     r.firmwareVersion = facts.firmwareVersion;
     r.flashSize = facts.flashSize;
-    r.file = context.file.empty() ? std::string() : std::filesystem::absolute(context.file).string();
+    r.file =
+        context.file.empty() ? std::string() : std::filesystem::absolute(context.file).string();
     if (context.fileDigest) r.fileSha256 = context.fileDigest->sha256;
     if (context.checksums)
         for (const auto& p : context.checksums->projects) r.projectCrc32.push_back(p.data.crc32);

@@ -24,7 +24,8 @@ std::string phasesText(const records::OperationRecord& r) {
 
 std::string crcsText(const records::OperationRecord& r) {
     std::string text;
-    for (const auto c : r.projectCrc32) text += (text.empty() ? "" : " ") + common::format("%08x", c);
+    for (const auto c : r.projectCrc32)
+        text += (text.empty() ? "" : " ") + common::format("%08x", c);
     return text;
 }
 
@@ -34,8 +35,7 @@ std::string codeText(const records::OperationRecord& r) {
 
 nlohmann::json recordJson(const records::OperationRecord& r) {
     nlohmann::json phases = nlohmann::json::object();
-    for (const auto& p : r.phases)
-        phases[p.phase] = static_cast<double>(p.milliseconds) / 1000.0;
+    for (const auto& p : r.phases) phases[p.phase] = static_cast<double>(p.milliseconds) / 1000.0;
     return {{"id", r.id},
             {"started_utc", r.startedUtc},
             {"operation", r.operation},
@@ -51,7 +51,8 @@ nlohmann::json recordJson(const records::OperationRecord& r) {
             {"flash_size", r.flashSize == 0 ? nlohmann::json() : nlohmann::json(r.flashSize)},
             {"file", textOrNull(r.file)},
             {"file_sha256", textOrNull(r.fileSha256)},
-            {"project_crc32", [&] {
+            {"project_crc32",
+             [&] {
                  nlohmann::json crcs = nlohmann::json::array();
                  for (const auto c : r.projectCrc32) crcs.push_back(common::format("%08x", c));
                  return crcs;
@@ -82,12 +83,28 @@ void printCsv(const std::vector<records::OperationRecord>& list) {
         "text,difference,previous_sha256,sha256\n");
     for (const auto& r : list) {
         const std::vector<std::string> fields{
-            std::to_string(r.id), r.startedUtc, r.operation, r.stationCycle ? "1" : "0",
-            phasesText(r), common::format("%.3f", static_cast<double>(r.milliseconds) / 1000.0),
-            r.station, r.operatorName, r.programVersion, r.port, r.serialNumber,
-            r.firmwareVersion, r.flashSize == 0 ? "" : std::to_string(r.flashSize), r.file,
-            r.fileSha256, crcsText(r), r.ok ? "1" : "0", codeText(r), r.text, r.difference,
-            r.previousSha256, r.sha256};
+            std::to_string(r.id),
+            r.startedUtc,
+            r.operation,
+            r.stationCycle ? "1" : "0",
+            phasesText(r),
+            common::format("%.3f", static_cast<double>(r.milliseconds) / 1000.0),
+            r.station,
+            r.operatorName,
+            r.programVersion,
+            r.port,
+            r.serialNumber,
+            r.firmwareVersion,
+            r.flashSize == 0 ? "" : std::to_string(r.flashSize),
+            r.file,
+            r.fileSha256,
+            crcsText(r),
+            r.ok ? "1" : "0",
+            codeText(r),
+            r.text,
+            r.difference,
+            r.previousSha256,
+            r.sha256};
         std::string line;
         for (const auto& f : fields) line += (line.empty() ? "" : ",") + csvField(f);
         std::printf("%s\n", line.c_str());
@@ -95,8 +112,8 @@ void printCsv(const std::vector<records::OperationRecord>& list) {
 }
 
 void printTable(const std::vector<records::OperationRecord>& list) {
-    std::printf("%5s  %-24s  %-8s  %-20s  %-16s  %-6s  %8s  %s\n", "id", "started (UTC)",
-                "op", "port", "serial number", "result", "time", "file SHA-256");
+    std::printf("%5s  %-24s  %-8s  %-20s  %-16s  %-6s  %8s  %s\n", "id", "started (UTC)", "op",
+                "port", "serial number", "result", "time", "file SHA-256");
     for (const auto& r : list) {
         const std::string sha = r.fileSha256.substr(0, 16);
         std::string row = common::format(

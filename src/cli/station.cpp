@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +46,8 @@ std::string lowered(std::string text) {
 class PrivateCopy {
   public:
     bool make(std::span<const std::uint8_t> bytes, std::string& error) {
-        std::string name = (std::filesystem::temp_directory_path() / "tobrine-station-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "tobrine-station-XXXXXX").string();
         fd_ = ::mkstemp(name.data());
         if (fd_ < 0) {
             error = name + ": " + std::strerror(errno);
@@ -57,7 +58,8 @@ class PrivateCopy {
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n <= 0) {
-                error = std::string("cannot keep a copy of the project file: ") + std::strerror(errno);
+                error =
+                    std::string("cannot keep a copy of the project file: ") + std::strerror(errno);
                 return false;
             }
             done += static_cast<std::size_t>(n);
@@ -112,8 +114,9 @@ std::string keyOf(const std::string& port, const std::string& serial) {
 int Station::run() {
     const bool json = options_.device.json;
     if (!json)
-        std::fprintf(stderr, "station %s: waiting for devices (Ctrl+C ends after the devices in "
-                             "progress, a second Ctrl+C at once)\n",
+        std::fprintf(stderr,
+                     "station %s: waiting for devices (Ctrl+C ends after the devices in "
+                     "progress, a second Ctrl+C at once)\n",
                      options_.identity.station.c_str());
     if (!json) printTally();
     link::DiscoveryOptions discovery;
@@ -124,8 +127,7 @@ int Station::run() {
         const auto now = Clock::now();
         for (const auto& port : present) {
             if (port.usbLink == 0) continue;  // the parallel link has no devices to come and go
-            if (slots_.count(keyOf(port.devicePath, port.serialNumber)) == 0)
-                startCycle(port, now);
+            if (slots_.count(keyOf(port.devicePath, port.serialNumber)) == 0) startCycle(port, now);
         }
         reap(present);
         watch.wait(std::chrono::milliseconds(250));
@@ -187,8 +189,7 @@ void Station::cycle(DeviceTarget device, Clock::time_point seen) {
     report(device, outcome, toStart);
 }
 
-void Station::report(const DeviceTarget& device, const CycleOutcome& outcome,
-                     double toFirstFrame) {
+void Station::report(const DeviceTarget& device, const CycleOutcome& outcome, double toFirstFrame) {
     std::lock_guard lock(outputMutex_);
     toFirstFrame_.push_back(toFirstFrame);
     if (options_.device.json) {
@@ -204,9 +205,9 @@ void Station::report(const DeviceTarget& device, const CycleOutcome& outcome,
     }
     const std::string serial = device.serialNumber.empty() ? "-" : device.serialNumber;
     const std::string rule(64, outcome.ok ? '=' : '#');
-    std::string line = common::format("  %s   %s   serial %s   %.1f s",
-                                      outcome.ok ? "PASS" : "FAIL", device.port.c_str(),
-                                      common::escapeControls(serial).c_str(), outcome.facts.seconds);
+    std::string line = common::format(
+        "  %s   %s   serial %s   %.1f s", outcome.ok ? "PASS" : "FAIL", device.port.c_str(),
+        common::escapeControls(serial).c_str(), outcome.facts.seconds);
     if (!outcome.ok && !outcome.text.empty()) line += "\n  " + common::escapeControls(outcome.text);
     options_.device.channel->text(rule + "\n" + line + "\n" + rule);
     printTally();
@@ -243,10 +244,10 @@ nlohmann::json Station::stationEvent(bool final) {
 
 void Station::printTally() {
     const records::Tally t = store_.stationTally(options_.identity.station);
-    options_.device.channel->text(common::format(
-        "tally: %lld passed, %lld failed, yield %.1f %%, mean %.2f s, p95 %.2f s",
-        static_cast<long long>(t.passed), static_cast<long long>(t.failed), t.yieldPercent,
-        t.meanSeconds, t.p95Seconds));
+    options_.device.channel->text(
+        common::format("tally: %lld passed, %lld failed, yield %.1f %%, mean %.2f s, p95 %.2f s",
+                       static_cast<long long>(t.passed), static_cast<long long>(t.failed),
+                       t.yieldPercent, t.meanSeconds, t.p95Seconds));
 }
 
 }  // namespace
@@ -258,9 +259,9 @@ int runStation(const StationOptions& options) {
     common::RecordingSink sink;
     const auto bytes = projects::openProjectFileBytes(options.projectFile, list, sink);
     if (!bytes) {
-        std::fprintf(stderr, "error: %s: %s\n", options.projectFile.c_str(),
-                     sink.messages.empty() ? "not a project file"
-                                           : sink.messages.back().text.c_str());
+        std::fprintf(
+            stderr, "error: %s: %s\n", options.projectFile.c_str(),
+            sink.messages.empty() ? "not a project file" : sink.messages.back().text.c_str());
         return kExitFailed;
     }
     if (list.empty()) {
@@ -268,8 +269,7 @@ int runStation(const StationOptions& options) {
         return kExitFailed;
     }
     const auto checksums = records::projectFileChecksums(*bytes, list.records());
-    if (!options.expectSha256.empty() &&
-        lowered(options.expectSha256) != checksums.file.sha256) {
+    if (!options.expectSha256.empty() && lowered(options.expectSha256) != checksums.file.sha256) {
         std::fprintf(stderr,
                      "error: %s is not the expected project file: its SHA-256 is %s, the "
                      "station expects %s; nothing was written\n",

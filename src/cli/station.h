@@ -14,7 +14,7 @@ namespace tobrine::cli {
 struct StationOptions {
     std::filesystem::path projectFile;
     bool verifyOnly = false;
-    std::string expectSha256;  // empty: any project file
+    std::string expectSha256;        // empty: any project file
     std::filesystem::path database;  // empty: the default place
     RecordIdentity identity;
     bool acceptGenericBridge = false;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "common/byte_order.h"

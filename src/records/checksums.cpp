@@ -85,8 +85,8 @@ std::string checksumText(const ProjectFileChecksums& checksums) {
         std::string indented;
         for (std::size_t at = 0; at < lines.size();) {
             const std::size_t end = std::min(lines.find('\n', at), lines.size());
-            indented += common::format("project %-3d ", p.number) + lines.substr(at, end - at) +
-                        "\n";
+            indented +=
+                common::format("project %-3d ", p.number) + lines.substr(at, end - at) + "\n";
             at = end + 1;
         }
         text += indented;

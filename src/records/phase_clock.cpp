@@ -4,10 +4,10 @@
 
 namespace tobrine::records {
 
-void PhaseClock::add(std::vector<std::pair<std::string, double>>& totals,
-                     const std::string& phase, double seconds) {
-    auto at = std::find_if(totals.begin(), totals.end(),
-                           [&](const auto& p) { return p.first == phase; });
+void PhaseClock::add(std::vector<std::pair<std::string, double>>& totals, const std::string& phase,
+                     double seconds) {
+    auto at =
+        std::find_if(totals.begin(), totals.end(), [&](const auto& p) { return p.first == phase; });
     if (at == totals.end()) at = totals.insert(at, {phase, 0.0});
     at->second += seconds;
 }

@@ -72,7 +72,8 @@ class Statement {
     std::string text(int column) const {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
         const int size = sqlite3_column_bytes(stmt_, column);
-        return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
+        return bytes == nullptr ? std::string()
+                                : std::string(bytes, static_cast<std::size_t>(size));
     }
 
   private:
@@ -93,7 +94,8 @@ std::vector<PhaseTime> phasesFrom(const std::string& text) {
         const std::size_t end = std::min(text.find(',', at), text.size());
         const std::string item = text.substr(at, end - at);
         if (const auto eq = item.find('='); eq != std::string::npos)
-            phases.push_back({item.substr(0, eq), std::strtoll(item.c_str() + eq + 1, nullptr, 10)});
+            phases.push_back(
+                {item.substr(0, eq), std::strtoll(item.c_str() + eq + 1, nullptr, 10)});
         at = end + 1;
     }
     return phases;
@@ -101,7 +103,8 @@ std::vector<PhaseTime> phasesFrom(const std::string& text) {
 
 std::string crcListText(const std::vector<std::uint32_t>& crcs) {
     std::string text;
-    for (const std::uint32_t c : crcs) text += (text.empty() ? "" : ",") + common::format("%08x", c);
+    for (const std::uint32_t c : crcs)
+        text += (text.empty() ? "" : ",") + common::format("%08x", c);
     return text;
 }
 
@@ -110,8 +113,8 @@ std::vector<std::uint32_t> crcListFrom(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find(',', at), text.size());
-        crcs.push_back(
-            static_cast<std::uint32_t>(std::strtoul(text.substr(at, end - at).c_str(), nullptr, 16)));
+        crcs.push_back(static_cast<std::uint32_t>(
+            std::strtoul(text.substr(at, end - at).c_str(), nullptr, 16)));
         at = end + 1;
     }
     return crcs;
@@ -172,8 +175,9 @@ Tally tallyOf(const std::vector<std::pair<bool, std::int64_t>>& cycles) {
     }
     if (times.empty()) return t;
     t.yieldPercent = 100.0 * static_cast<double>(t.passed) / static_cast<double>(times.size());
-    t.meanSeconds = static_cast<double>(std::accumulate(times.begin(), times.end(), std::int64_t{0})) /
-                    static_cast<double>(times.size()) / 1000.0;
+    t.meanSeconds =
+        static_cast<double>(std::accumulate(times.begin(), times.end(), std::int64_t{0})) /
+        static_cast<double>(times.size()) / 1000.0;
     std::sort(times.begin(), times.end());
     // Nearest rank: the smallest time that at least 95 % of the cycles do not exceed.
     const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(times.size())));
@@ -192,9 +196,9 @@ std::unique_ptr<RecordStore> RecordStore::open(const std::filesystem::path& path
         }
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
     if (rc != SQLITE_OK) {
         error = path.string() + ": " + (db != nullptr ? errorOf(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -281,8 +285,9 @@ bool RecordStore::append(OperationRecord& record, std::string& error) {
         if (insert.step() != SQLITE_DONE) return fail(errorOf(db_));
     }
     {
-        Statement head(db_, "INSERT OR REPLACE INTO chain_head(one, last_id, last_sha256) "
-                            "VALUES(1, ?, ?)");
+        Statement head(db_,
+                       "INSERT OR REPLACE INTO chain_head(one, last_id, last_sha256) "
+                       "VALUES(1, ?, ?)");
         if (!head.ok()) return fail(errorOf(db_));
         head.bind(1, record.id);
         head.bind(2, record.sha256);

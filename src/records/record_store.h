@@ -49,8 +49,7 @@ class RecordStore {
   public:
     // Opens (creating it and its folder on first use) the database at path; none with error
     // set when it can't.
-    static std::unique_ptr<RecordStore> open(const std::filesystem::path& path,
-                                             std::string& error);
+    static std::unique_ptr<RecordStore> open(const std::filesystem::path& path, std::string& error);
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;

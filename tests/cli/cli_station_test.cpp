@@ -65,7 +65,8 @@ class StationEndToEnd : public CliEndToEnd {
         while (std::chrono::steady_clock::now() < deadline) {
             std::size_t seen = 0;
             std::string out = slurp(path(tag + ".out"));
-            for (std::size_t at = 0; (at = out.find("\"verdict\":\"", at)) != std::string::npos; ++at)
+            for (std::size_t at = 0; (at = out.find("\"verdict\":\"", at)) != std::string::npos;
+                 ++at)
                 ++seen;
             if (seen >= count) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -106,7 +107,8 @@ TEST_F(StationEndToEnd, ChecksumsEqualPythonsForFixturesAndACorpusFile) {
         std::ofstream(path("corpus.toml")) << "[[project]]\ndescription = \"corpus\"\nfamily = "
                                               "\"TI MCU\"\npart = \"MSP430F2274\"\ndata = "
                                               "\"leds.a43\"\n";
-        CliRun pack = cli({"pack", path("corpus.toml"), "-o", path("corpus.pprj"), "--flash", "4M"});
+        CliRun pack =
+            cli({"pack", path("corpus.toml"), "-o", path("corpus.pprj"), "--flash", "4M"});
         ASSERT_EQ(pack.status, 0) << pack.err;
         files.push_back("corpus.pprj");
     } else {
@@ -121,8 +123,9 @@ TEST_F(StationEndToEnd, ChecksumsEqualPythonsForFixturesAndACorpusFile) {
         const auto whole = tobrine::testing::pythonDigest(path(name));
         ASSERT_TRUE(whole);
         EXPECT_EQ(digestText(doc["file_checksums"]), *whole) << name;
-        EXPECT_NE(text.out.find("file    crc32 " + whole->substr(0, 8) + "  sha256 " + whole->substr(9)),
-                  std::string::npos)
+        EXPECT_NE(
+            text.out.find("file    crc32 " + whole->substr(0, 8) + "  sha256 " + whole->substr(9)),
+            std::string::npos)
             << name << ": " << text.out;
         std::size_t at = 20;  // behind the file header
         for (const auto& p : doc["projects"]) {
@@ -204,7 +207,8 @@ TEST_F(StationEndToEnd, DeviceCommandsLeaveRecords) {
     const json& verify = all[1];
     EXPECT_FALSE(verify["ok"].get<bool>());
     EXPECT_TRUE(verify["code"].is_number());
-    EXPECT_NE(verify["difference"].get<std::string>().find("differs first at 0x"), std::string::npos)
+    EXPECT_NE(verify["difference"].get<std::string>().find("differs first at 0x"),
+              std::string::npos)
         << verify;
     // Get Data's record names what the device held: the file written before.
     EXPECT_EQ(all[2]["operation"], "read");
@@ -341,8 +345,9 @@ TEST_F(StationEndToEnd, KillNineMidWriteLeavesTheRecordsIntact) {
     ASSERT_TRUE(waitForVerdicts("station", 1));
     startDevice("SLOW", {"--baud", "115200"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (slurp(path("station.out")).find("\"phase\":\"program\",\"port\":\"" +
-                                           devices_.back()->ptyPath()) == std::string::npos &&
+    while (slurp(path("station.out"))
+                   .find("\"phase\":\"program\",\"port\":\"" + devices_.back()->ptyPath()) ==
+               std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << slurp(path("station.out"));
@@ -357,6 +362,45 @@ TEST_F(StationEndToEnd, KillNineMidWriteLeavesTheRecordsIntact) {
         } else {
             EXPECT_TRUE(r["ok"].get<bool>()) << r;
         }
+    }
+}
+
+// Ctrl+C lets the device in progress finish (and exits 130); a second Ctrl+C ends at once.
+TEST_F(StationEndToEnd, CtrlCFinishesTheDeviceInProgressASecondOneEndsAtOnce) {
+    write("small.bin", Bytes(4 * 1024, 0x5A));
+    std::ofstream(path("small.toml"))
+        << "[[project]]\ndescription = \"small\"\nfamily = \"FLASH\"\n"
+           "interface = \"SPI\"\npart = \"M25P16\"\ndata = "
+           "\"small.bin\"\n";
+    ASSERT_EQ(cli({"pack", path("small.toml"), "-o", path("small.pprj"), "--flash", "4M"}).status,
+              0);
+    for (const int signals : {1, 2}) {
+        const std::string tag = "station" + std::to_string(signals);
+        const pid_t station = spawn({"station", path("small.pprj"), "--json"}, tag);
+        emu::EmuProcess& device =
+            startDevice("SLOW-" + std::to_string(signals), {"--baud", "57600"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (slurp(path(tag + ".out")).find("\"phase\":\"program\"") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < signals; ++i) {
+            ::kill(station, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const auto signalled = std::chrono::steady_clock::now();
+        const CliRun run = finish(station, tag);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        EXPECT_EQ(run.status, 130) << run.err;
+        const auto given = verdicts(events(tag));
+        if (signals == 1) {
+            ASSERT_EQ(given.size(), 1u) << run.out;
+            EXPECT_EQ(given[0]["verdict"], "PASS");
+            EXPECT_EQ(events(tag).back()["final"], true);
+        } else {
+            EXPECT_TRUE(given.empty()) << run.out;
+            EXPECT_LT(took, std::chrono::seconds(1));
+        }
+        device.stop();
     }
 }
 
@@ -410,8 +454,8 @@ TEST_F(StationEndToEnd, DoctorReadsTheDeviceNamesWhoHoldsAPortAndPrintsTheRule) 
 
     CliRun rule = cli({"doctor", "--print-udev-rule"});
     EXPECT_EQ(rule.status, 0);
-    EXPECT_EQ(rule.out, slurp(fs::path(TOBRINE_TEST_DATA_DIR) / ".." / ".." / "packaging" /
-                              "udev" / "70-tobrine.rules"));
+    EXPECT_EQ(rule.out, slurp(fs::path(TOBRINE_TEST_DATA_DIR) / ".." / ".." / "packaging" / "udev" /
+                              "70-tobrine.rules"));
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ namespace fs = std::filesystem;
 
 TEST(Checksums, EqualPythonsZlibAndHashlib) {
     if (!testing::pythonPresent()) GTEST_SKIP() << "needs python3 (zlib, hashlib), which is absent";
-    const fs::path file = fs::temp_directory_path() / ("tobrine_digest_" + std::to_string(::getpid()));
+    const fs::path file =
+        fs::temp_directory_path() / ("tobrine_digest_" + std::to_string(::getpid()));
     std::mt19937 random(7);
     // Around SHA-256's block and padding edges (55/56/64 bytes), the CRC's check string, and a
     // buffer long enough to pass many blocks.
-    for (const std::size_t size : {0UL, 1UL, 9UL, 55UL, 56UL, 63UL, 64UL, 65UL, 119UL, 120UL,
-                                   100000UL}) {
+    for (const std::size_t size :
+         {0UL, 1UL, 9UL, 55UL, 56UL, 63UL, 64UL, 65UL, 119UL, 120UL, 100000UL}) {
         std::vector<std::uint8_t> bytes(size);
         if (size == 9) {
             const std::string check = "123456789";

@@ -37,7 +37,8 @@ class RecordStoreTest : public ::testing::Test {
 
     static OperationRecord sample(int n, const std::string& serial = "SN-1") {
         OperationRecord r;
-        r.startedUtc = "2026-12-13T10:00:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".000Z";
+        r.startedUtc =
+            "2026-12-13T10:00:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".000Z";
         r.operation = "write";
         r.stationCycle = true;
         r.phases = {{"connect", 12}, {"erase", 300}, {"program", 900}, {"verify", 400}};
@@ -95,7 +96,8 @@ TEST_F(RecordStoreTest, ThreadsAppendOneChainAndRecordsReadBackAsWritten) {
     EXPECT_EQ(check.records, 41);
     const auto all = store->list();
     ASSERT_EQ(all.size(), 41u);
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].id, static_cast<std::int64_t>(i + 1));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].id, static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(all.back(), last);  // every field, the hashes and odd bytes included
     EXPECT_EQ(all.back().previousSha256, all[39].sha256);
 
@@ -132,7 +134,8 @@ TEST_F(RecordStoreTest, CheckNamesTheFirstBrokenRecord) {
         {"a text edited", "UPDATE records SET text = 'Programming succeeded' WHERE id = 2", 2},
         {"a failure made a pass", "UPDATE records SET ok = 1, code = NULL WHERE id = 4", 4},
         {"a CRC changed", "UPDATE records SET project_crc32 = '00000000' WHERE id = 3", 3},
-        {"edited and rehashed alone", "UPDATE records SET sha256 = previous_sha256 WHERE id = 3", 3},
+        {"edited and rehashed alone", "UPDATE records SET sha256 = previous_sha256 WHERE id = 3",
+         3},
         {"one removed", "DELETE FROM records WHERE id = 3", 3},
         {"the last removed", "DELETE FROM records WHERE id = 5", 5},
         {"all removed", "DELETE FROM records", 1},

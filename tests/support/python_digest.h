@@ -14,10 +14,9 @@ namespace tobrine::testing {
 inline std::optional<std::string> pythonDigest(const std::filesystem::path& file,
                                                std::size_t offset = 0,
                                                std::size_t length = std::string::npos) {
-    const std::string slice =
-        length == std::string::npos
-            ? std::to_string(offset) + ":"
-            : std::to_string(offset) + ":" + std::to_string(offset + length);
+    const std::string slice = length == std::string::npos
+                                  ? std::to_string(offset) + ":"
+                                  : std::to_string(offset) + ":" + std::to_string(offset + length);
     const std::string command =
         "python3 -c \"import sys,zlib,hashlib; b=open(sys.argv[1],'rb').read()[" + slice +
         "]; print('%08x %s' % (zlib.crc32(b) & 0xffffffff, hashlib.sha256(b).hexdigest()))\" '" +

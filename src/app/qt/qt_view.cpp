@@ -192,14 +192,13 @@ void QtView::setListLines(const std::vector<projects::ListEntry>& entries) {
     const QSignalBlocker quiet(list);
     list->clear();
     // The checksums of each project as a tooltip, so the list's lines stay as they are.
-    const auto projects = dialog_ ? dialog_->projects().records()
-                                  : std::span<const projects::ProjectRecord>();
+    const auto projects =
+        dialog_ ? dialog_->projects().records() : std::span<const projects::ProjectRecord>();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         auto* item = new QTreeWidgetItem(list, QStringList(qs(entry.line)));
         if (!entry.childLine.empty()) new QTreeWidgetItem(item, QStringList(qs(entry.childLine)));
-        if (projects.size() == entries.size())
-            item->setToolTip(0, checksumToolTip(projects[i]));
+        if (projects.size() == entries.size()) item->setToolTip(0, checksumToolTip(projects[i]));
         item->setExpanded(true);
     }
 }

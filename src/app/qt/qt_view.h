@@ -8,8 +8,8 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
-#include "app/qt/window_records.h"
 #include "app/qt/help_window.h"
+#include "app/qt/window_records.h"
 #include "common/message_sink.h"
 
 class QWidget;

@@ -110,10 +110,11 @@ void WindowRecords::finish(const link::OperationOutcome& outcome, const MainDial
     if (!outcome.done) r.code = outcome.code;
     r.text = status_;
     if (difference_ && !outcome.done)
-        r.difference = common::format("project %d differs first at 0x%08X of the project area: "
-                                      "expected 0x%02X, found 0x%02X",
-                                      difference_->project, difference_->areaAddress,
-                                      difference_->expected, difference_->found);
+        r.difference = common::format(
+            "project %d differs first at 0x%08X of the project area: "
+            "expected 0x%02X, found 0x%02X",
+            difference_->project, difference_->areaAddress, difference_->expected,
+            difference_->found);
     std::string error;
     if (!store_) store_ = records::RecordStore::open(database_, error);
     if (!store_ || !store_->append(r, error))

@@ -107,8 +107,7 @@ TEST_F(WindowRecordsTest, ListTooltipsHoldTheChecksumsAndOperationsAreRecorded) 
         EXPECT_EQ(r.serialNumber, "WIN-1");
         EXPECT_EQ(r.firmwareVersion, "3.6");
         ASSERT_EQ(r.projectCrc32.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(records::crcText(r.projectCrc32[i]), crcs[i]);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(records::crcText(r.projectCrc32[i]), crcs[i]);
         EXPECT_FALSE(r.phases.empty());
     }
     EXPECT_TRUE(store->check().intact);
