@@ -184,6 +184,8 @@ int runCommand(int argc, char** argv) {
     station->add_option("--expect-sha256", stationOptions.expectSha256,
                         "refuse to start unless the project file has this SHA-256");
     station->add_flag("--json", device.json, "one JSON object per line for each event");
+    station->add_flag("--yes", device.yes,
+                      "answer every question with yes (a device with other firmware is written)");
 
     std::string doctorPort;
     bool printUdevRule = false;

@@ -80,6 +80,7 @@ class PrivateCopy {
 struct Slot {
     std::thread thread;
     std::atomic<bool> finished{false};
+    bool gone = false;  // unplugged while its cycle ran: plugged in again, it is a new cycle
 };
 
 class Station {
@@ -153,14 +154,15 @@ void Station::startCycle(const link::SSerInfo& port, Clock::time_point seen) {
     });
 }
 
-// A device that is gone is forgotten once its cycle has ended, so plugging it in again starts
+// A device that went away is forgotten once its cycle has ended, so plugging it in again starts
 // a new cycle; one that stays is never written twice.
 void Station::reap(const std::vector<link::SSerInfo>& present) {
     for (auto it = slots_.begin(); it != slots_.end();) {
         const bool there = std::any_of(present.begin(), present.end(), [&](const auto& p) {
             return keyOf(p.devicePath, p.serialNumber) == it->first;
         });
-        if (!there && it->second->finished.load()) {
+        if (!there) it->second->gone = true;
+        if (it->second->gone && it->second->finished.load()) {
             it->second->thread.join();
             it = slots_.erase(it);
         } else {
