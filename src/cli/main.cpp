@@ -11,7 +11,6 @@
 
 #include "app/settings.h"
 #include "cli/catalogue.h"
-#include "cli/checksum_output.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
 #include "cli/device_runs.h"
@@ -295,14 +294,10 @@ int runCommand(int argc, char** argv) {
         std::string error;
         checksums = records::checksumsOfProjectFile(file, error);
     }
-    const auto resultChecksums = [&](bool ok) -> nlohmann::json {
-        if (read->parsed() && ok) {
-            std::string error;
-            const auto saved = records::checksumsOfProjectFile(output, error);
-            return saved ? cli::checksumJson(*saved) : nlohmann::json();
-        }
-        if (!read->parsed() && checksums) return cli::checksumJson(*checksums);
-        return nullptr;
+    const auto resultChecksums = [&](bool ok) -> std::optional<records::ProjectFileChecksums> {
+        if (!read->parsed()) return checksums;
+        std::string error;
+        return ok ? records::checksumsOfProjectFile(output, error) : std::nullopt;
     };
     cli::ReportChannel channel(
         {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
@@ -362,15 +357,9 @@ int runCommand(int argc, char** argv) {
         const int status = runOnEveryDevice(
             devices, device, context, [&](const cli::DeviceOptions& own) { return run(own); });
         // The text summary ends with the checksums of the file written, compared or saved.
-        if (!device.json) {
-            if (read->parsed() && status == cli::kExitSuccess) {
-                std::string error;
-                if (const auto saved = records::checksumsOfProjectFile(output, error))
-                    std::fprintf(stderr, "%s", records::checksumText(*saved).c_str());
-            } else if ((write->parsed() || verify->parsed()) && checksums) {
-                std::fprintf(stderr, "%s", records::checksumText(*checksums).c_str());
-            }
-        }
+        if (!device.json)
+            if (const auto sums = resultChecksums(status == cli::kExitSuccess))
+                std::fprintf(stderr, "%s", records::checksumText(*sums).c_str());
         return status;
     };
     if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });

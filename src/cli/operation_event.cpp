@@ -1,5 +1,6 @@
 #include "cli/operation_event.h"
 
+#include "cli/checksum_output.h"
 #include "cli/json_output.h"
 #include "common/format.h"
 
@@ -70,7 +71,7 @@ nlohmann::json eventJson(const OperationEvent& e) {
             }
             out["difference"] = difference;
             // write, verify and read: the checksums of the file written, compared or saved
-            out["checksums"] = e.checksums;
+            out["checksums"] = e.checksums ? checksumJson(*e.checksums) : nlohmann::json();
             break;
         }
     }

@@ -44,11 +44,10 @@ class ReportChannel {
     const ReportOutput& output() const { return output_; }
     // The checksums each result event carries (null for none), asked for when an operation
     // ends: write and verify give the file's, read those of the file it saved.
-    void setResultChecksums(std::function<nlohmann::json(bool ok)> checksums) {
-        resultChecksums_ = std::move(checksums);
-    }
-    nlohmann::json resultChecksums(bool ok) const {
-        return resultChecksums_ ? resultChecksums_(ok) : nlohmann::json();
+    using ChecksumSource = std::function<std::optional<records::ProjectFileChecksums>(bool ok)>;
+    void setResultChecksums(ChecksumSource checksums) { resultChecksums_ = std::move(checksums); }
+    std::optional<records::ProjectFileChecksums> resultChecksums(bool ok) const {
+        return resultChecksums_ ? resultChecksums_(ok) : std::nullopt;
     }
     double now() const;
 
@@ -70,7 +69,7 @@ class ReportChannel {
     void drawBarsLocked();
 
     ReportOutput output_;
-    std::function<nlohmann::json(bool ok)> resultChecksums_;
+    ChecksumSource resultChecksums_;
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;
     std::vector<std::string> bars_;

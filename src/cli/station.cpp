@@ -93,7 +93,7 @@ class Station {
 
   private:
     void startCycle(const link::SSerInfo& port, Clock::time_point seen);
-    void cycle(DeviceTarget device, Clock::time_point seen);
+    void cycle(const DeviceTarget& device, Clock::time_point seen);
     void report(const DeviceTarget& device, const CycleOutcome& outcome, double toFirstFrame);
     nlohmann::json stationEvent(bool final);
     void printTally();
@@ -128,7 +128,7 @@ int Station::run() {
         const auto now = Clock::now();
         for (const auto& port : present) {
             if (port.usbLink == 0) continue;  // the parallel link has no devices to come and go
-            if (slots_.count(keyOf(port.devicePath, port.serialNumber)) == 0) startCycle(port, now);
+            if (!slots_.contains(keyOf(port.devicePath, port.serialNumber))) startCycle(port, now);
         }
         reap(present);
         watch.wait(std::chrono::milliseconds(250));
@@ -171,7 +171,7 @@ void Station::reap(const std::vector<link::SSerInfo>& present) {
     }
 }
 
-void Station::cycle(DeviceTarget device, Clock::time_point seen) {
+void Station::cycle(const DeviceTarget& device, Clock::time_point seen) {
     RecordContext context;
     context.store = &store_;
     context.identity = options_.identity;

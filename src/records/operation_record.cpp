@@ -64,6 +64,7 @@ std::int64_t millisecondsOf(double seconds) {
 
 std::vector<PhaseTime> phaseTimes(const std::vector<std::pair<std::string, double>>& seconds) {
     std::vector<PhaseTime> phases;
+    phases.reserve(seconds.size());
     for (const auto& [phase, s] : seconds) phases.push_back({phase, millisecondsOf(s)});
     return phases;
 }
