@@ -172,7 +172,7 @@ int runCommand(int argc, char** argv) {
     recordsCommand->add_flag("--csv", recordsOptions.csv, "CSV output")->excludes(recordsJson);
     auto* recordsCheck = recordsCommand->add_subcommand(
         "check", "check the records' hash chain and name the first broken record");
-    recordsCommand->fallthrough();
+    recordsCheck->fallthrough();  // records check --records FILE
 
     cli::StationOptions stationOptions;
     auto* station = app.add_subcommand(

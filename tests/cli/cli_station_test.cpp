@@ -223,6 +223,8 @@ TEST_F(StationEndToEnd, DeviceCommandsLeaveRecords) {
     CliRun check = cli({"records", "check"});
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find("4 records, the chain is intact"), std::string::npos) << check.out;
+    CliRun named = cli({"records", "check", "--records", path("tobrine/records.sqlite")});
+    EXPECT_EQ(named.out, check.out) << named.err;
 }
 
 // 20 devices, 12 plugged in one after another and 8 at once while the station runs; one never
