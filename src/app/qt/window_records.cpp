@@ -58,7 +58,11 @@ double WindowRecords::now() const {
 }
 
 void WindowRecords::observe(const DialogEvent& event, const MainDialog& dialog) {
+    // The dialog drops the events of a closed connection; so do the records.
+    if (event.connection == 0 || event.connection != dialog.connection()) return;
+    if (active_ && event.connection != connection_) active_ = false;  // its end never came
     if (!active_) {
+        connection_ = event.connection;
         // An operation's first event: the window starts it the moment before.
         active_ = true;
         started_ = std::chrono::steady_clock::now();

@@ -29,6 +29,7 @@ class WindowRecords {
     std::filesystem::path database_;
     std::unique_ptr<records::RecordStore> store_;
     bool active_ = false;
+    std::uint64_t connection_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::string startedUtc_;
     records::PhaseClock phases_;
