@@ -62,10 +62,10 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
         run_ctest build-asan
 
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
-    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs)"
+    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs, records)"
     configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
-    build build-tsan link_tests parallel_tests dialog_tests dialog_parallel_tests emu_tests svf_tests cli_tests cli_end_to_end_tests
-    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L 'link_tests|parallel_tests|dialog_tests|dialog_parallel_tests|emu_tests|svf_tests|cli_tests|cli_end_to_end_tests'
+    build build-tsan link_tests parallel_tests dialog_tests dialog_parallel_tests emu_tests svf_tests cli_tests cli_end_to_end_tests records_tests
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L 'link_tests|parallel_tests|dialog_tests|dialog_parallel_tests|emu_tests|svf_tests|cli_tests|cli_end_to_end_tests|records_tests'
 
     echo "== fuzz targets: short seed runs"
     CC=clang CXX=clang++ configure build-fuzz -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF

@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/operation_facts.h"
 #include "common/format.h"
 #include "link/discovery.h"
 #include "projects/image_address.h"
@@ -136,6 +137,8 @@ void DeviceConnection::reportFailure() {
 
 int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
+    // records: the facts of this command for its record
+    if (options_.facts) *options_.facts = operationFacts(*this, ok);
     std::optional<std::uint32_t> code;
     const auto& outcome = keptOutcome_ ? keptOutcome_ : dialog_.lastOutcome();
     if (outcome && !ok) code = outcome->code;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/catalogue.h"
+#include "cli/checksum_output.h"
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
@@ -25,6 +26,7 @@
 #include "projects/add/add_project.h"
 #include "projects/add/pane_model.h"
 #include "projects/project_file.h"
+#include "records/checksums.h"
 #include "svf/svf_translate.h"
 
 namespace tobrine::cli {
@@ -158,8 +160,10 @@ int runShow(const ShowOptions& options) {
         }
         list.setGeometry(*geometry);
     }
-    if (!projects::openProjectFile(options.projectFile, list, sink)) return kExitFailed;
+    const auto bytes = projects::openProjectFileBytes(options.projectFile, list, sink);
+    if (!bytes) return kExitFailed;
     const auto& records = list.records();
+    const auto checksums = records::projectFileChecksums(*bytes, records);
     if (std::none_of(records.begin(), records.end(), [](const auto& r) { return r.inUse != 0; })) {
         sink.error(options.projectFile.string() + ": the project file holds no project in use");
         return kExitFailed;
@@ -197,10 +201,13 @@ int runShow(const ShowOptions& options) {
                 {"device_name", r.deviceName.text()},
             });
         }
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            projects[i]["checksums"] = projectChecksumJson(checksums.projects[i]);
         nlohmann::json out{{"projects", projects},
                            {"used_bytes", usage.usedBytes},
                            {"percent", usage.percent},
-                           {"total", usage.totalLabel}};
+                           {"total", usage.totalLabel},
+                           {"file_checksums", digestJson(checksums.file)}};
         std::printf("%s\n", jsonText(std::move(out), 2).c_str());
         return kExitSuccess;
     }
@@ -211,6 +218,7 @@ int runShow(const ShowOptions& options) {
         std::printf("Used: %lld bytes %s %s\n", static_cast<long long>(usage.usedBytes),
                     usage.percentText.c_str(), usage.totalLabel.c_str());
     }
+    std::printf("%s", records::checksumText(checksums).c_str());
     return kExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/operation_event.h"
 
+#include "cli/checksum_output.h"
 #include "cli/json_output.h"
 #include "common/format.h"
 
@@ -71,6 +72,8 @@ nlohmann::json eventJson(const OperationEvent& e) {
                               {"found", d.found}};
             }
             out["difference"] = difference;
+            // write, verify and read: the checksums of the file written, compared or saved
+            out["checksums"] = e.checksums ? checksumJson(*e.checksums) : nlohmann::json();
             break;
         }
         case EventType::Difference: {

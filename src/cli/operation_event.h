@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "records/checksums.h"
+
 // The events of a device command as --json writes them: one JSON object per line, each with
 // the schema version, so a production line's scripts can follow an operation without parsing
 // texts. The README describes the fields.
@@ -60,6 +62,7 @@ struct OperationEvent {
         std::optional<std::uint8_t> found;
     };
     Range range;
+    std::optional<records::ProjectFileChecksums> checksums;  // of the file written or read
 };
 
 std::string_view eventTypeName(EventType type);

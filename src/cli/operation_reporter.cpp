@@ -113,7 +113,12 @@ void OperationReporter::setProject(int project, int projects) {
 }
 
 void OperationReporter::setPhase(const std::string& phase) {
+    phases_.enter(phase, channel_.now());
     place_.phase = phase;
+}
+
+std::vector<std::pair<std::string, double>> OperationReporter::phaseSeconds() const {
+    return phases_.seconds(channel_.now());
 }
 
 ProgressFigures OperationReporter::figures() const {
@@ -242,6 +247,7 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
     e.bytesDone = bytesDone_;
     e.seconds = seconds();
     e.difference = difference;
+    e.checksums = channel_.resultChecksums(ok);
     const std::string summary =
         place_.operation + (ok ? " done: " + summaryText(e.bytesDone, e.seconds)
                                : " failed" + (text.empty() ? "" : ": " + text));

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "common/byte_order.h"
@@ -101,6 +102,20 @@ bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
         return false;
     }
     return readProjectFile(in, list, sink);
+}
+
+std::optional<std::vector<std::uint8_t>> openProjectFileBytes(const std::filesystem::path& path,
+                                                              ProjectList& list,
+                                                              common::MessageSink& sink) {
+    // Regular files only, read once: the projects and their checksums come from the same bytes.
+    auto bytes = common::readFile(path, nullptr, 2 * kLargestFlashSize);
+    if (!bytes) {
+        sink.error(kOpenFailed);
+        return std::nullopt;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    if (!readProjectFile(in, list, sink)) return std::nullopt;
+    return bytes;
 }
 
 bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& sink) {

@@ -9,6 +9,7 @@
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
 #include "app/qt/help_window.h"
+#include "app/qt/window_records.h"
 #include "common/message_sink.h"
 
 class QWidget;
@@ -84,6 +85,7 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     // handled one at a time and in order.
     std::deque<DialogEvent> pending_;
     bool delivering_ = false;
+    WindowRecords records_;
 };
 
 }  // namespace tobrine::app::qt

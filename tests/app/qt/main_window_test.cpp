@@ -52,6 +52,7 @@ class MainWindowSession : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+        ::setenv("TOBRINE_RECORDS", (dir_ / "records.sqlite").c_str(), 1);
     }
     void TearDown() override {
         ui_.close();

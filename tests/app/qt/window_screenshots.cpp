@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     const fs::path work = runtime / "work";
     fs::create_directories(work);
     ::setenv("TOBRINE_SETTINGS", (work / "settings.conf").c_str(), 1);
+    ::setenv("TOBRINE_RECORDS", (work / "records.sqlite").c_str(), 1);
     QApplication app(argc, argv);
     const int status = run(fs::absolute(argv[1]), fs::absolute(argv[2]), work);
     fs::remove_all(runtime);
