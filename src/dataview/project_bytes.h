@@ -23,7 +23,4 @@ std::string_view regionName(Region region);
 // Where the record's regions start: data, target block and the end of its bytes (ascending).
 std::vector<std::uint64_t> regionStarts(const projects::ProjectRecord& record);
 
-// CRC-32 (IEEE 802.3, the one zip uses) of the bytes.
-std::uint32_t crc32(std::span<const std::uint8_t> bytes);
-
 }  // namespace tobrine::dataview

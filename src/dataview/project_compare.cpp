@@ -6,6 +6,7 @@
 
 #include "common/format.h"
 #include "dataview/header_summary.h"
+#include "records/crc32.h"
 
 namespace tobrine::dataview {
 
@@ -114,15 +115,16 @@ std::vector<ProjectComparison> compareLists(std::span<const ProjectRecord> a,
             const auto bytesA = projectBytes(*left);
             const auto bytesB = projectBytes(*right);
             auto comparison = compareProject(*left, bytesA, *right, bytesB);
-            comparison.checksumA = crc32(bytesA);
-            comparison.checksumB = crc32(bytesB);
+            comparison.checksumA = records::crc32(bytesA);
+            comparison.checksumB = records::crc32(bytesB);
             comparisons.push_back(std::move(comparison));
             continue;
         }
         ProjectComparison one;
         one.number = number;
         one.presence = left ? Presence::OnlyA : Presence::OnlyB;
-        (left ? one.checksumA : one.checksumB) = crc32(projectBytes(left ? *left : *right));
+        (left ? one.checksumA : one.checksumB) =
+            records::crc32(projectBytes(left ? *left : *right));
         comparisons.push_back(std::move(one));
     }
     return comparisons;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "projects/record_fixtures.h"
+#include "records/crc32.h"
 
 namespace tobrine::dataview {
 namespace {
@@ -120,7 +121,7 @@ TEST(CompareLists, ProjectsOnOneSideOnly) {
     EXPECT_EQ(comparisons[2].presence, Presence::OnlyB);
     EXPECT_EQ(comparisons[3].presence, Presence::OnlyB);
     EXPECT_EQ(comparisons[2].checksumA, 0U);
-    EXPECT_EQ(comparisons[2].checksumB, crc32(projectBytes(b[2])));
+    EXPECT_EQ(comparisons[2].checksumB, records::crc32(projectBytes(b[2])));
     EXPECT_EQ(compareLists(b, a)[3].presence, Presence::OnlyA);
     EXPECT_EQ(totals(comparisons).differentProjects, 2U);
 }
@@ -154,10 +155,11 @@ TEST(ProjectBytes, HeaderDataAndTargetBlockWithoutFill) {
     EXPECT_EQ(regionAt(record, 256), Region::Data);
     EXPECT_EQ(regionAt(record, 556), Region::TargetBlock);
     EXPECT_EQ(regionAt(record, 688), Region::Fill);
-    EXPECT_EQ(crc32(std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}),
-              0xCBF43926U);  // the standard check value
+    EXPECT_EQ(
+        records::crc32(std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}),
+        0xCBF43926U);  // the standard check value
     const std::string fox = "The quick brown fox jumps over the lazy dog";
-    EXPECT_EQ(crc32(std::vector<std::uint8_t>(fox.begin(), fox.end())), 0x414FA339U);
+    EXPECT_EQ(records::crc32(std::vector<std::uint8_t>(fox.begin(), fox.end())), 0x414FA339U);
 }
 
 }  // namespace
