@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "common/version.h"
+#include "common/windows1252.h"
 #include "convert/file_types.h"
 #include "projects/add/firmware_support.h"
 #include "projects/project_file.h"
@@ -467,7 +468,9 @@ void MainDialog::onInterfaceSelected(int index) {
 }
 
 void MainDialog::onDescriptionChanged(std::string_view description) {
-    description_ = std::string(description.substr(0, kDescriptionMaxChars));
+    // The limit counts characters: each is one stored byte.
+    description_ =
+        common::firstCharacters(description, static_cast<std::size_t>(kDescriptionMaxChars));
 }
 
 void MainDialog::applyPaneUpdate(const projects::PaneUpdate& update, std::optional<ControlId> typed,
