@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,6 +21,8 @@
 
 #include "app/main_dialog_view.h"
 #include "app/qt/pane_host.h"
+#include "app/qt/qt_text.h"
+#include "common/strings.h"
 #include "targets/target_codes.h"
 
 // The help page and icon live in a static library, whose resources are only registered when
@@ -53,9 +55,6 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     top->addWidget(buildListArea(), 1);
     top->addWidget(buildStatusArea());
 
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &MainWindow::helpRequested);
-
     // Reading order for the keyboard, group by group.
     const Control order[] = {
         Control::PortList,      Control::ConnectButton, Control::Description, Control::FamilyList,
@@ -69,7 +68,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
 }
 
 QGroupBox* MainWindow::buildPortGroup() {
-    auto* group = new QGroupBox(QStringLiteral("&Port Control"));
+    auto* group = new QGroupBox(QStringLiteral("Port Control"));
     auto* row = new QHBoxLayout(group);
     portList_ = new DropDownCombo;
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -166,7 +165,8 @@ QGroupBox* MainWindow::buildControlsGroup() {
     grid->setRowStretch(5, 1);
     grid->addWidget(addButton(Control::Close, "&Close"), 6, 1);
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
-    // system menu for.
+    // system menu for. Both items carry window-wide shortcuts, so the keyboard reaches them
+    // without the menu.
     auto* help = new QToolButton;
     help->setText(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Control::Help)));
@@ -174,9 +174,16 @@ QGroupBox* MainWindow::buildControlsGroup() {
     help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     help->setMinimumHeight(widget(Control::Close)->sizeHint().height());
     auto* menu = new QMenu(help);
-    menu->addAction(QStringLiteral("&Help\tF1"), this, &MainWindow::helpRequested);
-    menu->addAction(QStringLiteral("&About Marrowpine Update..."), this,
-                    &MainWindow::aboutRequested);
+    menu->setObjectName(QStringLiteral("help_menu"));
+    auto* helpItem = menu->addAction(QStringLiteral("&Help"), this, &MainWindow::helpRequested);
+    helpItem->setShortcut(QKeySequence::HelpContents);
+    auto* aboutItem = menu->addAction(qs(common::text(common::StringId::AboutMenu)), this,
+                                      &MainWindow::aboutRequested);
+    // Not Alt+A: "&Add" and "Clear &All" hold that mnemonic.
+    aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    addAction(helpItem);
+    addAction(aboutItem);
+    help->setMenu(menu);
     connect(help, &QToolButton::clicked, this, &MainWindow::helpRequested);
     widgets_[Control::Help] = help;
     grid->addWidget(help, 6, 0);
