@@ -544,15 +544,17 @@ void MainDialog::onAdd() {
     environment.settingsPath = environment_.settingsPath;
     const projects::AddProjectRequest request =
         pane_.request(familyIndex_, deviceIndex_, description_);
+    const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
+                                              list_.geometry()};
+    // Checks and questions over a live dialog; the busy state only for the build itself.
+    if (!projects::validateProject(request, context, environment, sink_).added()) return;
 
     view_.setText(Control::Add, numbered(StringId::PleaseWait));
     setStatus(numbered(StringId::AddingNewProject));
     enableProjectControls(false);
     enableConfiguration(false);
-    const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
-                                              list_.geometry()};
     projects::AddProjectResult result =
-        projects::buildProject(request, context, environment, sink_);
+        projects::buildValidatedProject(request, context, environment, sink_);
     if (result.added()) {
         list_.appendAdded(std::move(*result.record));
         description_.clear();

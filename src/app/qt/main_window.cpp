@@ -152,7 +152,13 @@ QPushButton* MainWindow::addButton(Control id, const char* text) {
 QGroupBox* MainWindow::buildControlsGroup() {
     auto* group = new QGroupBox(QStringLiteral("Controls"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(addButton(Control::Add, "&Add"), 0, 0);
+    QPushButton* add = addButton(Control::Add, "&Add");
+    // Add shows "Please wait..." while it builds: room for that text from the start, so the
+    // column (and the window) keeps its width.
+    add->setText(qs(common::text(common::StringId::PleaseWait)));
+    add->setMinimumWidth(add->sizeHint().width());
+    add->setText(QStringLiteral("&Add"));
+    grid->addWidget(add, 0, 0);
     grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
     grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
     grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);

@@ -132,14 +132,29 @@ void finishOptions(const AddProjectRequest& request, const ProjectConversion& co
 
 }  // namespace
 
-AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
-                              const AddProjectEnvironment& environment, common::MessageSink& sink) {
+AddProjectResult validateProject(const AddProjectRequest& request, const AddProjectContext& context,
+                                 const AddProjectEnvironment& environment,
+                                 common::MessageSink& sink) {
     const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
     if (!codes) {
         sink.error("Internal Error");
         return refused(AddStatus::Invalid);
     }
-    if (auto v = validate(request, context, *codes, environment, sink); !v.added()) return v;
+    return validate(request, context, *codes, environment, sink);
+}
+
+AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
+                              const AddProjectEnvironment& environment, common::MessageSink& sink) {
+    if (auto v = validateProject(request, context, environment, sink); !v.added()) return v;
+    return buildValidatedProject(request, context, environment, sink);
+}
+
+AddProjectResult buildValidatedProject(const AddProjectRequest& request,
+                                       const AddProjectContext& context,
+                                       const AddProjectEnvironment& environment,
+                                       common::MessageSink& sink) {
+    const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
+    if (!codes) return refused(AddStatus::Invalid);
 
     ProjectRecord record;
     record.number = static_cast<std::uint16_t>(context.nextProjectNumber);
