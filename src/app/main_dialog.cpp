@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/stopped_status.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "common/version.h"
@@ -334,6 +335,7 @@ void MainDialog::stopRunningOperation() {
     if (!running_ || !session_) return;
     // The worker ends after its current step; only then is the list the GUI thread's again.
     session_->stopWorker();
+    setStatus(stoppedStatus(*running_, lastTransfer_, static_cast<int>(list_.records().size())));
     running_.reset();
     list_.abandonReadBack();
     list_.releaseImages();
@@ -619,6 +621,7 @@ bool MainDialog::start(link::Operation operation) {
     // The worker owns the list until the operation ends.
     list_.setObserver(nullptr);
     running_ = operation;
+    lastTransfer_ = {};
     const bool started = operation == link::Operation::FirmwareUpdate
                              ? session_->startFirmwareUpdate(firmwareJob_)
                              : session_->start(operation);
@@ -736,6 +739,7 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (running_) operationEnded(finished->outcome);
     } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        lastTransfer_ = transfer->progress;
         view_.showTransfer(transfer->progress);
     } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
         view_.showCompareDifference(different->difference);

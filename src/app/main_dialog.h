@@ -196,6 +196,7 @@ class MainDialog {
     projects::ProjectList list_;
     std::optional<link::Operation> running_;
     std::optional<link::OperationOutcome> lastOutcome_;
+    link::TransferProgress lastTransfer_;  // where the running operation last reported it was
     int updateRepeats_ = 0;
     link::FirmwareJob firmwareJob_;
 
