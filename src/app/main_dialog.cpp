@@ -274,7 +274,8 @@ void MainDialog::connect() {
     if (simulate()) {
         setStatus(numbered(StringId::SimulationModeStatus));
         deviceInfo_ = unknownDevice();
-        deviceInfo_.flashSizeMinusOne = 0;
+        // The largest flash a device carries, so projects can be added, saved and opened.
+        deviceInfo_.flashSizeMinusOne = static_cast<std::uint32_t>(projects::kLargestFlashSize - 1);
     } else {
         code = session_->identify();
         if (!result::succeeded(code)) {
@@ -308,7 +309,7 @@ void MainDialog::connect() {
     view_.setEnabled(Control::PortList, false);
     setStatus(numbered(StringId::Ready));
 
-    if (environment_.askToReadOnConnect && sink_.ask(yesNo(kReadQuestion))) {
+    if (environment_.askToReadOnConnect && !simulate() && sink_.ask(yesNo(kReadQuestion))) {
         list_.clear();
         start(link::Operation::GetData);
     }
@@ -363,12 +364,19 @@ void MainDialog::onClose() {
 
 void MainDialog::enableProjectControls(bool enable) {
     const bool listed = enable && !list_.empty();
-    for (const Control c :
-         {Control::Add, Control::Remove, Control::ClearAll, Control::GetData, Control::OpenProject})
+    // Simulation pretends a flash the port's device need not have: nothing that reads or
+    // writes the device is offered.
+    const bool device = enable && !simulate();
+    for (const Control c : {Control::Add, Control::Remove, Control::ClearAll, Control::OpenProject})
         view_.setEnabled(c, enable);
-    for (const Control c : {Control::Update, Control::Verify, Control::SaveProject})
-        view_.setEnabled(c, listed);
-    view_.setEnabled(Control::FwUpdate, enable && !simulate());
+    view_.setEnabled(Control::SaveProject, listed);
+    for (const Control c : {Control::Update, Control::Verify})
+        view_.setEnabled(c, listed && !simulate());
+    for (const Control c : {Control::GetData, Control::FwUpdate}) view_.setEnabled(c, device);
+}
+
+bool MainDialog::deviceOperationsAllowed() const {
+    return idleAndConnected() && !simulate();
 }
 
 void MainDialog::enableConfiguration(bool enable) {
@@ -676,14 +684,14 @@ void MainDialog::startUpdate() {
 }
 
 void MainDialog::onUpdate() {
-    if (!idleAndConnected() || list_.empty()) return;
+    if (!deviceOperationsAllowed() || list_.empty()) return;
     Busy busy(view_);
     updateRepeats_ = 0;
     startUpdate();
 }
 
 void MainDialog::onVerify() {
-    if (!idleAndConnected() || list_.empty()) return;
+    if (!deviceOperationsAllowed() || list_.empty()) return;
     Busy busy(view_);
     if (!list_.layOut(sink_)) {
         sink_.error(kUpdateFailed);
@@ -693,20 +701,20 @@ void MainDialog::onVerify() {
 }
 
 void MainDialog::onGetData() {
-    if (!idleAndConnected()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     list_.clear();
     start(link::Operation::GetData);
 }
 
 void MainDialog::onEraseAll() {
-    if (!idleAndConnected()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     start(link::Operation::EraseAll);
 }
 
 void MainDialog::onFwUpdate() {
-    if (!idleAndConnected() || simulate()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     if (!session_->usbLink()) {

@@ -162,6 +162,8 @@ class MainDialog {
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
     bool idleAndConnected() const;
+    // Idle, connected and not simulating: the device may be read or written.
+    bool deviceOperationsAllowed() const;
 
     targets::Family familyCode() const;
     std::optional<targets::TargetCodes> selectedCodes() const;
