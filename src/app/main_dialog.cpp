@@ -380,9 +380,15 @@ bool MainDialog::deviceOperationsAllowed() const {
 }
 
 void MainDialog::enableConfiguration(bool enable) {
-    for (const Control c : {Control::Description, Control::FamilyList, Control::InterfaceList})
-        view_.setEnabled(c, enable);
+    for (const Control c : {Control::Description, Control::FamilyList}) view_.setEnabled(c, enable);
+    view_.setEnabled(Control::InterfaceList, enable && interfaceChoosable());
     view_.setPaneEnabled(enable);
+}
+
+bool MainDialog::interfaceChoosable() const {
+    // EXAR keeps the previous family's list, whose entries would rebuild the pane and drop
+    // what was typed into it: the list stays shut while EXAR is chosen.
+    return familyCode() != targets::Family::Exar;
 }
 
 bool MainDialog::idleAndConnected() const {
@@ -457,12 +463,13 @@ void MainDialog::onFamilySelected(int index) {
     fillInterfaces();
     view_.setSelection(Control::InterfaceList, 0);
     deviceIndex_ = 0;
-    view_.setEnabled(Control::InterfaceList, state_ == ConnectionState::Connected);
+    view_.setEnabled(Control::InterfaceList,
+                     state_ == ConnectionState::Connected && interfaceChoosable());
     buildPane();
 }
 
 void MainDialog::onInterfaceSelected(int index) {
-    if (index < 0) return;
+    if (index < 0 || !interfaceChoosable()) return;
     Busy busy(view_);
     destroyPane();
     const int family = familyIndex_;

@@ -164,6 +164,8 @@ class MainDialog {
     bool idleAndConnected() const;
     // Idle, connected and not simulating: the device may be read or written.
     bool deviceOperationsAllowed() const;
+    // Whether the Interface list may be used for the chosen family.
+    bool interfaceChoosable() const;
 
     targets::Family familyCode() const;
     std::optional<targets::TargetCodes> selectedCodes() const;
