@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     tobrine::debug::DebugConsoleHost debugHost(view, tobrine::emu::parallelBackends(store));
     view.debugConsole = [&](QWidget* parent) { debugHost.open(parent, dialog.debugFlash()); };
     dialog.initialise();
+    window.fitToScreen();
     window.show();
     return QApplication::exec();
 }

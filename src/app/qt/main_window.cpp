@@ -126,6 +126,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     auto* frame = new QGroupBox;
     frame->setObjectName(QStringLiteral("option_pane"));
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(6, 6, 6, 6);
     pane_ = new PaneHost;
     // Room for the largest pane of any family and device, so the window keeps its size.
     std::vector<projects::PaneLayout> panes;
@@ -212,7 +213,9 @@ QWidget* MainWindow::buildListArea() {
     projectList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     projectList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     projectList_->header()->setStretchLastSection(false);
-    projectList_->setMinimumHeight(QFontMetrics(fixed).height() * 8);
+    // Four lines at least (two projects with descriptions), so the window fits small screens.
+    projectList_->setMinimumHeight(QFontMetrics(fixed).height() * 4 +
+                                   2 * projectList_->frameWidth());
 
     listHeading_ = new QLabel;
     listHeading_->setFont(fixed);
@@ -267,9 +270,13 @@ QWidget* MainWindow::buildStatusArea() {
     status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     widgets_[Control::Status] = status;
 
+    // The status line and the operation's progress share a line, so the window fits small
+    // screens.
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(status, 3);
+    statusLine->addWidget(progress_, 2);
     column->addLayout(memory);
-    column->addWidget(progress_);
-    column->addWidget(status);
+    column->addLayout(statusLine);
     return area;
 }
 
@@ -304,6 +311,14 @@ void MainWindow::setMemory(int percentBar, const QString& percentText, const QSt
 
 void MainWindow::setProgress(int position) {
     progress_->setValue(std::clamp(position, 0, 100));
+}
+
+void MainWindow::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // Room for the frame and title bar the window manager adds.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::reject() {
