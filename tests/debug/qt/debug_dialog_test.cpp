@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QTimer>
 
 #include "emu/simulated_board.h"
@@ -28,8 +28,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "debug_dialog_test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Kept to the end of the process: destroyed among the other statics at exit it would go
+    // before the input devices that key events create.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 struct Bench {
@@ -84,6 +86,14 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
     EXPECT_EQ(dialog->traceList()->count(), 0);
 }
 
+// A key press and release as the keyboard sends them.
+void press(QWidget* to, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
 // Runs the event loop until `done` holds or ten seconds have passed.
 bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer clock;
@@ -99,13 +109,12 @@ TEST(DebugDialog, EnterInAFieldExecutesAndEscCloses) {
     CTobrineDebug dialog(b.console);
     QTimer::singleShot(0, &dialog, [&] {
         dialog.commandButton(9)->click();  // READ
-        dialog.addressEdit()->setFocus();
-        QTest::keyClicks(dialog.addressEdit(), "10");
-        QTest::keyClick(dialog.addressEdit(), Qt::Key_Return);
+        dialog.addressEdit()->setText("10");
+        press(dialog.addressEdit(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
-        QTest::keyClick(dialog.dataEdit(), Qt::Key_Enter);
+        press(dialog.dataEdit(), Qt::Key_Enter);
         EXPECT_TRUE(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        press(&dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(dialog.run(), QDialog::Rejected);
     EXPECT_EQ(b.sink.texts(), (std::vector<std::string>{"Read Data: Addr=00000010 Data=FF",
@@ -127,7 +136,7 @@ TEST(DebugDialog, LongCommandsRunOffTheWindowThread) {
     dialog.memoryTestButton()->click();
     ASSERT_TRUE(dialog.commandRunning());
     EXPECT_FALSE(dialog.executeButton()->isEnabled());
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+    press(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_TRUE(waitUntil([&] { return !dialog.commandRunning(); }));
     EXPECT_GT(seenBetween, 0) << "the progress bar did not move while programming";
