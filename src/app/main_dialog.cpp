@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/stopped_status.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "common/version.h"
+#include "common/windows1252.h"
 #include "convert/file_types.h"
 #include "projects/add/firmware_support.h"
 #include "projects/project_file.h"
@@ -272,7 +274,8 @@ void MainDialog::connect() {
     if (simulate()) {
         setStatus(numbered(StringId::SimulationModeStatus));
         deviceInfo_ = unknownDevice();
-        deviceInfo_.flashSizeMinusOne = 0;
+        // The largest flash a device carries, so projects can be added, saved and opened.
+        deviceInfo_.flashSizeMinusOne = static_cast<std::uint32_t>(projects::kLargestFlashSize - 1);
     } else {
         code = session_->identify();
         if (!result::succeeded(code)) {
@@ -306,7 +309,7 @@ void MainDialog::connect() {
     view_.setEnabled(Control::PortList, false);
     setStatus(numbered(StringId::Ready));
 
-    if (environment_.askToReadOnConnect && sink_.ask(yesNo(kReadQuestion))) {
+    if (environment_.askToReadOnConnect && !simulate() && sink_.ask(yesNo(kReadQuestion))) {
         list_.clear();
         start(link::Operation::GetData);
     }
@@ -333,6 +336,7 @@ void MainDialog::stopRunningOperation() {
     if (!running_ || !session_) return;
     // The worker ends after its current step; only then is the list the GUI thread's again.
     session_->stopWorker();
+    setStatus(stoppedStatus(*running_, lastTransfer_, static_cast<int>(list_.records().size())));
     running_.reset();
     list_.abandonReadBack();
     list_.releaseImages();
@@ -360,18 +364,31 @@ void MainDialog::onClose() {
 
 void MainDialog::enableProjectControls(bool enable) {
     const bool listed = enable && !list_.empty();
-    for (const Control c :
-         {Control::Add, Control::Remove, Control::ClearAll, Control::GetData, Control::OpenProject})
+    // Simulation pretends a flash the port's device need not have: nothing that reads or
+    // writes the device is offered.
+    const bool device = enable && !simulate();
+    for (const Control c : {Control::Add, Control::Remove, Control::ClearAll, Control::OpenProject})
         view_.setEnabled(c, enable);
-    for (const Control c : {Control::Update, Control::Verify, Control::SaveProject})
-        view_.setEnabled(c, listed);
-    view_.setEnabled(Control::FwUpdate, enable && !simulate());
+    view_.setEnabled(Control::SaveProject, listed);
+    for (const Control c : {Control::Update, Control::Verify})
+        view_.setEnabled(c, listed && !simulate());
+    for (const Control c : {Control::GetData, Control::FwUpdate}) view_.setEnabled(c, device);
+}
+
+bool MainDialog::deviceOperationsAllowed() const {
+    return idleAndConnected() && !simulate();
 }
 
 void MainDialog::enableConfiguration(bool enable) {
-    for (const Control c : {Control::Description, Control::FamilyList, Control::InterfaceList})
-        view_.setEnabled(c, enable);
+    for (const Control c : {Control::Description, Control::FamilyList}) view_.setEnabled(c, enable);
+    view_.setEnabled(Control::InterfaceList, enable && interfaceChoosable());
     view_.setPaneEnabled(enable);
+}
+
+bool MainDialog::interfaceChoosable() const {
+    // EXAR keeps the previous family's list, whose entries would rebuild the pane and drop
+    // what was typed into it: the list stays shut while EXAR is chosen.
+    return familyCode() != targets::Family::Exar;
 }
 
 bool MainDialog::idleAndConnected() const {
@@ -446,12 +463,13 @@ void MainDialog::onFamilySelected(int index) {
     fillInterfaces();
     view_.setSelection(Control::InterfaceList, 0);
     deviceIndex_ = 0;
-    view_.setEnabled(Control::InterfaceList, state_ == ConnectionState::Connected);
+    view_.setEnabled(Control::InterfaceList,
+                     state_ == ConnectionState::Connected && interfaceChoosable());
     buildPane();
 }
 
 void MainDialog::onInterfaceSelected(int index) {
-    if (index < 0) return;
+    if (index < 0 || !interfaceChoosable()) return;
     Busy busy(view_);
     destroyPane();
     const int family = familyIndex_;
@@ -467,7 +485,9 @@ void MainDialog::onInterfaceSelected(int index) {
 }
 
 void MainDialog::onDescriptionChanged(std::string_view description) {
-    description_ = std::string(description.substr(0, kDescriptionMaxChars));
+    // The limit counts characters: each is one stored byte.
+    description_ =
+        common::firstCharacters(description, static_cast<std::size_t>(kDescriptionMaxChars));
 }
 
 void MainDialog::applyPaneUpdate(const projects::PaneUpdate& update, std::optional<ControlId> typed,
@@ -541,15 +561,17 @@ void MainDialog::onAdd() {
     environment.settingsPath = environment_.settingsPath;
     const projects::AddProjectRequest request =
         pane_.request(familyIndex_, deviceIndex_, description_);
+    const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
+                                              list_.geometry()};
+    // Checks and questions over a live dialog; the busy state only for the build itself.
+    if (!projects::validateProject(request, context, environment, sink_).added()) return;
 
     view_.setText(Control::Add, numbered(StringId::PleaseWait));
     setStatus(numbered(StringId::AddingNewProject));
     enableProjectControls(false);
     enableConfiguration(false);
-    const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
-                                              list_.geometry()};
     projects::AddProjectResult result =
-        projects::buildProject(request, context, environment, sink_);
+        projects::buildValidatedProject(request, context, environment, sink_);
     if (result.added()) {
         list_.appendAdded(std::move(*result.record));
         description_.clear();
@@ -614,6 +636,7 @@ bool MainDialog::start(link::Operation operation) {
     // The worker owns the list until the operation ends.
     list_.setObserver(nullptr);
     running_ = operation;
+    lastTransfer_ = {};
     const bool started = operation == link::Operation::FirmwareUpdate
                              ? session_->startFirmwareUpdate(firmwareJob_)
                              : session_->start(operation);
@@ -668,14 +691,14 @@ void MainDialog::startUpdate() {
 }
 
 void MainDialog::onUpdate() {
-    if (!idleAndConnected() || list_.empty()) return;
+    if (!deviceOperationsAllowed() || list_.empty()) return;
     Busy busy(view_);
     updateRepeats_ = 0;
     startUpdate();
 }
 
 void MainDialog::onVerify() {
-    if (!idleAndConnected() || list_.empty()) return;
+    if (!deviceOperationsAllowed() || list_.empty()) return;
     Busy busy(view_);
     if (!list_.layOut(sink_)) {
         sink_.error(kUpdateFailed);
@@ -685,20 +708,20 @@ void MainDialog::onVerify() {
 }
 
 void MainDialog::onGetData() {
-    if (!idleAndConnected()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     list_.clear();
     start(link::Operation::GetData);
 }
 
 void MainDialog::onEraseAll() {
-    if (!idleAndConnected()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     start(link::Operation::EraseAll);
 }
 
 void MainDialog::onFwUpdate() {
-    if (!idleAndConnected() || simulate()) return;
+    if (!deviceOperationsAllowed()) return;
     Busy busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     if (!session_->usbLink()) {
@@ -731,6 +754,7 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (running_) operationEnded(finished->outcome);
     } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        lastTransfer_ = transfer->progress;
         view_.showTransfer(transfer->progress);
     } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
         view_.showCompareDifference(different->difference);

@@ -162,6 +162,10 @@ class MainDialog {
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
     bool idleAndConnected() const;
+    // Idle, connected and not simulating: the device may be read or written.
+    bool deviceOperationsAllowed() const;
+    // Whether the Interface list may be used for the chosen family.
+    bool interfaceChoosable() const;
 
     targets::Family familyCode() const;
     std::optional<targets::TargetCodes> selectedCodes() const;
@@ -196,6 +200,7 @@ class MainDialog {
     projects::ProjectList list_;
     std::optional<link::Operation> running_;
     std::optional<link::OperationOutcome> lastOutcome_;
+    link::TransferProgress lastTransfer_;  // where the running operation last reported it was
     int updateRepeats_ = 0;
     link::FirmwareJob firmwareJob_;
 

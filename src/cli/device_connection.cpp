@@ -125,7 +125,7 @@ void DeviceConnection::reportFailure() {
     std::string project = common::format("project %d", number);
     for (const auto& record : dialog_.projects().records())
         if (record.number == number && !record.description.empty())
-            project += " (" + record.description.text() + ")";
+            project += " (" + record.description.shown() + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,

@@ -183,8 +183,8 @@ int runShow(const ShowOptions& options) {
                 {"end_offset", r.endOffset},
                 {"size", r.size},
                 {"last", r.last},
-                {"description", r.description.text()},
-                {"file_list", r.fileListText.text()},
+                {"description", r.description.shown()},
+                {"file_list", r.fileListText.shown()},
                 {"option1", r.option1},
                 {"verify", r.verify},
                 {"protect", r.protect},
@@ -192,13 +192,13 @@ int runShow(const ShowOptions& options) {
                 {"data_offset", r.dataOffset},
                 {"data_end", r.dataEnd},
                 {"data_length", r.dataLength},
-                {"data_file_name", r.dataFileName.text()},
+                {"data_file_name", r.dataFileName.shown()},
                 {"target_block_offset", r.targetBlockOffset},
                 {"target_block_end", r.targetBlockEnd},
                 {"target_block_length", r.targetBlockLength},
-                {"target_block_name", r.targetBlockName.text()},
+                {"target_block_name", r.targetBlockName.shown()},
                 {"data_size_limit", r.dataSizeLimit},
-                {"device_name", r.deviceName.text()},
+                {"device_name", r.deviceName.shown()},
             });
         }
         for (std::size_t i = 0; i < projects.size(); ++i)

@@ -263,7 +263,8 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
 
 TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     startEmu({"--board-id", "0x0102", "--variant", "1"});
-    // A description written on a Latin-1 system, with a terminal escape in it.
+    // A description in the stored Windows-1252 bytes, with a terminal escape in it: both
+    // outputs read it the same way.
     writeSmallProject("Xdescription");
     auto file = common::readFile(path("small.pprj"));
     ASSERT_TRUE(file);
@@ -280,7 +281,7 @@ TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     EXPECT_EQ(json["projects"][0]["description"], "caf\xC3\xA9 \x1B[2J!!!");
     shown = cli({"show", path("latin1.pprj")});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_NE(shown.out.find("caf\xE9 \\x1B[2J!!!"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("caf\xC3\xA9 \\x1B[2J!!!"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.find('\x1B'), std::string::npos);
 
     // A port path with such a byte.

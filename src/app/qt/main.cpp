@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         dataViews->offerAtDifference(difference);
     };
     dialog.initialise();
+    window.fitToScreen();
     window.show();
     return QApplication::exec();
 }
