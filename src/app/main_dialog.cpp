@@ -256,7 +256,9 @@ void MainDialog::connect() {
     const link::SessionContext context{list_, *relay_, *relay_, environment_.worker,
                                        environment_.timeouts};
     session_ = environment_.linkFactory(port, context);
+    connectCode_ = result::kSuccess;
     if (!session_) {
+        connectCode_ = result::kParallelIdentifyFailed;
         setStatus(textWithCode(StringId::FailedToConnect, result::kParallelIdentifyFailed));
         sink_.error(common::format(kNoLink, port.portName.c_str()));
         closeSession();
@@ -264,6 +266,7 @@ void MainDialog::connect() {
     }
     result::Code code = session_->open(port, environment_.settings.baud);
     if (!result::succeeded(code)) {
+        connectCode_ = code;
         setStatus(textWithCode(StringId::FailedToConnect, code));
         if (const std::string why = session_->openError(); !why.empty()) sink_.error(why);
         closeSession();
@@ -276,11 +279,16 @@ void MainDialog::connect() {
     } else {
         code = session_->identify();
         if (!result::succeeded(code)) {
+            connectCode_ = code;
             setStatus(textWithCode(StringId::FailedToConnect, code));
             closeSession();
             return;
         }
         deviceInfo_ = session_->deviceInfo();
+    }
+    if (deviceInfo_.inLoader) {
+        showLoaderState();
+        return;
     }
     if (environment_.confirmFirmwareOnConnect && deviceInfo_.firmwareVersion != kExpectedFirmware) {
         const common::Question question{
@@ -310,6 +318,29 @@ void MainDialog::connect() {
         list_.clear();
         start(link::Operation::GetData);
     }
+}
+
+void MainDialog::showLoaderState() {
+    // Connected, but the device can do nothing but take new firmware: FW Update alone is on.
+    state_ = ConnectionState::Connected;
+    enableProjectControls(true);
+    view_.setText(Control::ConnectionStatus, numbered(StringId::Connected));
+    view_.setText(Control::ConnectButton, numbered(StringId::DisconnectButton));
+    view_.setEnabled(Control::PortList, false);
+    setStatus(link::kDeviceInLoader);
+    sink_.warning(link::kDeviceInLoader);
+}
+
+void MainDialog::leaveLoaderState() {
+    // The new firmware answers Get device information: the device is whole again.
+    const result::Code code = session_->identify();
+    if (!result::succeeded(code) || session_->deviceInfo().inLoader) {
+        setStatus(textWithCode(StringId::FailedToConnect,
+                               result::succeeded(code) ? result::kDeviceInfoNoReply : code));
+        return;
+    }
+    deviceInfo_ = session_->deviceInfo();
+    enableConfiguration(true);
 }
 
 std::string MainDialog::connectedTitle() const {
@@ -359,13 +390,16 @@ void MainDialog::onClose() {
 // --- Enable rules -------------------------------------------------------------------------------
 
 void MainDialog::enableProjectControls(bool enable) {
+    const bool fwUpdate = enable && !simulate();
+    // A device in its boot loader takes a firmware update and nothing else.
+    if (deviceInfo_.inLoader) enable = false;
     const bool listed = enable && !list_.empty();
     for (const Control c :
          {Control::Add, Control::Remove, Control::ClearAll, Control::GetData, Control::OpenProject})
         view_.setEnabled(c, enable);
     for (const Control c : {Control::Update, Control::Verify, Control::SaveProject})
         view_.setEnabled(c, listed);
-    view_.setEnabled(Control::FwUpdate, enable && !simulate());
+    view_.setEnabled(Control::FwUpdate, fwUpdate);
 }
 
 void MainDialog::enableConfiguration(bool enable) {
@@ -374,8 +408,9 @@ void MainDialog::enableConfiguration(bool enable) {
     view_.setPaneEnabled(enable);
 }
 
-bool MainDialog::idleAndConnected() const {
-    return state_ == ConnectionState::Connected && !running_ && session_;
+bool MainDialog::idleAndConnected(bool inLoaderToo) const {
+    return state_ == ConnectionState::Connected && !running_ && session_ &&
+           (inLoaderToo || !deviceInfo_.inLoader);
 }
 
 // --- Family, interface and pane -----------------------------------------------------------------
@@ -698,7 +733,7 @@ void MainDialog::onEraseAll() {
 }
 
 void MainDialog::onFwUpdate() {
-    if (!idleAndConnected() || simulate()) return;
+    if (!idleAndConnected(true) || simulate()) return;
     Busy busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     if (!session_->usbLink()) {
@@ -759,6 +794,7 @@ void MainDialog::operationEnded(const link::OperationOutcome& outcome) {
             break;
         case link::Operation::FirmwareUpdate:
             if (outcome.done) {
+                if (deviceInfo_.inLoader) leaveLoaderState();
                 setStatus(common::format(numbered(StringId::NewFirmwareLoaded).c_str(),
                                          firmwareJob_.title.c_str()));
                 deviceInfo_.firmwareVersion = firmwareJob_.version;

@@ -140,6 +140,8 @@ class MainDialog {
     int updateRepeats() const { return updateRepeats_; }
     // How the last operation ended; nothing before the first.
     const std::optional<link::OperationOutcome>& lastOutcome() const { return lastOutcome_; }
+    // Why the last Connect failed (the code its status line shows); success when it did not.
+    result::Code connectCode() const { return connectCode_; }
     // The window title outside a connection: string 214 and " ver %s".
     std::string disconnectedTitle() const;
 
@@ -157,11 +159,15 @@ class MainDialog {
     void disconnect();
     void closeSession();
     void showDisconnected();
+    // A device found in its boot loader, and the same device after a firmware update.
+    void showLoaderState();
+    void leaveLoaderState();
     void stopRunningOperation();
 
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
-    bool idleAndConnected() const;
+    // inLoaderToo: also for a device in its boot loader (FW Update).
+    bool idleAndConnected(bool inLoaderToo = false) const;
 
     targets::Family familyCode() const;
     std::optional<targets::TargetCodes> selectedCodes() const;
@@ -197,6 +203,7 @@ class MainDialog {
     std::optional<link::Operation> running_;
     std::optional<link::OperationOutcome> lastOutcome_;
     int updateRepeats_ = 0;
+    result::Code connectCode_ = result::kSuccess;
     link::FirmwareJob firmwareJob_;
 
     int familyIndex_ = 0;

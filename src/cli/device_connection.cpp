@@ -1,5 +1,7 @@
 #include "cli/device_connection.h"
 
+#include <csignal>
+
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "common/format.h"
@@ -73,7 +75,7 @@ DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string ope
       sink_(reporter_, options.yes),
       dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
 
-bool DeviceConnection::connect() {
+bool DeviceConnection::connect(bool loaderAllowed) {
     link::SSerInfo port;
     port.devicePath = link::portPathFor(options_.port);
     port.portName = options_.port;
@@ -83,7 +85,14 @@ bool DeviceConnection::connect() {
     reporter_.setPhase("connect");
     dialog_.onConnectButton();
     reporter_.setPhase("");
-    if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
+    if (dialog_.connectionState() == app::ConnectionState::Connected) {
+        if (!deviceInLoader() || loaderAllowed) return interruptSignal() == 0;
+        // The loader state was shown; this command needs a device that answers.
+        connectCode_ = result::kDeviceInfoNoReply;
+        dialog_.onConnectButton();
+        return false;
+    }
+    if (!result::succeeded(dialog_.connectCode())) connectCode_ = dialog_.connectCode();
     // A refused question was shown already; a failure left its code in the status line.
     if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
     return false;
@@ -93,6 +102,11 @@ bool DeviceConnection::runOperation() {
     if (!dialog_.operationRunning()) return false;
     while (dialog_.operationRunning()) {
         view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+        if (!stopWarning_.empty() && interruptSignal() == SIGINT) {
+            takeInterruptSignal();
+            sink_.warning(std::exchange(stopWarning_, {}));
+            continue;
+        }
         if (interruptSignal() != 0) {
             // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
             // closes the port.
@@ -138,6 +152,7 @@ int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     std::optional<std::uint32_t> code;
     if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;
+    if (!ok && !code) code = connectCode_;
     reporter_.result(ok, code, view_.lastStatus(), ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }

@@ -37,6 +37,10 @@ int interruptSignal() {
     return received.load();
 }
 
+int takeInterruptSignal() {
+    return received.exchange(0);
+}
+
 int interruptExitStatus() {
     return 128 + received.load();
 }

@@ -218,7 +218,7 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
     cases.push_back({"header-only .ktv",
                      {"firmware", path("header-only.ktv"), "--port", port(), "--yes"},
                      1,
-                     "The file holds no program data"});
+                     "Invalid firmware file: line 1: no end record"});
     std::ofstream(path("empty.hex")) << ":00000001FF\n";
     cases.push_back({"Microchip .hex without data",
                      {"convert", path("empty.hex"), "--family", "Microchip MCU/DSP", "--interface",
