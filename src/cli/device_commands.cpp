@@ -142,7 +142,9 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         return device.finish(true);
     }
     device.view().saveFile = output;
-    return device.finish(device.dialog().onSaveProject());
+    // The status line still says Get Data finished: a failed save gives its own reason.
+    if (!device.dialog().onSaveProject()) return device.finish(false, device.sink().lastError());
+    return device.finish(true);
 }
 
 int runErase(const DeviceOptions& options) {

@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "common/format.h"
+#include "common/text_safety.h"
 #include "link/discovery.h"
 #include "projects/image_address.h"
 
@@ -138,7 +139,7 @@ void DeviceConnection::reportFailure() {
     std::string project = common::format("project %d", number);
     for (const auto& record : dialog_.projects().records())
         if (record.number == number && !record.description.empty())
-            project += " (" + record.description.text() + ")";
+            project += " (" + common::escapeControls(record.description.text()) + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,
@@ -148,12 +149,13 @@ void DeviceConnection::reportFailure() {
         facts->expected, facts->found));
 }
 
-int DeviceConnection::finish(bool ok) {
+int DeviceConnection::finish(bool ok, std::string why) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     std::optional<std::uint32_t> code;
     if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;
     if (!ok && !code) code = connectCode_;
-    reporter_.result(ok, code, view_.lastStatus(), ok ? std::nullopt : differenceFacts());
+    reporter_.result(ok, code, why.empty() ? view_.lastStatus() : why,
+                     ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }
 

@@ -89,8 +89,9 @@ class DeviceConnection {
     // compare, the first difference: the project, the addresses in the area and in the data
     // file (where known), the bytes expected and found.
     void reportFailure();
-    // The end of the command: the result event or the summary line; the exit status.
-    int finish(bool ok);
+    // The end of the command: the result event or the summary line (why: its text for a failure
+    // the status line does not tell); the exit status.
+    int finish(bool ok, std::string why = {});
 
     app::MainDialog& dialog() { return dialog_; }
     HeadlessView& view() { return view_; }

@@ -15,4 +15,8 @@ std::string validUtf8(std::string_view text);
 // move the cursor, clear the terminal or fake a line of output.
 std::string escapeControls(std::string_view text);
 
+// The same for a message of several lines: line feeds and tabs stay, every other control
+// character (a carriage return included) is escaped.
+std::string escapeControlsKeepingLines(std::string_view text);
+
 }  // namespace tobrine::common
