@@ -178,7 +178,7 @@ void MainDialog::initialise() {
     view_.setText(Control::ProjectNumber, std::to_string(list_.nextProjectNumber()));
     updateRepeats_ = 0;
     view_.setText(Control::ClearAll,
-                  (environment_.settings.debug & kDebugConsole) ? "&Debug" : "Clear &All");
+                  (environment_.settings.debug & kDebugConsole) ? "De&bug" : "C&lear All");
     showDisconnected();
     view_.setTitle(disconnectedTitle());
     list_.setObserver(listRelay_.get());

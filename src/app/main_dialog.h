@@ -100,7 +100,7 @@ class MainDialog {
     void onProjectSelected(std::optional<std::size_t> index);
     void onAdd();
     void onRemove();
-    // "Clear &All", or "&Debug" with Debug bit 0.
+    // "Clear All", or "Debug" with Debug bit 0.
     void onClearAll();
     void onUpdate();
     void onVerify();
