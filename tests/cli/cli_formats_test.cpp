@@ -207,7 +207,7 @@ TEST(OperationReporter, MessageTextIsEscapedOnTheTerminalAndInTheLog) {
     ReportingSink sink(reporter, false, noTerminal);
     sink.error("project 1 (caf\xE9 \x1B[2J\x07) differs\nsecond line");
     std::fclose(noTerminal);
-    for (const std::string text : {err.text(), log.text()}) {
+    for (const std::string& text : {err.text(), log.text()}) {
         EXPECT_NE(text.find("caf\xE9 \\x1B[2J\\x07) differs\nsecond line"), std::string::npos)
             << text;
         EXPECT_EQ(text.find('\x1B'), std::string::npos);
