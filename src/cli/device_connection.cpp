@@ -149,7 +149,7 @@ void DeviceConnection::reportFailure() {
         facts->expected, facts->found));
 }
 
-int DeviceConnection::finish(bool ok, std::string why) {
+int DeviceConnection::finish(bool ok, const std::string& why) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     std::optional<std::uint32_t> code;
     if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;

@@ -91,7 +91,7 @@ class DeviceConnection {
     void reportFailure();
     // The end of the command: the result event or the summary line (why: its text for a failure
     // the status line does not tell); the exit status.
-    int finish(bool ok, std::string why = {});
+    int finish(bool ok, const std::string& why = {});
 
     app::MainDialog& dialog() { return dialog_; }
     HeadlessView& view() { return view_; }

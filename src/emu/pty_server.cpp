@@ -33,7 +33,7 @@ constexpr std::size_t kPacketBytes = 64;
 
 // While more answer bytes than this wait for the host to read them, no new request is read: a
 // host that sends and never reads fills the line, not the device's memory.
-constexpr std::size_t kUnreadAnswerLimit = 64 * 1024;
+constexpr std::size_t kUnreadAnswerLimit = std::size_t{64} * 1024;
 
 // A request whose bytes stop coming for this long is dropped (see dropPartialRequest); well
 // below the host's one second of silence, so its next command finds a clean line.
