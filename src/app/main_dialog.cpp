@@ -180,7 +180,7 @@ void MainDialog::initialise() {
     view_.setText(Control::ProjectNumber, std::to_string(list_.nextProjectNumber()));
     updateRepeats_ = 0;
     view_.setText(Control::ClearAll,
-                  (environment_.settings.debug & kDebugConsole) ? "&Debug" : "Clear &All");
+                  (environment_.settings.debug & kDebugConsole) ? "De&bug" : "C&lear All");
     showDisconnected();
     view_.setTitle(disconnectedTitle());
     list_.setObserver(listRelay_.get());
@@ -258,7 +258,9 @@ void MainDialog::connect() {
     const link::SessionContext context{list_, *relay_, *relay_, environment_.worker,
                                        environment_.timeouts};
     session_ = environment_.linkFactory(port, context);
+    connectCode_ = result::kSuccess;
     if (!session_) {
+        connectCode_ = result::kParallelIdentifyFailed;
         setStatus(textWithCode(StringId::FailedToConnect, result::kParallelIdentifyFailed));
         sink_.error(common::format(kNoLink, port.portName.c_str()));
         closeSession();
@@ -266,6 +268,7 @@ void MainDialog::connect() {
     }
     result::Code code = session_->open(port, environment_.settings.baud);
     if (!result::succeeded(code)) {
+        connectCode_ = code;
         setStatus(textWithCode(StringId::FailedToConnect, code));
         if (const std::string why = session_->openError(); !why.empty()) sink_.error(why);
         closeSession();
@@ -279,11 +282,16 @@ void MainDialog::connect() {
     } else {
         code = session_->identify();
         if (!result::succeeded(code)) {
+            connectCode_ = code;
             setStatus(textWithCode(StringId::FailedToConnect, code));
             closeSession();
             return;
         }
         deviceInfo_ = session_->deviceInfo();
+    }
+    if (deviceInfo_.inLoader) {
+        showLoaderState();
+        return;
     }
     if (environment_.confirmFirmwareOnConnect && deviceInfo_.firmwareVersion != kExpectedFirmware) {
         const common::Question question{
@@ -313,6 +321,29 @@ void MainDialog::connect() {
         list_.clear();
         start(link::Operation::GetData);
     }
+}
+
+void MainDialog::showLoaderState() {
+    // Connected, but the device can do nothing but take new firmware: FW Update alone is on.
+    state_ = ConnectionState::Connected;
+    enableProjectControls(true);
+    view_.setText(Control::ConnectionStatus, numbered(StringId::Connected));
+    view_.setText(Control::ConnectButton, numbered(StringId::DisconnectButton));
+    view_.setEnabled(Control::PortList, false);
+    setStatus(link::kDeviceInLoader);
+    sink_.warning(link::kDeviceInLoader);
+}
+
+void MainDialog::leaveLoaderState() {
+    // The new firmware answers Get device information: the device is whole again.
+    const result::Code code = session_->identify();
+    if (!result::succeeded(code) || session_->deviceInfo().inLoader) {
+        setStatus(textWithCode(StringId::FailedToConnect,
+                               result::succeeded(code) ? result::kDeviceInfoNoReply : code));
+        return;
+    }
+    deviceInfo_ = session_->deviceInfo();
+    enableConfiguration(true);
 }
 
 std::string MainDialog::connectedTitle() const {
@@ -363,6 +394,9 @@ void MainDialog::onClose() {
 // --- Enable rules -------------------------------------------------------------------------------
 
 void MainDialog::enableProjectControls(bool enable) {
+    const bool fwUpdate = enable && !simulate();
+    // A device in its boot loader takes a firmware update and nothing else.
+    if (deviceInfo_.inLoader) enable = false;
     const bool listed = enable && !list_.empty();
     // Simulation pretends a flash the port's device need not have: nothing that reads or
     // writes the device is offered.
@@ -372,7 +406,8 @@ void MainDialog::enableProjectControls(bool enable) {
     view_.setEnabled(Control::SaveProject, listed);
     for (const Control c : {Control::Update, Control::Verify})
         view_.setEnabled(c, listed && !simulate());
-    for (const Control c : {Control::GetData, Control::FwUpdate}) view_.setEnabled(c, device);
+    view_.setEnabled(Control::GetData, device);
+    view_.setEnabled(Control::FwUpdate, fwUpdate);
 }
 
 bool MainDialog::deviceOperationsAllowed() const {
@@ -391,8 +426,9 @@ bool MainDialog::interfaceChoosable() const {
     return familyCode() != targets::Family::Exar;
 }
 
-bool MainDialog::idleAndConnected() const {
-    return state_ == ConnectionState::Connected && !running_ && session_;
+bool MainDialog::idleAndConnected(bool inLoaderToo) const {
+    return state_ == ConnectionState::Connected && !running_ && session_ &&
+           (inLoaderToo || !deviceInfo_.inLoader);
 }
 
 // --- Family, interface and pane -----------------------------------------------------------------
@@ -721,7 +757,7 @@ void MainDialog::onEraseAll() {
 }
 
 void MainDialog::onFwUpdate() {
-    if (!deviceOperationsAllowed()) return;
+    if (!idleAndConnected(true) || simulate()) return;
     Busy busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     if (!session_->usbLink()) {
@@ -783,6 +819,7 @@ void MainDialog::operationEnded(const link::OperationOutcome& outcome) {
             break;
         case link::Operation::FirmwareUpdate:
             if (outcome.done) {
+                if (deviceInfo_.inLoader) leaveLoaderState();
                 setStatus(common::format(numbered(StringId::NewFirmwareLoaded).c_str(),
                                          firmwareJob_.title.c_str()));
                 deviceInfo_.firmwareVersion = firmwareJob_.version;

@@ -100,7 +100,7 @@ class MainDialog {
     void onProjectSelected(std::optional<std::size_t> index);
     void onAdd();
     void onRemove();
-    // "Clear &All", or "&Debug" with Debug bit 0.
+    // "Clear All", or "Debug" with Debug bit 0.
     void onClearAll();
     void onUpdate();
     void onVerify();
@@ -140,6 +140,8 @@ class MainDialog {
     int updateRepeats() const { return updateRepeats_; }
     // How the last operation ended; nothing before the first.
     const std::optional<link::OperationOutcome>& lastOutcome() const { return lastOutcome_; }
+    // Why the last Connect failed (the code its status line shows); success when it did not.
+    result::Code connectCode() const { return connectCode_; }
     // The window title outside a connection: string 214 and " ver %s".
     std::string disconnectedTitle() const;
 
@@ -157,11 +159,15 @@ class MainDialog {
     void disconnect();
     void closeSession();
     void showDisconnected();
+    // A device found in its boot loader, and the same device after a firmware update.
+    void showLoaderState();
+    void leaveLoaderState();
     void stopRunningOperation();
 
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
-    bool idleAndConnected() const;
+    // inLoaderToo: also for a device in its boot loader (FW Update).
+    bool idleAndConnected(bool inLoaderToo = false) const;
     // Idle, connected and not simulating: the device may be read or written.
     bool deviceOperationsAllowed() const;
     // Whether the Interface list may be used for the chosen family.
@@ -202,6 +208,7 @@ class MainDialog {
     std::optional<link::OperationOutcome> lastOutcome_;
     link::TransferProgress lastTransfer_;  // where the running operation last reported it was
     int updateRepeats_ = 0;
+    result::Code connectCode_ = result::kSuccess;
     link::FirmwareJob firmwareJob_;
 
     int familyIndex_ = 0;

@@ -1,9 +1,12 @@
 #include "cli/device_connection.h"
 
+#include <csignal>
+
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/operation_facts.h"
 #include "common/format.h"
+#include "common/text_safety.h"
 #include "link/discovery.h"
 #include "projects/image_address.h"
 
@@ -74,7 +77,7 @@ DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string ope
       sink_(reporter_, options.yes),
       dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
 
-bool DeviceConnection::connect() {
+bool DeviceConnection::connect(bool loaderAllowed) {
     link::SSerInfo port;
     port.devicePath = link::portPathFor(options_.port);
     port.portName = options_.port;
@@ -84,7 +87,14 @@ bool DeviceConnection::connect() {
     reporter_.setPhase("connect");
     dialog_.onConnectButton();
     reporter_.setPhase("");
-    if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
+    if (dialog_.connectionState() == app::ConnectionState::Connected) {
+        if (!deviceInLoader() || loaderAllowed) return interruptSignal() == 0;
+        // The loader state was shown; this command needs a device that answers.
+        connectCode_ = result::kDeviceInfoNoReply;
+        dialog_.onConnectButton();
+        return false;
+    }
+    if (!result::succeeded(dialog_.connectCode())) connectCode_ = dialog_.connectCode();
     // A refused question was shown already; a failure left its code in the status line.
     if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
     return false;
@@ -94,6 +104,11 @@ bool DeviceConnection::runOperation() {
     if (!dialog_.operationRunning()) return false;
     while (dialog_.operationRunning()) {
         view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+        if (!stopWarning_.empty() && interruptSignal() == SIGINT) {
+            takeInterruptSignal();
+            sink_.warning(std::exchange(stopWarning_, {}));
+            continue;
+        }
         if (interruptSignal() != 0) {
             // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
             // closes the port.
@@ -125,7 +140,7 @@ void DeviceConnection::reportFailure() {
     std::string project = common::format("project %d", number);
     for (const auto& record : dialog_.projects().records())
         if (record.number == number && !record.description.empty())
-            project += " (" + record.description.shown() + ")";
+            project += " (" + common::escapeControls(record.description.shown()) + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,
@@ -135,14 +150,15 @@ void DeviceConnection::reportFailure() {
         facts->expected, facts->found));
 }
 
-int DeviceConnection::finish(bool ok) {
+int DeviceConnection::finish(bool ok, const std::string& why) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     // records: the facts of this command for its record
     if (options_.facts) *options_.facts = operationFacts(*this, ok);
     std::optional<std::uint32_t> code;
     const auto& outcome = keptOutcome_ ? keptOutcome_ : dialog_.lastOutcome();
     if (outcome && !ok) code = outcome->code;
-    reporter_.result(ok, code, keptStatus_.value_or(view_.lastStatus()),
+    if (!ok && !code) code = connectCode_;
+    reporter_.result(ok, code, why.empty() ? keptStatus_.value_or(view_.lastStatus()) : why,
                      ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }

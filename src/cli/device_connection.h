@@ -75,8 +75,13 @@ class DeviceConnection {
     DeviceConnection(const DeviceOptions& options, std::string operation,
                      bool confirmFirmware = true);
 
-    // False after showing why (the status text with its code).
-    bool connect();
+    // False after showing why (the status text with its code). A device in its boot loader is
+    // refused unless loaderAllowed (firmware, info); deviceInLoader() tells.
+    bool connect(bool loaderAllowed = false);
+    bool deviceInLoader() { return dialog_.deviceInfo().inLoader; }
+    // The first SIGINT during the operation shows this warning and lets it go on; a second
+    // one (or SIGTERM) stops it.
+    void warnBeforeStopping(std::string warning) { stopWarning_ = std::move(warning); }
     // Delivers the running operation's events until it ends; true when it succeeded. False at
     // once when no operation was started (the reason was shown).
     bool runOperation();
@@ -84,8 +89,9 @@ class DeviceConnection {
     // compare, the first difference: the project, the addresses in the area and in the data
     // file (where known), the bytes expected and found.
     void reportFailure();
-    // The end of the command: the result event or the summary line; the exit status.
-    int finish(bool ok);
+    // The end of the command: the result event or the summary line (why: its text for a failure
+    // the status line does not tell); the exit status.
+    int finish(bool ok, const std::string& why = {});
     // The result names the operation that ran last until now, even when another follows (a
     // verify whose differences are then read back).
     void keepOutcome() {
@@ -105,6 +111,8 @@ class DeviceConnection {
     // than ending the program with the port in use.
     InterruptDeferral deferral_;
     const DeviceOptions& options_;
+    std::string stopWarning_;
+    std::optional<std::uint32_t> connectCode_;   // why connecting failed
     std::unique_ptr<ReportChannel> ownChannel_;  // when the command gave none
     OperationReporter reporter_;
     HeadlessView view_;

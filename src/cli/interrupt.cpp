@@ -54,6 +54,10 @@ int interruptSignal() {
     return received.load();
 }
 
+int takeInterruptSignal() {
+    return received.exchange(0);
+}
+
 int interruptExitStatus() {
     return 128 + received.load();
 }

@@ -17,6 +17,8 @@ int stopRequested();
 
 // The signal received (SIGINT or SIGTERM), or 0.
 int interruptSignal();
+// The signal received, or 0, and forgets it: for a command that asks before it stops.
+int takeInterruptSignal();
 // The exit status for a received signal: 130 for SIGINT, 143 for SIGTERM.
 int interruptExitStatus();
 

@@ -306,9 +306,10 @@ int runCommand(int argc, char** argv) {
     device.quiet = quiet;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, &std::fclose);
     if (!logFile.empty()) {
-        log.reset(std::fopen(logFile.c_str(), "a"));
+        std::string why;
+        log.reset(common::openLogFile(logFile, &why));
         if (!log) {
-            std::fprintf(stderr, "error: --log %s: %s\n", logFile.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "error: --log %s\n", why.c_str());
             return cli::kExitUsage;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "cli/console_sink.h"
 #include "common/format.h"
+#include "common/text_safety.h"
 
 namespace tobrine::cli {
 
@@ -48,7 +49,9 @@ void ReportChannel::json(const std::string& line) {
 void ReportChannel::text(const std::string& line) {
     std::lock_guard lock(mutex_);
     clearBarsLocked();
-    std::fprintf(output_.err, "%s\n", line.c_str());
+    // Messages carry text from files and devices (descriptions, names): it cannot move the
+    // cursor or ring the bell, whatever message brings it.
+    std::fprintf(output_.err, "%s\n", common::escapeControlsKeepingLines(line).c_str());
     drawBarsLocked();
     std::fflush(output_.err);
 }
@@ -56,7 +59,8 @@ void ReportChannel::text(const std::string& line) {
 void ReportChannel::log(const std::string& line) {
     if (output_.log == nullptr) return;
     std::lock_guard lock(mutex_);
-    std::fprintf(output_.log, "[%9.3f] %s\n", now(), line.c_str());
+    std::fprintf(output_.log, "[%9.3f] %s\n", now(),
+                 common::escapeControlsKeepingLines(line).c_str());
     std::fflush(output_.log);
 }
 

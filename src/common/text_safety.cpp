@@ -49,11 +49,17 @@ std::string validUtf8(std::string_view text) {
     return out;
 }
 
-std::string escapeControls(std::string_view text) {
+namespace {
+
+std::string escaped(std::string_view text, bool keepLines) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
+        if (keepLines && (c == '\n' || c == '\t')) {
+            out.push_back(c);
+            continue;
+        }
         switch (c) {
             case '\n':
                 out += "\\n";
@@ -76,6 +82,16 @@ std::string escapeControls(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string escapeControls(std::string_view text) {
+    return escaped(text, false);
+}
+
+std::string escapeControlsKeepingLines(std::string_view text) {
+    return escaped(text, true);
 }
 
 }  // namespace tobrine::common

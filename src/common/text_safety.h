@@ -19,4 +19,8 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
 // move the cursor, clear the terminal or fake a line of output.
 std::string escapeControls(std::string_view text);
 
+// The same for a message of several lines: line feeds and tabs stay, every other control
+// character (a carriage return included) is escaped.
+std::string escapeControlsKeepingLines(std::string_view text);
+
 }  // namespace tobrine::common

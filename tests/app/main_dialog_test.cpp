@@ -76,7 +76,7 @@ TEST(MainDialog, StartsDisconnectedWithItsTitleAndLists) {
     EXPECT_EQ(b.view.title, "Tarvelon Marrowpine Update ver " + b.environment.versionText);
     EXPECT_EQ(b.view.text(C::ConnectionStatus), "Disconnected");
     EXPECT_EQ(b.view.text(C::ConnectButton), "&Connect");
-    EXPECT_EQ(b.view.text(C::ClearAll), "&Debug");
+    EXPECT_EQ(b.view.text(C::ClearAll), "De&bug");
     EXPECT_EQ(b.view.text(C::ProjectNumber), "1");
     EXPECT_EQ(b.view.heading, "Project       Target         Interface       Size     File list");
     EXPECT_EQ(b.view.items[C::FamilyList].size(), 8u);

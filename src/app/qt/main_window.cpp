@@ -114,7 +114,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     };
     grid->addWidget(new QLabel(QStringLiteral("Project #:")), 0, 0);
     grid->addWidget(number, 0, 1, Qt::AlignLeft);
-    grid->addWidget(labelFor("D&escription:", description_), 0, 2);
+    grid->addWidget(labelFor("Descri&ption:", description_), 0, 2);
     grid->addWidget(description_, 0, 3);
     grid->addWidget(labelFor("&Target device:", familyList_), 1, 0);
     grid->addWidget(familyList_, 1, 1);
@@ -163,14 +163,14 @@ QGroupBox* MainWindow::buildControlsGroup() {
     grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
     grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
     grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
-    grid->addWidget(addButton(Control::ClearAll, "Clear &All"), 2, 0);
+    grid->addWidget(addButton(Control::ClearAll, "C&lear All"), 2, 0);
     grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
     grid->addWidget(addButton(Control::OpenProject, "&Open Project"), 3, 0);
     grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
     grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
     grid->setRowMinimumHeight(5, 8);
     grid->setRowStretch(5, 1);
-    grid->addWidget(addButton(Control::Close, "&Close"), 6, 1);
+    grid->addWidget(addButton(Control::Close, "Clos&e"), 6, 1);
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
     // system menu for. Both items carry window-wide shortcuts, so the keyboard reaches them
     // without the menu.

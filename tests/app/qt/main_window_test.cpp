@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -111,6 +112,28 @@ class MainWindowSession : public ::testing::Test {
     testing::WindowHarness ui_;
     testing::ModalAnswerer answers_;
 };
+
+// Each Alt+letter of the window does one thing: no two buttons or labels share a mnemonic, in
+// either caption of the connect button.
+TEST_F(MainWindowSession, MnemonicsDoNotClash) {
+    ASSERT_TRUE(ui_.open());
+    std::map<QChar, QString> taken;
+    const auto take = [&](const QString& caption) {
+        const auto at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size()) return;
+        const QChar letter = caption.at(at + 1).toLower();
+        EXPECT_FALSE(taken.contains(letter))
+            << caption.toStdString() << " and " << taken[letter].toStdString();
+        taken[letter] = caption;
+    };
+    for (const auto* b : ui_.window->findChildren<QAbstractButton*>())
+        if (b != button(Control::ConnectButton)) take(b->text());
+    for (const auto* label : ui_.window->findChildren<QLabel*>()) take(label->text());
+    take(button(Control::ConnectButton)->text());
+    EXPECT_EQ(taken[QLatin1Char('c')], QStringLiteral("&Connect"));
+    taken.erase(QLatin1Char('c'));
+    take(QStringLiteral("&Disconnect"));
+}
 
 TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     startEmu({"--board-id", "0x0102", "--variant", "1"});
