@@ -143,7 +143,9 @@ TEST(Entry, TakesOrRefusesTheTypedText) {
         EXPECT_EQ(p.accepted, p.value);
         EXPECT_EQ(initialEntry(p).text, c.shownInBox);
         // A name is kept as Windows-1252: one byte a character.
-        if (c.prompt == kName) EXPECT_EQ(p.text.size(), c.text.empty() ? 0u : 19u);
+        if (c.prompt == kName) {
+            EXPECT_EQ(p.text.size(), c.text.empty() ? 0u : 19u);
+        }
         const std::string line = listLine(p);
         EXPECT_EQ(
             line.substr(0, line.find(" ; ")),
