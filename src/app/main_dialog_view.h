@@ -5,13 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/message_sink.h"
-#include "link/worker_events.h"
 #include "projects/add/pane_model.h"
 #include "projects/list_figures.h"
+#include "session/session_event.h"
 
 // The main dialog's window as its logic sees it: controls named by role, texts, enabled states,
 // lists, figures, the option pane, file choosers and the few things only a window can do. The
@@ -73,15 +72,9 @@ struct AboutInfo {
     bool operator==(const AboutInfo&) const = default;
 };
 
-// One message of the worker, tagged with the connection it belongs to. The view hands it to
-// its GUI thread unchanged and gives it back to MainDialog::deliverWorkerEvent() there; the
-// logic drops events of a connection that was closed in between.
-struct DialogEvent {
-    std::uint64_t connection = 0;
-    std::variant<link::StatusEvent, link::ProgressEvent, link::FinishedEvent, common::Message,
-                 link::TransferEvent, link::DifferenceEvent>
-        what;
-};
+// One event of the session's worker, tagged with the connection it belongs to. The view hands it
+// to its GUI thread unchanged and gives it back to MainDialog::deliverWorkerEvent() there.
+using DialogEvent = session::SessionEvent;
 
 class MainDialogView {
   public:
@@ -134,11 +127,6 @@ class MainDialogView {
     // into the logic: post the event to the GUI thread (Qt: a queued call) and there call
     // MainDialog::deliverWorkerEvent(event). Events must arrive in the order posted.
     virtual void postWorkerEvent(DialogEvent event) = 0;
-    // The facts behind the status line and the bar (project, phase, bytes of the whole
-    // operation; the first difference of a failed compare), for views that show more than the
-    // dialog does. A window ignores them.
-    virtual void showTransfer(const link::TransferProgress&) {}
-    virtual void showCompareDifference(const link::CompareDifference&) {}
 };
 
 }  // namespace tobrine::app

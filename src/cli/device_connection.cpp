@@ -4,20 +4,15 @@
 #include "cli/interrupt.h"
 #include "common/format.h"
 #include "link/discovery.h"
-#include "projects/image_address.h"
 
 namespace tobrine::cli {
 
 namespace {
 
-app::MainDialogEnvironment environmentFor(const DeviceOptions& options, bool confirmFirmware) {
-    app::MainDialogEnvironment environment;
+session::SessionEnvironment environmentFor(const DeviceOptions& options) {
+    session::SessionEnvironment environment;
     environment.settings = options.settings;
     if (options.baud != 0) environment.settings.baud = options.baud;
-    // The port was chosen from the command line already; virtual devices are not looked for.
-    environment.discovery.announceDir.clear();
-    environment.askToReadOnConnect = false;
-    environment.confirmFirmwareOnConnect = confirmFirmware;
     return environment;
 }
 
@@ -51,27 +46,20 @@ std::string_view phaseName(link::TransferPhase phase) {
 
 }  // namespace
 
-void HeadlessView::setText(app::Control control, std::string_view text) {
-    if (control != app::Control::Status) return;
-    lastStatus_ = text;
-    reporter_.status(lastStatus_);
-}
-
-void HeadlessView::showTransfer(const link::TransferProgress& t) {
-    reporter_.setProject(t.project, t.projects);
-    reporter_.setPhase(std::string(phaseName(t.phase)));
-    reporter_.transfer(t.done, t.total);
-}
-
 DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation,
                                    bool confirmFirmware)
     : options_(options),
+      confirmFirmware_(confirmFirmware),
       reporter_(
           channelFor(options, ownChannel_),
           {std::move(operation), link::portPathFor(options.port), options.serialNumber, 0, 0, ""}),
-      view_(reporter_),
       sink_(reporter_, options.yes),
-      dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
+      session_(*this, sink_, environmentFor(options)) {}
+
+void DeviceConnection::statusChanged(std::string_view text) {
+    lastStatus_ = text;
+    reporter_.status(lastStatus_);
+}
 
 bool DeviceConnection::connect() {
     link::SSerInfo port;
@@ -79,52 +67,71 @@ bool DeviceConnection::connect() {
     port.portName = options_.port;
     port.serialNumber = options_.serialNumber;
     port.usbLink = 1;
-    dialog_.usePort(port);
     reporter_.setPhase("connect");
-    dialog_.onConnectButton();
+    session::Settings settings = options_.settings;
+    if (options_.baud != 0) settings.baud = options_.baud;
+    session::ConnectOutcome outcome = session_.connect(port, settings);
+    if (outcome.state == session::ConnectOutcome::State::AwaitingAnswer) {
+        const bool proceed =
+            !confirmFirmware_ ||
+            sink_.ask(common::Question{session::compatibilityQuestion(outcome.device), "Warning",
+                                       common::MessageIcon::Stop, true});
+        outcome = session_.confirmFirmware(proceed);
+    }
     reporter_.setPhase("");
-    if (dialog_.connectionState() == app::ConnectionState::Connected) return interruptSignal() == 0;
+    if (outcome.connected()) return interruptSignal() == 0;
     // A refused question was shown already; a failure left its code in the status line.
-    if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
+    if (!lastStatus_.empty()) sink_.error(lastStatus_);
     return false;
 }
 
-bool DeviceConnection::runOperation() {
-    if (!dialog_.operationRunning()) return false;
-    while (dialog_.operationRunning()) {
-        view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+void DeviceConnection::show(const session::SessionEvent& event) {
+    if (const auto* status = std::get_if<link::StatusEvent>(&event.what)) {
+        statusChanged(status->text);
+    } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
+        reporter_.progress(progress->position);
+    } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        const link::TransferProgress& t = transfer->progress;
+        reporter_.setProject(t.project, t.projects);
+        reporter_.setPhase(std::string(phaseName(t.phase)));
+        reporter_.transfer(t.done, t.total);
+    }
+}
+
+std::optional<session::OperationOutcome> DeviceConnection::run(session::StartOutcome start) {
+    if (start != session::StartOutcome::Started) return std::nullopt;
+    while (session_.operationRunning()) {
+        for (const session::SessionEvent& event : pump_.take(std::chrono::milliseconds(100))) {
+            const session::Delivery delivery = session_.deliver(event);
+            if (!delivery.current) continue;
+            show(event);
+            if (delivery.ended) reporter_.progress(0);  // the bar goes back to its start
+        }
         if (interruptSignal() != 0) {
-            // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
-            // closes the port.
-            dialog_.onConnectButton();
-            view_.pump.deliver(dialog_);
+            // SIGINT or SIGTERM: the operation stops after its current step, the port closes.
+            if (session_.operationRunning()) reporter_.progress(0);
+            session_.disconnect();
             sink_.error("interrupted: the operation was stopped after its current step");
-            return false;
+            return std::nullopt;
         }
     }
-    const auto& outcome = dialog_.lastOutcome();
-    return outcome && outcome->done;
+    return session_.lastOutcome();
 }
 
 std::optional<OperationEvent::Difference> DeviceConnection::differenceFacts() const {
-    const auto& d = view_.difference();
-    if (!d) return std::nullopt;
-    std::optional<std::uint32_t> fileAddress;
-    for (const auto& record : dialog_.projects().records())
-        if (record.number == d->project)
-            fileAddress = projects::dataFileAddress(record, d->projectOffset);
-    return OperationEvent::Difference{d->areaAddress, fileAddress, d->expected, d->found};
+    const auto& outcome = session_.lastOutcome();
+    if (!outcome || !outcome->difference) return std::nullopt;
+    const session::Difference& d = *outcome->difference;
+    return OperationEvent::Difference{d.at.areaAddress, d.fileAddress, d.at.expected, d.at.found};
 }
 
 void DeviceConnection::reportFailure() {
-    sink_.error(view_.lastStatus());
+    sink_.error(lastStatus_);
     const auto facts = differenceFacts();
     if (!facts) return;
-    const int number = view_.difference()->project;
-    std::string project = common::format("project %d", number);
-    for (const auto& record : dialog_.projects().records())
-        if (record.number == number && !record.description.empty())
-            project += " (" + record.description.text() + ")";
+    const session::Difference& d = *session_.lastOutcome()->difference;
+    std::string project = common::format("project %d", d.at.project);
+    if (!d.description.empty()) project += " (" + d.description + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,
@@ -137,8 +144,8 @@ void DeviceConnection::reportFailure() {
 int DeviceConnection::finish(bool ok) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
     std::optional<std::uint32_t> code;
-    if (const auto& outcome = dialog_.lastOutcome(); outcome && !ok) code = outcome->code;
-    reporter_.result(ok, code, view_.lastStatus(), ok ? std::nullopt : differenceFacts());
+    if (const auto& outcome = session_.lastOutcome(); outcome && !ok) code = outcome->code;
+    reporter_.result(ok, code, lastStatus_, ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }
 

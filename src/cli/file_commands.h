@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "cli/device_commands.h"
+#include "session/settings.h"
 
 // The commands that work on files alone (or read the device only for its geometry).
 namespace tobrine::cli {
@@ -16,7 +16,7 @@ struct ConvertOptions {
     std::string interface;
     int group = 0;
     std::filesystem::path output;
-    app::Settings settings;
+    session::Settings settings;
 };
 
 struct PackOptions {
@@ -36,6 +36,6 @@ struct ShowOptions {
 int runConvert(const ConvertOptions& options);
 int runPack(const PackOptions& options);
 int runShow(const ShowOptions& options);
-int runPorts(bool all, bool json, const app::Settings& settings);
+int runPorts(bool all, bool json, const session::Settings& settings);
 
 }  // namespace tobrine::cli

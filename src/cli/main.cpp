@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/settings.h"
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
@@ -21,6 +20,7 @@
 #include "cli/port_choice.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "session/settings.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ int runCommand(int argc, char** argv) {
     }
 
     cli::ConsoleSink settingsSink(false);
-    device.settings = app::loadSettings(settingsSink);
+    device.settings = session::loadSettings(settingsSink);
     convertOptions.settings = device.settings;
     packOptions.device = device;
 
@@ -217,8 +217,8 @@ int runCommand(int argc, char** argv) {
     std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
-        const auto choice = cli::resolvePorts(portArgs, allDevices,
-                                              (device.settings.debug & app::kDebugAcceptEa60) != 0);
+        const auto choice = cli::resolvePorts(
+            portArgs, allDevices, (device.settings.debug & session::kDebugAcceptEa60) != 0);
         if (choice.devices.empty()) {
             std::fprintf(stderr, "error: %s", choice.message.c_str());
             return choice.exitStatus;

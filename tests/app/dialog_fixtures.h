@@ -25,6 +25,12 @@
 // seam, on a virtual clock.
 namespace tobrine::app::testing {
 
+using session::kDebugConsole;
+using session::kDebugParallelPorts;
+using session::kDebugRepeatUpdate;
+using session::kSimulateBit;
+using session::Settings;
+
 class ScriptedView final : public MainDialogView {
   public:
     void setText(Control c, std::string_view text) override {

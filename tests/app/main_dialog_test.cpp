@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DialogBench;
+using namespace session;
 using C = Control;
 
 class TempDir {

@@ -7,11 +7,11 @@
 #include "app/main_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_view.h"
-#include "app/settings.h"
 #include "common/settings_store.h"
 #include "common/version.h"
 #include "debug/qt/debug_dialog.h"
 #include "emu/parallel_board.h"
+#include "session/settings.h"
 
 // The main program: the dialog logic on its Qt window. The process ends when the window
 // closes; the logic's destructor stops a running operation and closes the link.
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     tobrine::common::SettingsStore store;
     tobrine::app::MainDialogEnvironment environment;
     environment.settings =
-        tobrine::app::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
+        tobrine::session::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
     environment.linkFactory = tobrine::emu::linkFactory(store);
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);

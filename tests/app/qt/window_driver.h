@@ -30,7 +30,7 @@
 #include "app/qt/pane_host.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/qt_view.h"
-#include "app/settings.h"
+#include "session/settings.h"
 #include "targets/target_codes.h"
 
 // Readable QStrings in GoogleTest's failure messages.
@@ -210,7 +210,7 @@ class WindowHarness {
         window = std::make_unique<MainWindow>();
         view = std::make_unique<QtView>(*window);
         MainDialogEnvironment environment;
-        environment.settings = loadSettings(*view);
+        environment.settings = session::loadSettings(*view);
         dialog = std::make_unique<MainDialog>(*view, *view, std::move(environment));
         view->attach(*dialog);
         dialog->initialise();

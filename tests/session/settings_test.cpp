@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "session/settings.h"
 
 #include <gtest/gtest.h>
 
-namespace tobrine::app {
+namespace tobrine::session {
 namespace {
 
 using common::RecordingSink;
@@ -56,4 +56,4 @@ TEST(Settings, ZeroBaudIsReplacedWithAWarning) {
 }
 
 }  // namespace
-}  // namespace tobrine::app
+}  // namespace tobrine::session
