@@ -1,18 +1,14 @@
 #include "app/main_dialog.h"
 
-#include <algorithm>
-
+#include "app/busy_cursor.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "common/version.h"
-#include "convert/file_types.h"
-#include "projects/add/firmware_support.h"
 #include "projects/project_file.h"
 
 namespace tobrine::app {
 
 using common::StringId;
-using projects::ControlId;
 using session::StartOutcome;
 
 namespace {
@@ -31,18 +27,6 @@ common::Question yesNo(std::string text) {
     q.text = std::move(text);
     return q;
 }
-
-// Runs a command with the busy cursor.
-class Busy {
-  public:
-    explicit Busy(MainDialogView& view) : view_(view) { view_.setBusy(true); }
-    ~Busy() { view_.setBusy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-  private:
-    MainDialogView& view_;
-};
 
 }  // namespace
 
@@ -97,7 +81,11 @@ MainDialog::MainDialog(MainDialogView& view, common::MessageSink& sink,
       environment_(withSettingsApplied(std::move(environment))),
       sessionRelay_(std::make_unique<SessionRelay>(view)),
       listRelay_(std::make_unique<ListRelay>(view)),
-      session_(*sessionRelay_, sink, environment_) {}
+      session_(*sessionRelay_, sink, environment_),
+      target_(view, sink, [this] {
+          return TargetPaneDevice{session_.connected(), session_.deviceInfo().firmwareVersion,
+                                  session_.simulate()};
+      }) {}
 
 MainDialog::~MainDialog() = default;
 
@@ -121,14 +109,7 @@ void MainDialog::setStatus(std::string_view status) {
 }
 
 void MainDialog::initialise() {
-    view_.setListHeading(numbered(StringId::ListHeadingInterface));
-    view_.setItems(Control::FamilyList, projects::familyItems());
-    view_.setSelection(Control::FamilyList, 0);
-    familyIndex_ = 0;
-    deviceIndex_ = 0;
-    fillInterfaces();
-    view_.setSelection(Control::InterfaceList, 0);
-    buildPane();
+    target_.initialise();
     refillPorts();
     view_.setText(Control::ProjectNumber, std::to_string(projects().nextProjectNumber()));
     view_.setText(Control::ClearAll,
@@ -169,7 +150,7 @@ void MainDialog::showPorts() {
 
 void MainDialog::onPortListDropDown() {
     if (session_.connected()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     refillPorts();
 }
 
@@ -184,7 +165,7 @@ void MainDialog::usePort(const link::SSerInfo& port) {
 }
 
 void MainDialog::onConnectButton() {
-    Busy busy(view_);
+    BusyCursor busy(view_);
     view_.setEnabled(Control::ConnectButton, false);
     if (session_.connected())
         disconnect();
@@ -240,7 +221,7 @@ void MainDialog::disconnect() {
 }
 
 void MainDialog::onClose() {
-    Busy busy(view_);
+    BusyCursor busy(view_);
     stopRunningOperation();
     session_.clearProjects();
     disconnect();
@@ -264,152 +245,6 @@ void MainDialog::enableConfiguration(bool enable) {
     view_.setPaneEnabled(enable);
 }
 
-// --- Family, interface and pane -----------------------------------------------------------------
-
-targets::Family MainDialog::familyCode() const {
-    const auto families = targets::familiesInSelectorOrder();
-    return static_cast<std::size_t>(familyIndex_) < families.size()
-               ? families[static_cast<std::size_t>(familyIndex_)]
-               : targets::Family{};
-}
-
-void MainDialog::fillInterfaces() {
-    const targets::Family family = familyCode();
-    if (family == targets::Family::Exar) return;  // neither list nor heading changes
-    view_.setItems(Control::InterfaceList, projects::interfaceItems(family));
-    view_.setListHeading(projects::listHeading(family));
-}
-
-bool MainDialog::firmwareCheck() {
-    const auto codes = selectedCodes();
-    if (!codes) return false;
-    if (projects::checkFirmwareSupport(*codes, deviceInfo().firmwareVersion, simulate(), sink_))
-        return true;
-    deviceIndex_ = 0;
-    view_.setSelection(Control::InterfaceList, 0);
-    if (codes->family == targets::Family::FlashEeprom) {
-        familyIndex_ = 0;
-        view_.setSelection(Control::FamilyList, 0);
-    }
-    return false;
-}
-
-void MainDialog::buildPane() {
-    const auto codes = selectedCodes();
-    if (!codes) return;
-    pane_.create(*codes);
-    view_.createPane(pane_.controls());
-    view_.setPaneEnabled(session_.connected());
-}
-
-void MainDialog::destroyPane() {
-    pane_.destroy();
-    view_.destroyPane();
-}
-
-std::optional<targets::TargetCodes> MainDialog::selectedCodes() const {
-    return projects::selectedTargetCodes(familyIndex_, deviceIndex_);
-}
-
-bool MainDialog::selectionSupported() const {
-    const auto codes = selectedCodes();
-    return codes &&
-           projects::firmwareSupportsTarget(*codes, deviceInfo().firmwareVersion, simulate());
-}
-
-void MainDialog::onFamilySelected(int index) {
-    // A toolkit reports -1 while it empties a combo.
-    if (index < 0 || static_cast<std::size_t>(index) >= targets::familiesInSelectorOrder().size())
-        return;
-    Busy busy(view_);
-    destroyPane();
-    view_.setEnabled(Control::InterfaceList, false);
-    familyIndex_ = index;
-    deviceIndex_ = 0;
-    // A refused family leaves the combos on entry 0 (FLASH: on the first family too); the
-    // dialog goes on there only when that choice is supported.
-    if (!firmwareCheck() && !selectionSupported()) return;
-    fillInterfaces();
-    view_.setSelection(Control::InterfaceList, 0);
-    deviceIndex_ = 0;
-    view_.setEnabled(Control::InterfaceList, session_.connected());
-    buildPane();
-}
-
-void MainDialog::onInterfaceSelected(int index) {
-    if (index < 0) return;
-    Busy busy(view_);
-    destroyPane();
-    const int family = familyIndex_;
-    deviceIndex_ = index;
-    if (!firmwareCheck()) {
-        if (!selectionSupported()) return;
-        if (familyIndex_ != family) {
-            fillInterfaces();
-            view_.setSelection(Control::InterfaceList, 0);
-        }
-    }
-    buildPane();
-}
-
-void MainDialog::onDescriptionChanged(std::string_view description) {
-    description_ = std::string(description.substr(0, kDescriptionMaxChars));
-}
-
-void MainDialog::applyPaneUpdate(const projects::PaneUpdate& update, std::optional<ControlId> typed,
-                                 std::string_view typedText) {
-    auto push = [&](ControlId id) {
-        // The text the user is typing is not written back unless the model changed it.
-        if (typed && id == *typed && pane_.text(id) == typedText) return;
-        if (auto state = pane_.control(id)) view_.setPaneValue(*state);
-    };
-    for (const ControlId id : update.itemsChanged) push(id);
-    for (const ControlId id : update.valuesChanged)
-        if (std::find(update.itemsChanged.begin(), update.itemsChanged.end(), id) ==
-            update.itemsChanged.end())
-            push(id);
-    for (const ControlId id : update.visibilityChanged) view_.setPaneVisible(id, pane_.visible(id));
-}
-
-void MainDialog::onPaneTextChanged(ControlId id, std::string_view value) {
-    applyPaneUpdate(pane_.setText(id, value), id, value);
-}
-
-void MainDialog::onPaneIndexChanged(ControlId id, int index) {
-    const auto update = pane_.setIndex(id, index);
-    applyPaneUpdate(update, std::nullopt, {});
-    // A refused index leaves the view on the model's choice.
-    if (update.empty() && pane_.has(id) && pane_.index(id) != index)
-        if (auto state = pane_.control(id)) view_.setPaneValue(*state);
-}
-
-void MainDialog::onPaneChecked(ControlId id, bool checked) {
-    pane_.setChecked(id, checked);
-}
-
-void MainDialog::onBrowseDataFile() {
-    if (!pane_.exists()) return;
-    const convert::FileDialogSpec spec = convert::dataFileDialog(pane_.codes());
-    if (spec.kind == convert::FileDialogSpec::Kind::UnknownFamily) {
-        sink_.error(convert::unknownFamilyText());
-        return;
-    }
-    if (spec.kind != convert::FileDialogSpec::Kind::Offer) return;
-    const auto chosen =
-        view_.chooseOpenFile({{}, std::string(spec.filter), std::string(spec.defaultExtension)});
-    if (!chosen) return;
-    applyPaneUpdate(pane_.setText(ControlId::DataFile, chosen->string()), std::nullopt, {});
-}
-
-void MainDialog::onBrowseConfigFile() {
-    if (!pane_.exists() || !pane_.has(ControlId::ConfigFile)) return;
-    const convert::FileDialogSpec spec = convert::configFileDialog(pane_.codes());
-    const auto chosen =
-        view_.chooseOpenFile({{}, std::string(spec.filter), std::string(spec.defaultExtension)});
-    if (!chosen) return;
-    applyPaneUpdate(pane_.setText(ControlId::ConfigFile, chosen->string()), std::nullopt, {});
-}
-
 // --- Project list -------------------------------------------------------------------------------
 
 void MainDialog::onProjectSelected(std::optional<std::size_t> index) {
@@ -418,18 +253,13 @@ void MainDialog::onProjectSelected(std::optional<std::size_t> index) {
 
 void MainDialog::onAdd() {
     if (!session_.idleAndConnected()) return;
-    Busy busy(view_);
-    const projects::AddProjectRequest request =
-        pane_.request(familyIndex_, deviceIndex_, description_);
+    BusyCursor busy(view_);
+    const projects::AddProjectRequest request = target_.request();
     view_.setText(Control::Add, numbered(StringId::PleaseWait));
     setStatus(numbered(StringId::AddingNewProject));
     enableProjectControls(false);
     enableConfiguration(false);
-    if (session_.add(request).added()) {
-        description_.clear();
-        view_.setText(Control::Description, "");
-        applyPaneUpdate(pane_.resetAfterAdd(), std::nullopt, {});
-    }
+    if (session_.add(request).added()) target_.resetAfterAdd();
     view_.setText(Control::Add, numbered(StringId::AddButton));
     setStatus(numbered(StringId::Ready));
     enableProjectControls(true);
@@ -438,14 +268,14 @@ void MainDialog::onAdd() {
 
 void MainDialog::onRemove() {
     if (!session_.idleAndConnected()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     session_.removeSelected();
     enableProjectControls(true);
 }
 
 void MainDialog::onClearAll() {
     if (!session_.idleAndConnected()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     if (environment_.settings.debug & session::kDebugConsole) {
         view_.openDebugConsole();
         return;
@@ -456,7 +286,7 @@ void MainDialog::onClearAll() {
 
 bool MainDialog::onOpenProject() {
     if (!session_.idleAndConnected()) return false;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     const auto chosen = view_.chooseOpenFile({{},
                                               std::string(projects::kProjectFileFilter),
                                               std::string(projects::kProjectFileExtension)});
@@ -468,7 +298,7 @@ bool MainDialog::onOpenProject() {
 
 bool MainDialog::onSaveProject() {
     if (!session_.idleAndConnected()) return false;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     if (projects().empty()) {
         session_.saveProjectFile({}, false);  // said before any file dialog opens
         return false;
@@ -509,31 +339,31 @@ void MainDialog::started(StartOutcome start) {
 
 void MainDialog::onUpdate() {
     if (!session_.idleAndConnected() || projects().empty()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     started(session_.update());
 }
 
 void MainDialog::onVerify() {
     if (!session_.idleAndConnected() || projects().empty()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     started(session_.verify());
 }
 
 void MainDialog::onGetData() {
     if (!session_.idleAndConnected()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     started(session_.getData());
 }
 
 void MainDialog::onEraseAll() {
     if (!session_.idleAndConnected()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     started(session_.eraseAll());
 }
 
 void MainDialog::onFwUpdate() {
     if (!session_.idleAndConnected() || simulate()) return;
-    Busy busy(view_);
+    BusyCursor busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     session_.refreshFirmwareVersion();
     const bool yes = sink_.ask(yesNo(link::firmwareUpdateQuestion(deviceInfo())));

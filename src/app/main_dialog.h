@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/main_dialog_view.h"
+#include "app/target_pane.h"
 #include "common/message_sink.h"
 #include "link/discovery.h"
 #include "projects/add/pane_model.h"
@@ -63,18 +64,20 @@ class MainDialog {
     void onPortSelected(int index);
     // A port named outside the list: the list becomes this one entry.
     void usePort(const link::SSerInfo& port);
-    // "Target device:" and "Interface:" selections.
-    void onFamilySelected(int index);
-    void onInterfaceSelected(int index);
-    // The description edit changed.
-    void onDescriptionChanged(std::string_view description);
-    // A pane control changed: an edit's text, a combo's selection, a check box.
-    void onPaneTextChanged(projects::ControlId id, std::string_view value);
-    void onPaneIndexChanged(projects::ControlId id, int index);
-    void onPaneChecked(projects::ControlId id, bool checked);
-    // "Browse" beside the data file and beside the configuration file.
-    void onBrowseDataFile();
-    void onBrowseConfigFile();
+    // "Target device:", "Interface:", the description, the option pane and its Browse
+    // buttons (see target_pane.h).
+    void onFamilySelected(int index) { target_.onFamilySelected(index); }
+    void onInterfaceSelected(int index) { target_.onInterfaceSelected(index); }
+    void onDescriptionChanged(std::string_view text) { target_.onDescriptionChanged(text); }
+    void onPaneTextChanged(projects::ControlId id, std::string_view value) {
+        target_.onPaneTextChanged(id, value);
+    }
+    void onPaneIndexChanged(projects::ControlId id, int index) {
+        target_.onPaneIndexChanged(id, index);
+    }
+    void onPaneChecked(projects::ControlId id, bool checked) { target_.onPaneChecked(id, checked); }
+    void onBrowseDataFile() { target_.onBrowseDataFile(); }
+    void onBrowseConfigFile() { target_.onBrowseConfigFile(); }
     // The project list's selection: the project at this position (a child line maps to its
     // project), or none.
     void onProjectSelected(std::optional<std::size_t> index);
@@ -114,7 +117,7 @@ class MainDialog {
     std::uint64_t connection() const { return session_.connection(); }
     const link::DeviceInfo& deviceInfo() const { return session_.deviceInfo(); }
     const projects::ProjectList& projects() const { return session_.projects(); }
-    const projects::PaneModel& pane() const { return pane_; }
+    const projects::PaneModel& pane() const { return target_.pane(); }
     const std::vector<link::SSerInfo>& ports() const { return ports_; }
     const session::Settings& settings() const { return environment_.settings; }
     int updateRepeats() const { return session_.updateRepeats(); }
@@ -146,18 +149,6 @@ class MainDialog {
     // An operation's start as the controls show it.
     void started(session::StartOutcome start);
 
-    targets::Family familyCode() const;
-    std::optional<targets::TargetCodes> selectedCodes() const;
-    bool selectionSupported() const;
-    bool firmwareCheck();
-    void fillInterfaces();
-    void buildPane();
-    void destroyPane();
-    // Mirrors a pane change in the view; the text being typed into `typed` is not written back
-    // unless the model changed it.
-    void applyPaneUpdate(const projects::PaneUpdate& update,
-                         std::optional<projects::ControlId> typed, std::string_view typedText);
-
     MainDialogView& view_;
     common::MessageSink& sink_;
     MainDialogEnvironment environment_;
@@ -165,12 +156,9 @@ class MainDialog {
     std::unique_ptr<ListRelay> listRelay_;
     session::DeviceSession session_;
 
+    TargetPane target_;
     std::vector<link::SSerInfo> ports_;
     int selectedPort_ = 0;
-    int familyIndex_ = 0;
-    int deviceIndex_ = 0;
-    std::string description_;
-    projects::PaneModel pane_;
 };
 
 }  // namespace tobrine::app
