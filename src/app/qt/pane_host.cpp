@@ -1,5 +1,5 @@
 #include "app/qt/pane_host.h"
-#include "app/qt/qt_text.h"
+#include "ui_qt/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace tobrine::app::qt {
+
+using ui_qt::qs;
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/qt/qt_text.h"
+#include "ui_qt/text.h"
 
 namespace tobrine::debug {
 
-using app::qt::qs;
+using ui_qt::qs;
 
 CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     : QDialog(parent), console_(console) {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Flash Debug"));
 
     auto* commandsBox = new QGroupBox(QStringLiteral("Commands"));
     auto* commandsGrid = new QGridLayout(commandsBox);

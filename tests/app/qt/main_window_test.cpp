@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/main_dialog.h"
-#include "app/qt/help_window.h"
+#include "app/qt/about_box.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
 #include "app/qt/qt_view.h"
@@ -40,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using projects::ControlId;
+using ui_qt::qs;
 using testing::Answer;
 using testing::listLines;
 using testing::waitUntil;

@@ -48,7 +48,7 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
     app();
     Bench b;
     auto dialog = std::make_unique<CTobrineDebug>(b.console);
-    EXPECT_EQ(dialog->windowTitle(), "Dialog");
+    EXPECT_EQ(dialog->windowTitle(), "Flash Debug");
     openAndClose(*dialog);
     for (int i = 0; i < 11; ++i) EXPECT_FALSE(dialog->commandButton(i)->isChecked()) << i;
 
