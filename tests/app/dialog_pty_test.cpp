@@ -6,7 +6,7 @@
 
 #include "app/main_dialog.h"
 #include "dialog_fixtures.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 
 namespace tobrine::app {
 namespace {
@@ -22,7 +22,7 @@ TEST(DialogOverPty, ConnectAddUpdateVerifyGetData) {
         fs::temp_directory_path() / ("tobrine-dialog-pty-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     std::string error;
     ASSERT_TRUE(
         emu.start(kEmu, {"--flash", "4M", "--announce-dir", (dir / "announce").string()}, error))

@@ -3,13 +3,15 @@
 
 #include <filesystem>
 
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
 #include "link/serial_port.h"
 
 namespace tobrine::emu {
 namespace {
+
+using tobrine::testing::EmuProcess;
 
 const std::string kEmu = TOBRINE_BINARY_DIR "/src/emu/tobrine-emu";
 

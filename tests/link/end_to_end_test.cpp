@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/device_session.h"
 #include "worker_fixtures.h"
 
@@ -34,7 +34,7 @@ class Connected {
         return testing::drain(events);
     }
 
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     projects::ProjectList list;
     common::RecordingSink sink;
     EventQueue events;

@@ -25,7 +25,7 @@
 #include "app/qt/qt_view.h"
 #include "common/byte_order.h"
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/firmware_update.h"
 #include "session/settings.h"
 #include "targets/target_block_header.h"
@@ -104,7 +104,7 @@ class MainWindowSession : public ::testing::Test {
     }
 
     fs::path dir_;
-    emu::EmuProcess emu_;
+    tobrine::testing::EmuProcess emu_;
     testing::WindowHarness ui_;
     testing::ModalAnswerer answers_;
 };
