@@ -15,6 +15,7 @@ function(tobrine_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${T_NAME} PRIVATE
         TOBRINE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         TOBRINE_CORPUS_DIR="${TOBRINE_CORPUS_DIR}"

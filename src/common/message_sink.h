@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,34 +68,6 @@ class MessageSink {
     void information(std::string_view text, std::string_view title = {}) {
         show({MessageKind::Information, std::string(text), std::string(title)});
     }
-};
-
-// Keeps every message and question in order; questions take scripted answers (default No).
-class RecordingSink final : public MessageSink {
-  public:
-    using MessageSink::ask;
-    void show(const Message& message) override { messages.push_back(message); }
-    bool ask(std::string_view text, std::string_view title = {}) override {
-        return ask(Question{std::string(text), std::string(title)});
-    }
-    bool ask(const Question& question) override {
-        messages.push_back({MessageKind::Question, question.text, question.title, question.icon});
-        questions.push_back(question);
-        if (answers.empty()) return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::vector<std::string> texts() const {
-        std::vector<std::string> result;
-        for (const auto& m : messages) result.push_back(m.text);
-        return result;
-    }
-
-    std::vector<Message> messages;
-    std::vector<Question> questions;  // with their icon and default button
-    std::deque<bool> answers;
 };
 
 // Drops messages and answers every question with a fixed answer.

@@ -19,6 +19,7 @@
 #include "link/link_session.h"
 #include "link/worker.h"
 #include "projects/project_file.h"
+#include "recording_sink.h"
 
 // A view without widgets that keeps what the logic showed, answers file choosers from a script,
 // and carries worker events through an EventPump; and the in-process device behind the link
@@ -241,7 +242,7 @@ struct DialogBench {
     int sessionsMade = 0;
     MainDialogEnvironment environment;
     ScriptedView view;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     std::unique_ptr<MainDialog> made;
 };
 

@@ -7,6 +7,7 @@
 
 #include "emu_process.h"
 #include "link/device_session.h"
+#include "recording_sink.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -36,7 +37,7 @@ class Connected {
 
     tobrine::testing::EmuProcess emu;
     projects::ProjectList list;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EventQueue events;
     std::unique_ptr<DeviceSession> session;
 };

@@ -1,12 +1,13 @@
 #include "session/settings.h"
+#include "recording_sink.h"
 
 #include <gtest/gtest.h>
 
 namespace tobrine::session {
 namespace {
 
-using common::RecordingSink;
 using common::SettingsStore;
+using tobrine::testing::RecordingSink;
 
 TEST(Settings, NoFileGivesTheDefaultsSilently) {
     RecordingSink sink;

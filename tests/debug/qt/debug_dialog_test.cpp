@@ -14,6 +14,7 @@
 
 #include "emu/simulated_board.h"
 #include "link/parallel_link.h"
+#include "recording_sink.h"
 
 namespace tobrine::debug {
 namespace {
@@ -34,7 +35,7 @@ struct Bench {
     emu::FlashModel flash;
     emu::SimulatedBoard board;
     link::ParallelLink link;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     DebugConsole console;
 };
 
@@ -81,7 +82,7 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
 
 TEST(DebugDialog, HostOpensOnTheConnectedLinkOrAPortOfItsOwn) {
     app();
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     int backendsOpened = 0;
     emu::FlashModel ownFlash(4u << 20, 0x10000);
     DebugConsoleHost host(

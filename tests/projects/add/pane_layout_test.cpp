@@ -8,6 +8,7 @@
 
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -132,7 +133,7 @@ TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
 }
 
 TEST(FirmwareSupport, OldFirmwareOnlyTakesFpgaJtag) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_TRUE(checkFirmwareSupport({Family::Xilinx, Device::Jtag}, 0x16, false, sink));
     EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0x20, false, sink));
     EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0xFF, true, sink));
