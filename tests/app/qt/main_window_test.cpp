@@ -40,10 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using projects::ControlId;
-using ui_qt::qs;
 using testing::Answer;
 using testing::listLines;
 using testing::waitUntil;
+using ui_qt::qs;
 using Bytes = std::vector<std::uint8_t>;
 
 class MainWindowSession : public ::testing::Test {
