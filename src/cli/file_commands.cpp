@@ -151,7 +151,7 @@ int runShow(const ShowOptions& options) {
     ConsoleSink sink(false);
     projects::ProjectList list;
     if (!options.flash.empty()) {
-        const auto geometry = geometryForFlash(options.flash, 0x36);
+        const auto geometry = geometryForFlash(options.flash, common::kExpectedFirmwareVersion);
         if (!geometry) {
             std::fprintf(stderr, "error: --flash takes 4M, 8M or 16M\n");
             return kExitUsage;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/device_commands.h"
+#include "common/firmware_version.h"
 #include "session/settings.h"
 
 // The commands that work on files alone (or read the device only for its geometry).
@@ -23,7 +24,7 @@ struct PackOptions {
     std::filesystem::path manifest;
     std::filesystem::path output;
     std::string flash;  // "4M", "8M", "16M"; empty with a port
-    std::uint8_t firmware = 0x36;
+    std::uint8_t firmware = common::kExpectedFirmwareVersion;
     DeviceOptions device;  // port set: take the geometry from the device
 };
 

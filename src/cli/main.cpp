@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
@@ -18,6 +19,8 @@
 #include "cli/interrupt.h"
 #include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
+#include "common/firmware_version.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "session/settings.h"
@@ -25,6 +28,10 @@
 namespace {
 
 using namespace tobrine;
+
+std::string versionByteText(std::uint8_t version) {
+    return common::format("0x%02X", version);
+}
 
 std::uint8_t parseFirmwareByte(const std::string& text) {
     const auto value = common::parseNumber(text, 0xFF, common::NumberSyntax::CLiteral);
@@ -127,7 +134,8 @@ int runCommand(int argc, char** argv) {
     auto* flash = pack->add_option("--flash", packOptions.flash, "the device's flash size")
                       ->check(CLI::IsMember({"4M", "8M", "16M"}));
     pack->add_option("--firmware", firmwareText,
-                     "the device's firmware version byte (default 0x36)")
+                     "the device's firmware version byte (default " +
+                         versionByteText(common::kExpectedFirmwareVersion) + ")")
         ->needs(flash);
     auto* packPort = pack->add_option("--port", device.port, "take the geometry from this device");
     pack->add_option("--baud", device.baud, "baud rate");
@@ -187,7 +195,8 @@ int runCommand(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? cli::kExitSuccess : cli::kExitUsage;
     } catch (const std::exception&) {
-        std::fprintf(stderr, "error: --firmware takes a byte such as 0x36\n");
+        std::fprintf(stderr, "error: --firmware takes a byte such as %s\n",
+                     versionByteText(common::kExpectedFirmwareVersion).c_str());
         return cli::kExitUsage;
     }
 
@@ -231,18 +240,19 @@ int runCommand(int argc, char** argv) {
         device.port = devices.front().port;
         device.serialNumber = devices.front().serialNumber;
     }
-    if (devices.size() > 1) {
-        const auto each = [&](auto run) {
-            return runOnEveryDevice(devices, device,
-                                    [&](const cli::DeviceOptions& own) { return run(own); });
-        };
-        if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });
-        if (verify->parsed()) return each([&](const auto& o) { return cli::runVerify(o, file); });
-        if (erase->parsed()) return each([&](const auto& o) { return cli::runErase(o); });
-        if (firmware->parsed())
-            return each([&](const auto& o) { return cli::runFirmware(o, file); });
+    // The device commands that may run on several devices at once, each as it runs on one.
+    const std::pair<CLI::App*, std::function<int(const cli::DeviceOptions&)>> onDevices[] = {
+        {write, [&](const cli::DeviceOptions& o) { return cli::runWrite(o, file); }},
+        {verify, [&](const cli::DeviceOptions& o) { return cli::runVerify(o, file); }},
+        {erase, [&](const cli::DeviceOptions& o) { return cli::runErase(o); }},
+        {firmware, [&](const cli::DeviceOptions& o) { return cli::runFirmware(o, file); }},
+    };
+    for (const auto& [command, run] : onDevices) {
+        if (!command->parsed()) continue;
+        return devices.size() > 1 ? runOnEveryDevice(devices, device, run) : run(device);
     }
     if (info->parsed()) return cli::runInfo(device);
+    if (read->parsed()) return cli::runRead(device, output);
     if (convert->parsed()) return cli::runConvert(convertOptions);
     if (pack->parsed()) {
         if (packOptions.flash.empty() && device.port.empty()) {
@@ -252,11 +262,6 @@ int runCommand(int argc, char** argv) {
         return cli::runPack(packOptions);
     }
     if (show->parsed()) return cli::runShow(showOptions);
-    if (write->parsed()) return cli::runWrite(device, file);
-    if (verify->parsed()) return cli::runVerify(device, file);
-    if (read->parsed()) return cli::runRead(device, output);
-    if (erase->parsed()) return cli::runErase(device);
-    if (firmware->parsed()) return cli::runFirmware(device, file);
     return cli::kExitUsage;
 }
 

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 
+#include "common/firmware_version.h"
+#include "common/format.h"
 #include "common/output_check.h"
 #include "emu/number_text.h"
 
@@ -41,7 +43,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
            },
            "storage flash size (default 4M)")
         ->check(CLI::IsMember({"4M", "8M", "16M"}));
-    addNumber(app, "--firmware", 0xFF, "firmware version byte (default 0x36)",
+    addNumber(app, "--firmware", 0xFF,
+              "firmware version byte (default " +
+                  common::format("0x%02X", common::kExpectedFirmwareVersion) + ")",
               [&o](std::uint32_t v) { o.firmwareVersion = static_cast<std::uint8_t>(v); });
     addNumber(app, "--build", 0xFFFFFFFF, "firmware build number (default 1000)",
               [&o](std::uint32_t v) { o.build = v; });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/firmware_version.h"
 #include "emu/fault.h"
 #include "link/device_info.h"
 
@@ -15,7 +16,7 @@ namespace tobrine::emu {
 
 struct DeviceOptions {
     std::uint32_t flashSize = 4u << 20;  // 4, 8 or 16 MByte
-    std::uint8_t firmwareVersion = 0x36;
+    std::uint8_t firmwareVersion = common::kExpectedFirmwareVersion;
     std::uint32_t build = 1000;
     std::uint8_t secondVersion = 0x10;
     std::uint16_t boardTargetId = 0x0001;

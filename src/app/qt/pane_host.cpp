@@ -205,7 +205,7 @@ void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts)
             PaneControl control;
             control.id = entry.id;
             control.kind = spec.kind;
-            control.label = qs(entry.label.empty() ? spec.label : entry.label);
+            control.label = qs(projects::labelOf(entry));
             control.maxChars = spec.maxChars;
             controls.push_back(control);
         }

@@ -28,7 +28,7 @@ PaneControl paneControl(const projects::PaneControlState& state) {
     PaneControl control;
     control.id = state.id;
     control.kind = state.kind;
-    control.label = qs(state.label.empty() ? projects::controlSpec(state.id).label : state.label);
+    control.label = qs(state.label);
     control.maxChars = state.maxChars;
     control.visible = state.visible;
     control.text = qs(state.text);

@@ -71,6 +71,11 @@ struct PaneEntry {
     std::string_view label = {};  // replaces the control's label when set
 };
 
+// The label a pane entry shows: the pane's own where it has one, else the control's.
+inline std::string_view labelOf(const PaneEntry& entry) {
+    return entry.label.empty() ? controlSpec(entry.id).label : entry.label;
+}
+
 struct PaneLayout {
     std::span<const PaneEntry> entries;  // in creation order
     bool clearDataFileAfterAdd = true;   // false only on the AT17 pane

@@ -197,7 +197,7 @@ std::optional<PaneControlState> PaneModel::control(ControlId id) const {
     PaneControlState state;
     state.id = id;
     state.kind = spec.kind;
-    state.label = std::string(e->label.empty() ? spec.label : e->label);
+    state.label = std::string(labelOf(*e));
     state.maxChars = spec.maxChars;
     state.visible = v->visible;
     state.text = v->text;

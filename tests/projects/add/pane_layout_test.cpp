@@ -77,7 +77,7 @@ TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
          options(true, false, false, false)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << int{targets::code(c.family)} << "/" << int{targets::code(c.device)});
         EXPECT_EQ(ids(paneLayout(c.family, c.device)), c.controls);
         const PaneOptions d = defaultPaneOptions(c.family, c.device);
