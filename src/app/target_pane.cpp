@@ -158,20 +158,21 @@ void TargetPane::browse(ControlId id, const FileChooser& chooser) {
 
 void TargetPane::onBrowseDataFile() {
     if (!pane_.exists()) return;
-    const convert::FileDialogSpec spec = convert::dataFileDialog(pane_.codes());
-    if (spec.kind == convert::FileDialogSpec::Kind::UnknownFamily) {
+    const convert::FileDialogTraits dialog = convert::dataFileDialog(pane_.codes());
+    if (dialog.kind == convert::FileDialogTraits::Kind::UnknownFamily) {
         sink_.error(convert::unknownFamilyText());
         return;
     }
-    if (spec.kind != convert::FileDialogSpec::Kind::Offer) return;
-    browse(ControlId::DataFile, {{}, std::string(spec.filter), std::string(spec.defaultExtension)});
+    if (dialog.kind != convert::FileDialogTraits::Kind::Offer) return;
+    browse(ControlId::DataFile,
+           {{}, std::string(dialog.filter), std::string(dialog.defaultExtension)});
 }
 
 void TargetPane::onBrowseConfigFile() {
     if (!pane_.exists() || !pane_.has(ControlId::ConfigFile)) return;
-    const convert::FileDialogSpec spec = convert::configFileDialog(pane_.codes());
+    const convert::FileDialogTraits dialog = convert::configFileDialog(pane_.codes());
     browse(ControlId::ConfigFile,
-           {{}, std::string(spec.filter), std::string(spec.defaultExtension)});
+           {{}, std::string(dialog.filter), std::string(dialog.defaultExtension)});
 }
 
 projects::AddProjectRequest TargetPane::request() const {

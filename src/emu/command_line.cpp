@@ -77,16 +77,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--fault", faults,
                    "inject a fault: kind[:cmd=N,skip=N,count=N,value=N], kind one of no-reply, "
                    "late, short, status, bad-data, nak, boot-silence, disconnect (repeatable)")
-        ->type_name("SPEC");
+        ->type_name("RULE");
 
     CommandLine result;
     try {
         // CLI11 takes a vector argument list last argument first.
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
-        for (const std::string& spec : faults) {
+        for (const std::string& rule : faults) {
             std::string error;
-            auto fault = parseFault(spec, &error);
+            auto fault = parseFault(rule, &error);
             if (!fault) throw CLI::ValidationError("--fault", error);
             o.faults.push_back(*fault);
         }

@@ -13,7 +13,7 @@ using I = ConfigInterface;
 // A row of a table by its prompt.
 Parameter row(I interface, std::string_view prompt) {
     for (Parameter& p : defaultParameters(interface))
-        if (p.spec->prompt == prompt) return p;
+        if (p.row->prompt == prompt) return p;
     ADD_FAILURE() << "no row " << prompt;
     return {};
 }

@@ -18,7 +18,7 @@ using ui_qt::qs;
 namespace {
 
 using projects::ControlKind;
-using projects::ControlSpec;
+using projects::ControlTraits;
 using projects::PaneEntry;
 
 // Grid columns: a label and its field, twice, and the Browse buttons at the right.
@@ -201,12 +201,12 @@ void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts)
         probe.setFont(font());
         std::vector<PaneControl> controls;
         for (const PaneEntry& entry : pane.entries) {
-            const ControlSpec& spec = projects::controlSpec(entry.id);
+            const ControlTraits& traits = projects::controlTraits(entry.id);
             PaneControl control;
             control.id = entry.id;
-            control.kind = spec.kind;
+            control.kind = traits.kind;
             control.label = qs(projects::labelOf(entry));
-            control.maxChars = spec.maxChars;
+            control.maxChars = traits.maxChars;
             controls.push_back(control);
         }
         PaneHost scratch;

@@ -43,7 +43,7 @@ enum class ControlId : int {
 
 enum class ControlKind { Edit, Button, Combo, CheckBox, Label };
 
-struct ControlSpec {
+struct ControlTraits {
     ControlId id;
     ControlKind kind;
     std::string_view label;        // the control's own text or the label beside it
@@ -54,8 +54,8 @@ struct ControlSpec {
 };
 
 // Every pane control, once.
-std::span<const ControlSpec> allControls();
-const ControlSpec& controlSpec(ControlId id);
+std::span<const ControlTraits> allControls();
+const ControlTraits& controlTraits(ControlId id);
 
 enum class Visibility {
     Always,
@@ -73,7 +73,7 @@ struct PaneEntry {
 
 // The label a pane entry shows: the pane's own where it has one, else the control's.
 inline std::string_view labelOf(const PaneEntry& entry) {
-    return entry.label.empty() ? controlSpec(entry.id).label : entry.label;
+    return entry.label.empty() ? controlTraits(entry.id).label : entry.label;
 }
 
 struct PaneLayout {

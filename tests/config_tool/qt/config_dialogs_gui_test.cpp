@@ -53,7 +53,7 @@ T* child(QWidget& parent, const char* name) {
 
 Parameter rowOf(ConfigInterface interface, std::string_view prompt) {
     for (Parameter& p : defaultParameters(interface))
-        if (p.spec->prompt == prompt) return p;
+        if (p.row->prompt == prompt) return p;
     return {};
 }
 

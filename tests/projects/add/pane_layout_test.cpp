@@ -26,14 +26,14 @@ std::vector<C> ids(const PaneLayout& pane) {
 
 TEST(PaneLayout, EveryControlIdHasItsOwnSpec) {
     std::set<int> seen;
-    for (const ControlSpec& c : allControls()) {
+    for (const ControlTraits& c : allControls()) {
         EXPECT_TRUE(seen.insert(static_cast<int>(c.id)).second) << static_cast<int>(c.id);
-        EXPECT_EQ(controlSpec(c.id).id, c.id);
+        EXPECT_EQ(controlTraits(c.id).id, c.id);
     }
-    EXPECT_EQ(controlSpec(C::ReadLock).label, "Read Lock Reg              (HEX)");
-    EXPECT_EQ(controlSpec(C::ClockInteger).defaultText, "02");
-    EXPECT_EQ(controlSpec(C::SlaveAddress).maxChars, 2);
-    const ControlSpec& deviceSelect = controlSpec(C::DeviceSelect);
+    EXPECT_EQ(controlTraits(C::ReadLock).label, "Read Lock Reg              (HEX)");
+    EXPECT_EQ(controlTraits(C::ClockInteger).defaultText, "02");
+    EXPECT_EQ(controlTraits(C::SlaveAddress).maxChars, 2);
+    const ControlTraits& deviceSelect = controlTraits(C::DeviceSelect);
     EXPECT_EQ(std::vector<std::string_view>(deviceSelect.items.begin(), deviceSelect.items.end()),
               (std::vector<std::string_view>{"0", "1"}));
     EXPECT_EQ(deviceSelect.defaultText, "0");
