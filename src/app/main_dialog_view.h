@@ -53,9 +53,9 @@ enum class Control : int {
 // The maximum length of the description edit.
 inline constexpr int kDescriptionMaxChars = 45;
 
-// A file dialog as the Parts give it. The filter is in "Description|pattern|" pairs (split it
-// with convert::splitFilter); an empty filter offers every file. A default extension is added
-// to a typed name without one. A save chooser must not ask about overwriting: the logic asks.
+// A file dialog: title, filter and default extension. The filter is in "Description|pattern|" pairs
+// (split it with convert::splitFilter); an empty filter offers every file. A default extension is
+// added to a typed name without one. A save chooser must not ask about overwriting: the logic asks.
 struct FileChooser {
     std::string title;  // empty: the toolkit's own
     std::string filter;
