@@ -130,7 +130,7 @@ class DeviceSession {
     StartOutcome start(link::Operation operation);
     StartOutcome startUpdate();
     bool layOutForUpdate();
-    OperationOutcome finish(const link::OperationOutcome& outcome);
+    OperationOutcome finish(const link::OperationOutcome& ended);
 
     SessionObserver& observer_;
     common::MessageSink& sink_;
