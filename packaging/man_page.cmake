@@ -4,6 +4,8 @@
 # A windowed program that does not answer --help (it opens its window instead) is stopped after
 # a few seconds and gets a short page of its own, so that it never holds up the build.
 cmake_minimum_required(VERSION 3.25)
+get_filename_component(folder ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             timeout 10 ${HELP2MAN} --no-info --no-discard-stderr --name=${DESCRIPTION}

@@ -19,14 +19,14 @@ done
 packages=(
   build-essential cmake ninja-build pkg-config
   bison flex
-  libcli11-dev libtomlplusplus-dev nlohmann-json3-dev libudev-dev
+  libcli11-dev libtomlplusplus-dev nlohmann-json3-dev libudev-dev libsqlite3-dev
   help2man dpkg-dev file
 )
 # The tests, benchmarks, sanitizer and fuzz builds, and the tools they call.
 packages+=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  srecord binutils
+  srecord binutils python3
 )
 # The Qt programs and their offscreen and X tests.
 case ${gui^^} in

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: first the fast checks (includes point down the layers, sources
 # follow .clang-format), then an ASan+UBSan build of all tests, a TSan build of the tests labelled
-# "threads", short seed runs of every fuzz target, then the normal build, whose ctest summary
-# closes the output; clang-tidy checks the sources after the normal build. A failing stage does
-# not stop the others: each is reported at the end and the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
+# "threads", short seed runs of every fuzz target, the man pages with CMake's default generator,
+# then the normal build, whose ctest summary closes the output; clang-tidy checks the sources
+# after the normal build. A failing stage does not stop the others: each is reported at the end
+# and the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
 # the normal build (and Qt out of the set-up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,7 +69,7 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
         run_ctest build-asan
 
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
-    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs)"
+    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs, records)"
     configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
     # The programs whose tests carry the label "threads" (tobrine_add_test ... THREADS).
     read -r -a thread_programs <build-tsan/thread-test-programs.txt 2>/dev/null || thread_programs=()
@@ -80,6 +81,18 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     build build-fuzz
     run_seeds build-fuzz
 fi
+
+# Only Ninja makes a custom command's output folder by itself: the man pages (the one custom
+# command) are built once with CMake's default generator, so a folder left out shows here.
+echo "== CMake's default generator: the man pages"
+default_generator() {
+    env -u CMAKE_GENERATOR cmake -S . -B build-make -DCMAKE_BUILD_TYPE=Debug \
+        -DTOBRINE_WERROR="$werror" -DTOBRINE_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
+        >"$logs/make.log" 2>&1 &&
+        cmake --build build-make -j "$jobs" --target tobrine_man_pages >>"$logs/make.log" 2>&1 ||
+        { tail -n 40 "$logs/make.log"; return 1; }
+}
+step build-make default_generator
 
 echo "== build and tests"
 configure build -DTOBRINE_BUILD_GUI="$gui"

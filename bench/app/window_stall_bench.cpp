@@ -69,6 +69,7 @@ struct Session {
         dir = fs::temp_directory_path() / ("tobrine_stall_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         ::setenv("TOBRINE_SETTINGS", (dir / "settings.conf").c_str(), 1);
+        ::setenv("TOBRINE_RECORDS", (dir / "records.sqlite").c_str(), 1);
         std::string error;
         if (!emu.start(TOBRINE_EMU_PATH,
                        {"--flash", "4M", "--baud", "500000", "--erase-ms", "1", "--state",

@@ -50,6 +50,7 @@ void WriteToDevicesAtOnce(benchmark::State& state) {
         fs::temp_directory_path() / ("tobrine-cli-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);  // only these devices are found
+    ::setenv("TOBRINE_RECORDS", (dir / "records.sqlite").c_str(), 1);
 
     // A 256 KiB SPI flash image as the one project.
     std::vector<std::uint8_t> image(256 * 1024);

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 
+#include "svf/diagnostics.h"
+#include "svf/input_reader.h"
 #include "svf/svf_translate.h"
 #include "svf/translation_pass.h"
 
@@ -158,9 +160,28 @@ void BM_TranslateFile(benchmark::State& state) {
     });
 }
 
+// A damaged file of NUL bytes: each is an illegal token, which must not slow the scanner.
+void BM_CountPassOnNulBytes(benchmark::State& state) {
+    const std::vector<std::uint8_t> nul(std::size_t{64} << 20, 0);
+    double total = 0;
+    for (auto _ : state) {
+        tobrine::common::SilentSink silent;
+        tobrine::svf::SinkDiagnostics diagnostics(silent);
+        tobrine::svf::MemoryReader reader(nul);
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = tobrine::svf::countPass(reader, diagnostics, options());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(result.size);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(nul.size()) * state.iterations());
+    state.counters["MB_per_s"] =
+        static_cast<double>(nul.size()) / 1e6 * static_cast<double>(state.iterations()) / total;
+}
+
 BENCHMARK(BM_CountPass)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FillPass)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TranslateFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CountPassOnNulBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

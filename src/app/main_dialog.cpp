@@ -113,7 +113,7 @@ void MainDialog::initialise() {
     refillPorts();
     view_.setText(Control::ProjectNumber, std::to_string(projects().nextProjectNumber()));
     view_.setText(Control::ClearAll,
-                  (environment_.settings.debug & session::kDebugConsole) ? "&Debug" : "Clear &All");
+                  (environment_.settings.debug & session::kDebugConsole) ? "De&bug" : "C&lear All");
     showDisconnected();
     session_.setListObserver(listRelay_.get());
 }
@@ -178,6 +178,11 @@ void MainDialog::connect() {
     if (ports_.empty() || static_cast<std::size_t>(selectedPort_) >= ports_.size()) return;
     session::ConnectOutcome outcome =
         session_.connect(ports_[static_cast<std::size_t>(selectedPort_)], environment_.settings);
+    connectCode_ = outcome.code;
+    if (outcome.inLoader) {
+        showLoaderState();
+        return;
+    }
     if (outcome.state == session::ConnectOutcome::State::AwaitingAnswer) {
         const common::Question question{session::compatibilityQuestion(outcome.device), "Warning",
                                         common::MessageIcon::Stop, true};
@@ -185,7 +190,14 @@ void MainDialog::connect() {
     }
     if (!outcome.connected()) return;
     showConnected();
-    if (sink_.ask(yesNo(kReadQuestion))) started(session_.getData());
+    if (!simulate() && sink_.ask(yesNo(kReadQuestion))) started(session_.getData());
+}
+
+void MainDialog::showLoaderState() {
+    enableProjectControls(true);
+    view_.setText(Control::ConnectionStatus, numbered(StringId::Connected));
+    view_.setText(Control::ConnectButton, numbered(StringId::DisconnectButton));
+    view_.setEnabled(Control::PortList, false);
 }
 
 void MainDialog::showConnected() {
@@ -230,18 +242,25 @@ void MainDialog::onClose() {
 // --- Enable rules -------------------------------------------------------------------------------
 
 void MainDialog::enableProjectControls(bool enable) {
+    const bool fwUpdate = enable && !simulate();
+    // A device in its boot loader takes a firmware update and nothing else.
+    if (session_.inLoader()) enable = false;
     const bool listed = enable && !projects().empty();
-    for (const Control c :
-         {Control::Add, Control::Remove, Control::ClearAll, Control::GetData, Control::OpenProject})
+    // Simulation pretends a flash the port's device need not have: nothing that reads or
+    // writes the device is offered.
+    const bool device = enable && !simulate();
+    for (const Control c : {Control::Add, Control::Remove, Control::ClearAll, Control::OpenProject})
         view_.setEnabled(c, enable);
-    for (const Control c : {Control::Update, Control::Verify, Control::SaveProject})
-        view_.setEnabled(c, listed);
-    view_.setEnabled(Control::FwUpdate, enable && !simulate());
+    view_.setEnabled(Control::SaveProject, listed);
+    for (const Control c : {Control::Update, Control::Verify})
+        view_.setEnabled(c, listed && !simulate());
+    view_.setEnabled(Control::GetData, device);
+    view_.setEnabled(Control::FwUpdate, fwUpdate);
 }
 
 void MainDialog::enableConfiguration(bool enable) {
-    for (const Control c : {Control::Description, Control::FamilyList, Control::InterfaceList})
-        view_.setEnabled(c, enable);
+    for (const Control c : {Control::Description, Control::FamilyList}) view_.setEnabled(c, enable);
+    view_.setEnabled(Control::InterfaceList, enable && target_.interfaceChoosable());
     view_.setPaneEnabled(enable);
 }
 
@@ -255,6 +274,8 @@ void MainDialog::onAdd() {
     if (!session_.idleAndConnected()) return;
     BusyCursor busy(view_);
     const projects::AddProjectRequest request = target_.request();
+    // Checks and questions over a live dialog; the busy state only for the build itself.
+    if (!session_.validate(request)) return;
     view_.setText(Control::Add, numbered(StringId::PleaseWait));
     setStatus(numbered(StringId::AddingNewProject));
     enableProjectControls(false);
@@ -338,31 +359,31 @@ void MainDialog::started(StartOutcome start) {
 }
 
 void MainDialog::onUpdate() {
-    if (!session_.idleAndConnected() || projects().empty()) return;
+    if (!session_.deviceOperationsAllowed() || projects().empty()) return;
     BusyCursor busy(view_);
     started(session_.update());
 }
 
 void MainDialog::onVerify() {
-    if (!session_.idleAndConnected() || projects().empty()) return;
+    if (!session_.deviceOperationsAllowed() || projects().empty()) return;
     BusyCursor busy(view_);
     started(session_.verify());
 }
 
 void MainDialog::onGetData() {
-    if (!session_.idleAndConnected()) return;
+    if (!session_.deviceOperationsAllowed()) return;
     BusyCursor busy(view_);
     started(session_.getData());
 }
 
 void MainDialog::onEraseAll() {
-    if (!session_.idleAndConnected()) return;
+    if (!session_.deviceOperationsAllowed()) return;
     BusyCursor busy(view_);
     started(session_.eraseAll());
 }
 
 void MainDialog::onFwUpdate() {
-    if (!session_.idleAndConnected() || simulate()) return;
+    if (!session_.idleAndConnected(true) || simulate()) return;
     BusyCursor busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
     session_.refreshFirmwareVersion();
@@ -384,11 +405,15 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
         setStatus(status->text);
     } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
         view_.setProgress(progress->position);
+    } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
+        view_.showCompareDifference(different->difference);
     }
     if (!delivery.ended) return;
     view_.setText(Control::Update, numbered(StringId::UpdateButton));
-    if (delivery.ended->operation == link::Operation::FirmwareUpdate && delivery.ended->done)
+    if (delivery.ended->operation == link::Operation::FirmwareUpdate && delivery.ended->done) {
         view_.setTitle(connectedTitle());
+        if (!session_.inLoader()) enableConfiguration(true);
+    }
     view_.setProgress(0);
     if (delivery.repeated)
         started(*delivery.repeated);

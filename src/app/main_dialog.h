@@ -83,7 +83,7 @@ class MainDialog {
     void onProjectSelected(std::optional<std::size_t> index);
     void onAdd();
     void onRemove();
-    // "Clear &All", or "&Debug" with Debug bit 0.
+    // "Clear All", or "Debug" with Debug bit 0.
     void onClearAll();
     void onUpdate();
     void onVerify();
@@ -125,6 +125,8 @@ class MainDialog {
     const std::optional<session::OperationOutcome>& lastOutcome() const {
         return session_.lastOutcome();
     }
+    // Why the last Connect failed (the code its status line shows); success when it did not.
+    result::Code connectCode() const { return connectCode_; }
     // The window title outside a connection: the window title string and " ver %s".
     std::string disconnectedTitle() const;
 
@@ -141,6 +143,8 @@ class MainDialog {
     void connect();
     void disconnect();
     void showConnected();
+    // A device found in its boot loader: connected, with FW Update alone on.
+    void showLoaderState();
     void showDisconnected();
     void stopRunningOperation();
 
@@ -159,6 +163,7 @@ class MainDialog {
     TargetPane target_;
     std::vector<link::SSerInfo> ports_;
     int selectedPort_ = 0;
+    result::Code connectCode_ = result::kSuccess;
 };
 
 }  // namespace tobrine::app

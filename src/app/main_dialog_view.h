@@ -23,7 +23,7 @@ namespace tobrine::app {
 
 // The controls of the main dialog, by role; the values are their dialog ids.
 enum class Control : int {
-    Close = 1,                // "&Close"
+    Close = 1,                // "Clos&e" (Alt+C is Connect)
     ConnectionStatus = 1001,  // "Disconnected", "Connected" or "Simulation"
     PortList = 1002,          // drop-down list of ports
     ConnectButton = 1003,     // "&Connect" / "&Disconnect"
@@ -36,7 +36,7 @@ enum class Control : int {
     GetData = 1019,           // "&Get Data"
     Status = 1023,            // status line
     Progress = 1024,          // operation progress bar, 0 to 100
-    ClearAll = 1042,          // "Clear &All" or "&Debug"
+    ClearAll = 1042,          // "C&lear All" or "De&bug"
     InterfaceList = 1056,     // "Interface:"
     FamilyList = 1057,        // "Target device:"
     MemoryBar = 1061,         // "Memory used:" bar
@@ -127,6 +127,9 @@ class MainDialogView {
     // into the logic: post the event to the GUI thread (Qt: a queued call) and there call
     // MainDialog::deliverWorkerEvent(event). Events must arrive in the order posted.
     virtual void postWorkerEvent(DialogEvent event) = 0;
+    // Where a failed compare found the device different first, for views that offer to show
+    // it. A view without such a place ignores it.
+    virtual void showCompareDifference(const link::CompareDifference&) {}
 };
 
 }  // namespace tobrine::app

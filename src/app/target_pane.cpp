@@ -4,6 +4,7 @@
 
 #include "app/busy_cursor.h"
 #include "common/strings.h"
+#include "common/windows1252.h"
 #include "convert/file_types.h"
 #include "projects/add/firmware_support.h"
 #include "projects/list_figures.h"
@@ -32,6 +33,12 @@ targets::Family TargetPane::familyCode() const {
     return static_cast<std::size_t>(familyIndex_) < families.size()
                ? families[static_cast<std::size_t>(familyIndex_)]
                : targets::Family{};
+}
+
+bool TargetPane::interfaceChoosable() const {
+    // EXAR keeps the previous family's list, whose entries would rebuild the pane and drop
+    // what was typed into it: the list stays shut while EXAR is chosen.
+    return familyCode() != targets::Family::Exar;
 }
 
 void TargetPane::fillInterfaces() {
@@ -95,12 +102,12 @@ void TargetPane::onFamilySelected(int index) {
     fillInterfaces();
     view_.setSelection(Control::InterfaceList, 0);
     deviceIndex_ = 0;
-    view_.setEnabled(Control::InterfaceList, device_().connected);
+    view_.setEnabled(Control::InterfaceList, device_().connected && interfaceChoosable());
     buildPane();
 }
 
 void TargetPane::onInterfaceSelected(int index) {
-    if (index < 0) return;
+    if (index < 0 || !interfaceChoosable()) return;
     BusyCursor busy(view_);
     destroyPane();
     const int family = familyIndex_;
@@ -116,7 +123,9 @@ void TargetPane::onInterfaceSelected(int index) {
 }
 
 void TargetPane::onDescriptionChanged(std::string_view description) {
-    description_ = std::string(description.substr(0, kDescriptionMaxChars));
+    // The limit counts characters: each is one stored byte.
+    description_ =
+        common::firstCharacters(description, static_cast<std::size_t>(kDescriptionMaxChars));
 }
 
 void TargetPane::applyPaneUpdate(const projects::PaneUpdate& update, std::optional<ControlId> typed,

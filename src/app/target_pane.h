@@ -48,6 +48,8 @@ class TargetPane {
     void resetAfterAdd();
 
     const projects::PaneModel& pane() const { return pane_; }
+    // Whether the Interface list may be used for the chosen family.
+    bool interfaceChoosable() const;
 
   private:
     targets::Family familyCode() const;

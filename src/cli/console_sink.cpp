@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "common/text_safety.h"
+
 namespace tobrine::cli {
 
 ConsoleSink::ConsoleSink(bool assumeYes, std::FILE* input, std::FILE* output)
@@ -20,7 +22,8 @@ void ConsoleSink::show(const common::Message& message) {
         case common::MessageKind::Question:
             break;
     }
-    std::fprintf(output_, "%s%s\n", prefix, message.text.c_str());
+    std::fprintf(output_, "%s%s\n", prefix,
+                 common::escapeControlsKeepingLines(message.text).c_str());
 }
 
 bool ConsoleSink::ask(std::string_view text, std::string_view) {

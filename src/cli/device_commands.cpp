@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/output_check.h"
 #include "common/strings.h"
+#include "link/firmware_update.h"
 #include "projects/project_file.h"
 
 namespace tobrine::cli {
@@ -54,8 +55,23 @@ int runInfo(const DeviceOptions& options) {
     connectOptions.json = false;
     connectOptions.channel = nullptr;
     DeviceConnection device(connectOptions, "info", false);
-    if (!device.connect()) return kExitFailed;
+    if (!device.connect(true)) return kExitFailed;
     const auto& info = device.session().deviceInfo();
+    if (info.inLoader) {
+        // Reported, and a failure: the device can take nothing but a firmware update.
+        if (options.json)
+            std::printf("%s\n",
+                        jsonText(nlohmann::json{{"port", info.portPath},
+                                                {"serial_number", textOrNull(options.serialNumber)},
+                                                {"baud", info.baud},
+                                                {"state", "firmware loader"}},
+                                 2)
+                            .c_str());
+        else
+            std::printf("port:            %s at %u baud\nstate:           %s\n",
+                        info.portPath.c_str(), info.baud, link::kDeviceInLoader);
+        return kExitFailed;
+    }
     const std::uint32_t sectorSize = info.sectorMask + 1;
     if (options.json) {
         nlohmann::json out{
@@ -129,7 +145,10 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
     if (saved == session::SaveOutcome::NeedsOverwriteAnswer &&
         device.sink().ask(projects::kOverwriteQuestion))
         saved = device.session().saveProjectFile(output, true);
-    return device.finish(saved == session::SaveOutcome::Saved);
+    // The status line still says Get Data finished: a failed save gives its own reason.
+    if (saved != session::SaveOutcome::Saved)
+        return device.finish(false, device.sink().lastError());
+    return device.finish(true);
 }
 
 int runErase(const DeviceOptions& options) {
@@ -141,7 +160,11 @@ int runErase(const DeviceOptions& options) {
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
     // A device whose firmware is outdated is exactly the one to update: no compatibility stop.
     DeviceConnection device(options, "firmware", false);
-    if (!device.connect()) return device.finish(false);
+    // A device left in its loader by an update that was cut short is what this command is for.
+    if (!device.connect(true)) return device.finish(false);
+    device.warnBeforeStopping(
+        "Stopping the firmware update now leaves the device in its firmware loader (a new "
+        "update restores it); press Ctrl+C again to stop");
     session::DeviceSession& session = device.session();
     if (session.simulate()) return device.finish(false);
     session.refreshFirmwareVersion();

@@ -9,6 +9,7 @@
 namespace tobrine::cli {
 
 class ReportChannel;
+struct OperationFacts;
 
 struct DeviceOptions {
     std::string port;
@@ -19,6 +20,7 @@ struct DeviceOptions {
     std::string serialNumber;            // of the device at port, when known
     ReportChannel* channel = nullptr;    // where the events go; none: stdout/stderr by --json
     std::string* failureText = nullptr;  // when given, a failed command leaves why in it
+    OperationFacts* facts = nullptr;     // records: when given, filled as the command ends
     session::Settings settings;
 };
 

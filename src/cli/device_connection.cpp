@@ -1,8 +1,12 @@
 #include "cli/device_connection.h"
 
+#include <csignal>
+
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/operation_facts.h"
 #include "common/format.h"
+#include "common/text_safety.h"
 #include "link/discovery.h"
 
 namespace tobrine::cli {
@@ -61,7 +65,7 @@ void DeviceConnection::statusChanged(std::string_view text) {
     reporter_.status(lastStatus_);
 }
 
-bool DeviceConnection::connect() {
+bool DeviceConnection::connect(bool loaderAllowed) {
     link::SSerInfo port;
     port.devicePath = link::portPathFor(options_.port);
     port.portName = options_.port;
@@ -79,7 +83,14 @@ bool DeviceConnection::connect() {
         outcome = session_.confirmFirmware(proceed);
     }
     reporter_.setPhase("");
-    if (outcome.connected()) return interruptSignal() == 0;
+    if (outcome.connected()) {
+        if (!outcome.inLoader || loaderAllowed) return interruptSignal() == 0;
+        // The loader state was shown; this command needs a device that answers.
+        connectCode_ = result::kDeviceInfoNoReply;
+        session_.disconnect();
+        return false;
+    }
+    if (!result::succeeded(outcome.code)) connectCode_ = outcome.code;
     // A refused question was shown already; a failure left its code in the status line.
     if (!lastStatus_.empty()) sink_.error(lastStatus_);
     return false;
@@ -98,6 +109,12 @@ void DeviceConnection::show(const session::SessionEvent& event) {
     }
 }
 
+bool DeviceConnection::runOperation() {
+    const auto outcome = run(session_.operationRunning() ? session::StartOutcome::Started
+                                                         : session::StartOutcome::NotReady);
+    return outcome && outcome->done;
+}
+
 std::optional<session::OperationOutcome> DeviceConnection::run(session::StartOutcome start) {
     if (start != session::StartOutcome::Started) return std::nullopt;
     while (session_.operationRunning()) {
@@ -106,6 +123,11 @@ std::optional<session::OperationOutcome> DeviceConnection::run(session::StartOut
             if (!delivery.current) continue;
             show(event);
             if (delivery.ended) reporter_.progress(0);  // the bar goes back to its start
+        }
+        if (!stopWarning_.empty() && interruptSignal() == SIGINT) {
+            takeInterruptSignal();
+            sink_.warning(std::exchange(stopWarning_, {}));
+            continue;
         }
         if (interruptSignal() != 0) {
             // SIGINT or SIGTERM: the operation stops after its current step, the port closes.
@@ -119,7 +141,7 @@ std::optional<session::OperationOutcome> DeviceConnection::run(session::StartOut
 }
 
 std::optional<OperationEvent::Difference> DeviceConnection::differenceFacts() const {
-    const auto& outcome = session_.lastOutcome();
+    const auto& outcome = this->outcome();
     if (!outcome || !outcome->difference) return std::nullopt;
     const session::Difference& d = *outcome->difference;
     return OperationEvent::Difference{d.at.areaAddress, d.fileAddress, d.at.expected, d.at.found};
@@ -129,9 +151,9 @@ void DeviceConnection::reportFailure() {
     sink_.error(lastStatus_);
     const auto facts = differenceFacts();
     if (!facts) return;
-    const session::Difference& d = *session_.lastOutcome()->difference;
+    const session::Difference& d = *outcome()->difference;
     std::string project = common::format("project %d", d.at.project);
-    if (!d.description.empty()) project += " (" + d.description + ")";
+    if (!d.description.empty()) project += " (" + common::escapeControls(d.description) + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,
@@ -141,11 +163,15 @@ void DeviceConnection::reportFailure() {
         facts->expected, facts->found));
 }
 
-int DeviceConnection::finish(bool ok) {
+int DeviceConnection::finish(bool ok, const std::string& why) {
     if (!ok && options_.failureText) *options_.failureText = sink_.lastError();
+    // records: the facts of this command for its record
+    if (options_.facts) *options_.facts = operationFacts(*this, ok);
     std::optional<std::uint32_t> code;
-    if (const auto& outcome = session_.lastOutcome(); outcome && !ok) code = outcome->code;
-    reporter_.result(ok, code, lastStatus_, ok ? std::nullopt : differenceFacts());
+    if (const auto& last = outcome(); last && !ok) code = last->code;
+    if (!ok && !code) code = connectCode_;
+    reporter_.result(ok, code, why.empty() ? keptStatus_.value_or(lastStatus_) : why,
+                     ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }
 

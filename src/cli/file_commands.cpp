@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/catalogue.h"
+#include "cli/checksum_output.h"
 #include "cli/console_sink.h"
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
@@ -25,6 +26,7 @@
 #include "projects/add/add_project.h"
 #include "projects/add/pane_model.h"
 #include "projects/project_file.h"
+#include "records/checksums.h"
 #include "svf/svf_translate.h"
 
 namespace tobrine::cli {
@@ -158,8 +160,10 @@ int runShow(const ShowOptions& options) {
         }
         list.setGeometry(*geometry);
     }
-    if (!projects::openProjectFile(options.projectFile, list, sink)) return kExitFailed;
+    const auto bytes = projects::openProjectFileBytes(options.projectFile, list, sink);
+    if (!bytes) return kExitFailed;
     const auto& records = list.records();
+    const auto checksums = records::projectFileChecksums(*bytes, records);
     if (std::none_of(records.begin(), records.end(), [](const auto& r) { return r.inUse != 0; })) {
         sink.error(options.projectFile.string() + ": the project file holds no project in use");
         return kExitFailed;
@@ -179,8 +183,8 @@ int runShow(const ShowOptions& options) {
                 {"end_offset", r.endOffset},
                 {"size", r.size},
                 {"last", r.last},
-                {"description", r.description.text()},
-                {"file_list", r.fileListText.text()},
+                {"description", r.description.shown()},
+                {"file_list", r.fileListText.shown()},
                 {"option1", r.option1},
                 {"verify", r.verify},
                 {"protect", r.protect},
@@ -188,19 +192,22 @@ int runShow(const ShowOptions& options) {
                 {"data_offset", r.dataOffset},
                 {"data_end", r.dataEnd},
                 {"data_length", r.dataLength},
-                {"data_file_name", r.dataFileName.text()},
+                {"data_file_name", r.dataFileName.shown()},
                 {"target_block_offset", r.targetBlockOffset},
                 {"target_block_end", r.targetBlockEnd},
                 {"target_block_length", r.targetBlockLength},
-                {"target_block_name", r.targetBlockName.text()},
+                {"target_block_name", r.targetBlockName.shown()},
                 {"data_size_limit", r.dataSizeLimit},
-                {"device_name", r.deviceName.text()},
+                {"device_name", r.deviceName.shown()},
             });
         }
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            projects[i]["checksums"] = projectChecksumJson(checksums.projects[i]);
         nlohmann::json out{{"projects", projects},
                            {"used_bytes", usage.usedBytes},
                            {"percent", usage.percent},
-                           {"total", usage.totalLabel}};
+                           {"total", usage.totalLabel},
+                           {"file_checksums", digestJson(checksums.file)}};
         std::printf("%s\n", jsonText(std::move(out), 2).c_str());
         return kExitSuccess;
     }
@@ -211,6 +218,7 @@ int runShow(const ShowOptions& options) {
         std::printf("Used: %lld bytes %s %s\n", static_cast<long long>(usage.usedBytes),
                     usage.percentText.c_str(), usage.totalLabel.c_str());
     }
+    std::printf("%s", records::checksumText(checksums).c_str());
     return kExitSuccess;
 }
 

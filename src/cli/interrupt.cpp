@@ -14,8 +14,17 @@ namespace {
 
 std::atomic<int> received{0};
 std::atomic<int> deferrals{0};
+std::atomic<bool> gracefulStop{false};
+std::atomic<int> stopSignal{0};
 
 extern "C" void onInterrupt(int signal) {
+    if (gracefulStop.load()) {
+        // The first signal asks for a stop once the running work is done; a second one ends
+        // the program at once.
+        if (stopSignal.exchange(signal) == 0) return;
+        common::removeTemporaryFiles();
+        ::_exit(128 + signal);
+    }
     received.store(signal);
     if (deferrals.load() > 0) return;
     common::removeTemporaryFiles();
@@ -33,8 +42,20 @@ void installInterruptHandlers() {
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+void useGracefulStop() {
+    gracefulStop.store(true);
+}
+
+int stopRequested() {
+    return stopSignal.load();
+}
+
 int interruptSignal() {
     return received.load();
+}
+
+int takeInterruptSignal() {
+    return received.exchange(0);
 }
 
 int interruptExitStatus() {

@@ -10,15 +10,22 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cli/all_differences.h"
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
 #include "cli/device_commands.h"
 #include "cli/device_runs.h"
+#include "cli/diff_command.h"
+#include "cli/doctor.h"
 #include "cli/exit_codes.h"
 #include "cli/file_commands.h"
 #include "cli/interrupt.h"
 #include "cli/operation_reporter.h"
 #include "cli/port_choice.h"
+#include "cli/record_keeping.h"
+#include "cli/records_command.h"
+#include "cli/station.h"
+#include "common/file_io.h"
 #include "common/firmware_version.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -48,10 +55,17 @@ void addPort(CLI::App* command, std::vector<std::string>& ports, cli::DeviceOpti
     command->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
 }
 
-// Runs a device command on every chosen device at once and ends with a table of results.
+// Runs a device command on every chosen device at once (a record for each) and, for more
+// than one, ends with a table of results.
 int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
-                     const cli::DeviceOptions& options,
+                     const cli::DeviceOptions& options, const cli::RecordContext& context,
                      const std::function<int(const cli::DeviceOptions&)>& command) {
+    if (devices.size() == 1) {
+        cli::DeviceOptions own = options;
+        own.port = devices.front().port;
+        own.serialNumber = devices.front().serialNumber;
+        return cli::runRecorded(own, context, command);
+    }
     const auto runs = cli::runOnDevices(devices, [&](const cli::DeviceTarget& target) {
         cli::DeviceOptions own = options;
         own.port = target.port;
@@ -59,7 +73,7 @@ int runOnEveryDevice(const std::vector<cli::DeviceTarget>& devices,
         std::string failure;
         own.failureText = &failure;
         const auto start = std::chrono::steady_clock::now();
-        const int status = command(own);
+        const int status = cli::runRecorded(own, context, command);
         cli::DeviceRun run{target, status == cli::kExitSuccess, 0, failure};
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -153,11 +167,62 @@ int runCommand(int argc, char** argv) {
     write->add_option("FILE", file, "the project file")->required();
     auto* verify = app.add_subcommand("verify", "verify the device against a project file");
     verify->add_option("FILE", file, "the project file")->required();
+    bool allDifferences = false;
+    verify->add_flag("--all-differences", allDifferences,
+                     "when it fails, read the device back and report every differing range");
+    cli::DiffOptions diffOptions;
+    auto* diff = app.add_subcommand(
+        "diff", "compare two sides project by project: project files or what a device holds");
+    diff->add_option("FILES", diffOptions.files, "project files (.pprj); two, or one and --port");
+    diff->add_option("--port", diffOptions.ports, "a device's port instead of a file");
+    diff->add_option("--baud", device.baud, "baud rate (default: the \"Baud\" setting)");
+    diff->add_flag("--json", diffOptions.json, "one JSON document");
     auto* read = app.add_subcommand("read", "read the device's projects into a project file");
     read->add_option("-o,--output", output, "the project file to write")->required();
     auto* erase = app.add_subcommand("erase", "erase the whole project area and verify it");
     auto* firmware = app.add_subcommand("firmware", "update the device's firmware");
     firmware->add_option("FILE", file, "the firmware file (.ktv)")->required();
+    cli::RecordsOptions recordsOptions;
+    auto* recordsCommand = app.add_subcommand("records", "list the records of device operations");
+    recordsCommand->add_option("--since", recordsOptions.since,
+                               "only records started at or after this UTC time (2026-12-13T09:00)");
+    recordsCommand->add_option("--serial", recordsOptions.serialNumber,
+                               "only the records of this USB serial number");
+    auto* recordsJson = recordsCommand->add_flag("--json", recordsOptions.json, "JSON output");
+    recordsCommand->add_flag("--csv", recordsOptions.csv, "CSV output")->excludes(recordsJson);
+    auto* recordsCheck = recordsCommand->add_subcommand(
+        "check", "check the records' hash chain and name the first broken record");
+    recordsCheck->fallthrough();  // records check --records FILE
+
+    cli::StationOptions stationOptions;
+    auto* station = app.add_subcommand(
+        "station", "write a project file into every device that appears, until Ctrl+C");
+    station->add_option("FILE", stationOptions.projectFile, "the project file")->required();
+    station->add_flag("--verify-only", stationOptions.verifyOnly,
+                      "only verify each device against the file");
+    station->add_option("--expect-sha256", stationOptions.expectSha256,
+                        "refuse to start unless the project file has this SHA-256");
+    station->add_flag("--json", device.json, "one JSON object per line for each event");
+    station->add_flag("--yes", device.yes,
+                      "answer every question with yes (a device with other firmware is written)");
+
+    std::string doctorPort;
+    bool printUdevRule = false;
+    auto* doctor = app.add_subcommand(
+        "doctor", "check that this machine and user can program a device, and say how to fix it");
+    doctor->add_option("--port", doctorPort, "also read the device on this port");
+    doctor->add_flag("--print-udev-rule", printUdevRule, "print the udev rule and exit");
+
+    std::string stationName;
+    std::string operatorName;
+    std::filesystem::path recordsFile;
+    for (auto* command : {recordsCommand, station}) {
+        command
+            ->add_option("--records", recordsFile,
+                         "the records database (default $XDG_DATA_HOME/tobrine/records.sqlite)")
+            ->type_name("FILE");
+    }
+
     bool allDevices = false;
     for (auto* command : {write, verify, erase, firmware}) {
         command->add_flag("--all", allDevices, "every device found, all at once");
@@ -176,6 +241,17 @@ int runCommand(int argc, char** argv) {
             ->excludes(verboseFlag);
         command->add_option("--log", logFile, "also write every event to this file (appended)")
             ->type_name("FILE");
+    }
+    for (auto* command : {write, verify, read, erase, firmware, station}) {
+        command->add_option("--station", stationName,
+                            "the station name in the records (default: the \"Station\" setting "
+                            "or the host name)");
+        command->add_option("--operator", operatorName,
+                            "the operator in the records (default: the \"Operator\" setting or "
+                            "the login name)");
+        if (command != station)
+            command->add_option("--records", recordsFile, "the records database")
+                ->type_name("FILE");
     }
 
     const auto known = [&](const char* name) {
@@ -206,6 +282,32 @@ int runCommand(int argc, char** argv) {
     packOptions.device = device;
 
     if (ports->parsed()) return cli::runPorts(all, device.json, device.settings);
+    if (diff->parsed()) {
+        for (auto& port : diffOptions.ports) {
+            const auto choice = cli::resolvePorts(
+                {port}, false, (device.settings.debug & session::kDebugAcceptEa60) != 0);
+            if (choice.devices.size() != 1) {
+                std::fprintf(stderr, "error: %s", choice.message.c_str());
+                return cli::kExitUsage;
+            }
+            port = choice.devices.front().port;
+        }
+        diffOptions.device = device;
+        return cli::runDiff(diffOptions);
+    }
+    if (recordsCommand->parsed()) {
+        recordsOptions.database = recordsFile;
+        recordsOptions.check = recordsCheck->parsed();
+        return cli::runRecords(recordsOptions);
+    }
+    if (doctor->parsed()) {
+        if (printUdevRule) {
+            std::printf("%s", cli::udevRuleText());
+            return cli::kExitSuccess;
+        }
+        return cli::runDoctor({doctorPort, (device.settings.debug & session::kDebugAcceptEa60) != 0,
+                               device.settings});
+    }
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
     // -v and -q set the "Verbose" setting for this run only.
     if (verbose > 0) device.settings.verbose = static_cast<std::uint32_t>(std::min(verbose, 2));
@@ -213,16 +315,43 @@ int runCommand(int argc, char** argv) {
     device.quiet = quiet;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, &std::fclose);
     if (!logFile.empty()) {
-        log.reset(std::fopen(logFile.c_str(), "a"));
+        std::string why;
+        log.reset(common::openLogFile(logFile, &why));
         if (!log) {
-            std::fprintf(stderr, "error: --log %s: %s\n", logFile.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "error: --log %s\n", why.c_str());
             return cli::kExitUsage;
         }
     }
+    // write and verify name the file's checksums in their summaries; read those of the file
+    // it saved (what the device held).
+    std::optional<records::ProjectFileChecksums> checksums;
+    if (write->parsed() || verify->parsed() || station->parsed()) {
+        std::string error;
+        checksums = records::checksumsOfProjectFile(file, error);
+    }
+    const auto resultChecksums = [&](bool ok) -> std::optional<records::ProjectFileChecksums> {
+        if (!read->parsed()) return checksums;
+        std::string error;
+        return ok ? records::checksumsOfProjectFile(output, error) : std::nullopt;
+    };
     cli::ReportChannel channel(
         {cli::reportStyleFor(device.json), quiet, stdout, stderr, log.get(), nullptr});
+    channel.setResultChecksums(resultChecksums);
     device.channel = &channel;
+    const records::RecordIdentity identity = records::recordIdentity(stationName, operatorName);
 
+    if (station->parsed()) {
+        stationOptions.database = recordsFile;
+        stationOptions.identity = identity;
+        stationOptions.acceptGenericBridge =
+            (device.settings.debug & session::kDebugAcceptEa60) != 0;
+        stationOptions.device = device;
+        return cli::runStation(stationOptions);
+    }
+
+    const auto verifyCommand = [&](const cli::DeviceOptions& o) {
+        return allDifferences ? cli::runVerifyAllDifferences(o, file) : cli::runVerify(o, file);
+    };
     std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
@@ -240,19 +369,44 @@ int runCommand(int argc, char** argv) {
         device.port = devices.front().port;
         device.serialNumber = devices.front().serialNumber;
     }
-    // The device commands that may run on several devices at once, each as it runs on one.
-    const std::pair<CLI::App*, std::function<int(const cli::DeviceOptions&)>> onDevices[] = {
-        {write, [&](const cli::DeviceOptions& o) { return cli::runWrite(o, file); }},
-        {verify, [&](const cli::DeviceOptions& o) { return cli::runVerify(o, file); }},
-        {erase, [&](const cli::DeviceOptions& o) { return cli::runErase(o); }},
-        {firmware, [&](const cli::DeviceOptions& o) { return cli::runFirmware(o, file); }},
-    };
-    for (const auto& [command, run] : onDevices) {
+    std::unique_ptr<records::RecordStore> recordStore;
+    cli::RecordContext context;
+    for (auto* command : {write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
-        return devices.size() > 1 ? runOnEveryDevice(devices, device, run) : run(device);
+        std::string error;
+        const auto path = recordsFile.empty() ? records::defaultRecordsPath() : recordsFile;
+        recordStore = records::RecordStore::open(path, error);
+        // The device is still worth programming; the missing record is said plainly.
+        if (!recordStore)
+            std::fprintf(stderr, "warning: no record will be kept: %s\n", error.c_str());
+        context.store = recordStore.get();
+        context.identity = identity;
+        context.operation = command->get_name();
+        if (command == read) context.file = output;
+        if (command == write || command == verify || command == firmware) context.file = file;
+        if (checksums) {
+            context.checksums = checksums;
+            context.fileDigest = checksums->file;
+        } else if (command == firmware) {
+            if (const auto bytes = common::readFile(file))
+                context.fileDigest = records::digestOf(*bytes);
+        }
     }
+    const auto each = [&](auto run) {
+        const int status = runOnEveryDevice(
+            devices, device, context, [&](const cli::DeviceOptions& own) { return run(own); });
+        // The text summary ends with the checksums of the file written, compared or saved.
+        if (!device.json)
+            if (const auto sums = resultChecksums(status == cli::kExitSuccess))
+                std::fprintf(stderr, "%s", records::checksumText(*sums).c_str());
+        return status;
+    };
+    if (write->parsed()) return each([&](const auto& o) { return cli::runWrite(o, file); });
+    if (verify->parsed()) return each([&](const auto& o) { return verifyCommand(o); });
+    if (read->parsed()) return each([&](const auto& o) { return cli::runRead(o, output); });
+    if (erase->parsed()) return each([&](const auto& o) { return cli::runErase(o); });
+    if (firmware->parsed()) return each([&](const auto& o) { return cli::runFirmware(o, file); });
     if (info->parsed()) return cli::runInfo(device);
-    if (read->parsed()) return cli::runRead(device, output);
     if (convert->parsed()) return cli::runConvert(convertOptions);
     if (pack->parsed()) {
         if (packOptions.flash.empty() && device.port.empty()) {

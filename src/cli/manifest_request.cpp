@@ -8,6 +8,7 @@
 #include "cli/target_names.h"
 #include "common/format.h"
 #include "common/text.h"
+#include "common/windows1252.h"
 #include "projects/add/pane_layout.h"
 #include "projects/add/pane_model.h"
 #include "targets/selector_lists.h"
@@ -38,7 +39,7 @@ class RequestBuilder {
         : manifest_(manifest), project_(project), path_(path) {}
 
     std::variant<AddProjectRequest, ManifestError> build() {
-        if (!targetCodes()) return error_;
+        if (!storable() || !targetCodes()) return error_;
         pane_.create(codes_);
         if (!part() || !options()) return error_;
         // The files last: choosing the SPI device clears a configuration file set before it.
@@ -63,6 +64,20 @@ class RequestBuilder {
     std::string filePath(const std::string& key) const {
         const std::filesystem::path file = text(key);
         return (file.is_absolute() ? file : manifest_.folder / file).string();
+    }
+
+    // The texts a project stores are Windows-1252: the description, and the bare names of the
+    // data and configuration files.
+    bool storable() {
+        for (const char* key : {"description", "data", "config"}) {
+            const std::string value = text(key);
+            const std::string kept = std::string(key) == "description"
+                                         ? value
+                                         : std::filesystem::path(value).filename().string();
+            const common::StoredText stored = common::toWindows1252(kept);
+            if (!stored.stored()) return fail(key, common::unstorableCharacter(stored.refused));
+        }
+        return true;
     }
 
     bool targetCodes() {

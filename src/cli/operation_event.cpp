@@ -1,5 +1,6 @@
 #include "cli/operation_event.h"
 
+#include "cli/checksum_output.h"
 #include "cli/json_output.h"
 #include "common/format.h"
 
@@ -17,6 +18,8 @@ std::string_view eventTypeName(EventType type) {
             return "question";
         case EventType::Result:
             return "result";
+        case EventType::Difference:
+            return "difference";
     }
     return "status";
 }
@@ -69,6 +72,21 @@ nlohmann::json eventJson(const OperationEvent& e) {
                               {"found", d.found}};
             }
             out["difference"] = difference;
+            // write, verify and read: the checksums of the file written, compared or saved
+            out["checksums"] = e.checksums ? checksumJson(*e.checksums) : nlohmann::json();
+            break;
+        }
+        case EventType::Difference: {
+            const auto& r = e.range;
+            const auto byteOrNull = [](std::optional<std::uint8_t> b) {
+                return b ? nlohmann::json(*b) : nlohmann::json();
+            };
+            out["region"] = r.region;
+            out["area_address"] = r.areaAddress;
+            out["file_address"] = r.fileAddress ? nlohmann::json(*r.fileAddress) : nlohmann::json();
+            out["length"] = r.length;
+            out["expected"] = byteOrNull(r.expected);
+            out["found"] = byteOrNull(r.found);
             break;
         }
     }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "records/checksums.h"
+
 // The events of a device command as --json writes them: one JSON object per line, each with
 // the schema version, so a production line's scripts can follow an operation without parsing
 // texts. The README describes the fields.
@@ -13,7 +15,7 @@ namespace tobrine::cli {
 
 inline constexpr int kEventSchemaVersion = 1;
 
-enum class EventType { Status, Progress, Message, Question, Result };
+enum class EventType { Status, Progress, Message, Question, Result, Difference };
 
 // Where an operation stands; every event carries it.
 struct OperationPlace {
@@ -50,6 +52,17 @@ struct OperationEvent {
         std::uint8_t found = 0;
     };
     std::optional<Difference> difference;
+    // difference (verify --all-differences): one run of differing bytes of place.project
+    struct Range {
+        std::string region;  // header, data, target block, fill
+        std::uint32_t areaAddress = 0;
+        std::optional<std::uint32_t> fileAddress;
+        std::uint64_t length = 0;
+        std::optional<std::uint8_t> expected;  // none where that side ends before the run
+        std::optional<std::uint8_t> found;
+    };
+    Range range;
+    std::optional<records::ProjectFileChecksums> checksums;  // of the file written or read
 };
 
 std::string_view eventTypeName(EventType type);

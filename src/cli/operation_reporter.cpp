@@ -6,6 +6,7 @@
 
 #include "cli/console_sink.h"
 #include "common/format.h"
+#include "common/text_safety.h"
 
 namespace tobrine::cli {
 
@@ -48,7 +49,9 @@ void ReportChannel::json(const std::string& line) {
 void ReportChannel::text(const std::string& line) {
     std::lock_guard lock(mutex_);
     clearBarsLocked();
-    std::fprintf(output_.err, "%s\n", line.c_str());
+    // Messages carry text from files and devices (descriptions, names): it cannot move the
+    // cursor or ring the bell, whatever message brings it.
+    std::fprintf(output_.err, "%s\n", common::escapeControlsKeepingLines(line).c_str());
     drawBarsLocked();
     std::fflush(output_.err);
 }
@@ -56,7 +59,8 @@ void ReportChannel::text(const std::string& line) {
 void ReportChannel::log(const std::string& line) {
     if (output_.log == nullptr) return;
     std::lock_guard lock(mutex_);
-    std::fprintf(output_.log, "[%9.3f] %s\n", now(), line.c_str());
+    std::fprintf(output_.log, "[%9.3f] %s\n", now(),
+                 common::escapeControlsKeepingLines(line).c_str());
     std::fflush(output_.log);
 }
 
@@ -113,7 +117,12 @@ void OperationReporter::setProject(int project, int projects) {
 }
 
 void OperationReporter::setPhase(const std::string& phase) {
+    phases_.enter(phase, channel_.now());
     place_.phase = phase;
+}
+
+std::vector<std::pair<std::string, double>> OperationReporter::phaseSeconds() const {
+    return phases_.seconds(channel_.now());
 }
 
 ProgressFigures OperationReporter::figures() const {
@@ -207,6 +216,15 @@ void OperationReporter::message(common::MessageKind kind, const std::string& tex
     channel_.text(labelled(prefix + text));
 }
 
+void OperationReporter::difference(int project, const OperationEvent::Range& range,
+                                   const std::string& text) {
+    OperationEvent e = event(EventType::Difference);
+    e.place.project = project;
+    e.range = range;
+    emit(e, text);
+    if (channel_.output().style != ReportStyle::Json) channel_.text(labelled(text));
+}
+
 void OperationReporter::question(const std::string& text, bool answer,
                                  const std::string& answeredBy) {
     OperationEvent e = event(EventType::Question);
@@ -233,6 +251,7 @@ void OperationReporter::result(bool ok, std::optional<std::uint32_t> code, const
     e.bytesDone = bytesDone_;
     e.seconds = seconds();
     e.difference = difference;
+    e.checksums = channel_.resultChecksums(ok);
     const std::string summary =
         place_.operation + (ok ? " done: " + summaryText(e.bytesDone, e.seconds)
                                : " failed" + (text.empty() ? "" : ": " + text));

@@ -11,6 +11,7 @@
 #include "cli/operation_event.h"
 #include "cli/progress_bar.h"
 #include "common/message_sink.h"
+#include "records/phase_clock.h"
 
 // How a device command shows what happens: progress bars at a terminal, plain lines otherwise,
 // or JSON events; a log file gets every event as a line in any case.
@@ -41,6 +42,13 @@ class ReportChannel {
     ReportChannel& operator=(const ReportChannel&) = delete;
 
     const ReportOutput& output() const { return output_; }
+    // The checksums each result event carries (null for none), asked for when an operation
+    // ends: write and verify give the file's, read those of the file it saved.
+    using ChecksumSource = std::function<std::optional<records::ProjectFileChecksums>(bool ok)>;
+    void setResultChecksums(ChecksumSource checksums) { resultChecksums_ = std::move(checksums); }
+    std::optional<records::ProjectFileChecksums> resultChecksums(bool ok) const {
+        return resultChecksums_ ? resultChecksums_(ok) : std::nullopt;
+    }
     double now() const;
 
     // A bar slot for one device; bars are drawn in slot order.
@@ -61,6 +69,7 @@ class ReportChannel {
     void drawBarsLocked();
 
     ReportOutput output_;
+    ChecksumSource resultChecksums_;
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;
     std::vector<std::string> bars_;
@@ -86,11 +95,16 @@ class OperationReporter {
     void transfer(std::uint64_t done, std::uint64_t total);
     void message(common::MessageKind kind, const std::string& text);
     void question(const std::string& text, bool answer, const std::string& answeredBy);
+    // One run of differing bytes of a project, told as text unless the style is JSON; shown
+    // even when quiet, as it is what the command was asked for.
+    void difference(int project, const OperationEvent::Range& range, const std::string& text);
     // The end: the result event, or the summary line (bytes, time, rate) or the failure.
     void result(bool ok, std::optional<std::uint32_t> code, const std::string& text,
                 std::optional<OperationEvent::Difference> difference = std::nullopt);
 
     ProgressFigures figures() const;
+    // The seconds spent in each phase so far, in the order the phases were first entered.
+    std::vector<std::pair<std::string, double>> phaseSeconds() const;
     double seconds() const { return channel_.now() - started_; }
 
   private:
@@ -109,6 +123,7 @@ class OperationReporter {
     std::uint64_t bytesTotal_ = 0;  // 0 until the operation reports its transfer
     int percent_ = 0;
     std::string status_;
+    records::PhaseClock phases_;
 };
 
 // A message sink that shows through a reporter and answers questions from --yes, the user at

@@ -1,5 +1,7 @@
 #include "cli/port_choice.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -15,6 +17,16 @@ bool isPath(const std::string& text) {
 
 std::string orDash(const std::string& text) {
     return text.empty() ? "-" : text;
+}
+
+// Two names of one port: the same path, or the same device file behind them ("pts/1" and
+// "/dev/pts/1", a /dev/serial/by-id link and its tty).
+bool samePort(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -63,7 +75,7 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
     for (const std::string& request : requested) {
         std::string path;
         if (isPath(request)) {
-            path = request;
+            path = link::portPathFor(request);  // as the port is opened
         } else {
             // A serial number first: it is the name that stays with the device across ports.
             for (auto key : {&link::SSerInfo::serialNumber, &link::SSerInfo::portName}) {
@@ -78,9 +90,11 @@ PortChoice choosePorts(const std::vector<std::string>& requested, bool all,
             return refuse(2, common::format("no port and no device with serial number '%s'; %s",
                                             request.c_str(), foundText.c_str()));
         }
-        const auto named = choice.paths();
-        if (std::find(named.begin(), named.end(), path) != named.end())
-            return refuse(2, common::format("port %s is named twice\n", path.c_str()));
+        for (const auto& named : choice.devices)
+            if (samePort(named.port, path))
+                return refuse(2, common::format("port %s is named twice (as %s)\n",
+                                                common::escapeControls(named.port).c_str(),
+                                                common::escapeControls(path).c_str()));
         std::string serialNumber;
         for (const auto& p : found)
             if (p.devicePath == path) serialNumber = p.serialNumber;

@@ -37,7 +37,7 @@ std::string projectTable(const projects::ProjectList& list) {
         // Texts from the file are printed with their control characters escaped.
         rows.push_back({std::to_string(c.number), c.family, common::escapeControls(c.device),
                         common::format("%d KiB", c.kib), common::escapeControls(c.fileList)});
-        descriptions.push_back(common::escapeControls(record.description.text()));
+        descriptions.push_back(common::escapeControls(record.description.shown()));
     }
     std::array<int, 5> width{};
     for (std::size_t i = 0; i < 5; ++i) {

@@ -127,10 +127,61 @@ int createNewFile(const std::filesystem::path& path, unsigned mode) {
                   static_cast<mode_t>(mode));
 }
 
+int createReplacingOwnFile(const std::filesystem::path& path) {
+    const int fd = createNewFile(path);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        errno = EEXIST;
+        return -1;
+    }
+    ::unlink(path.c_str());
+    return createNewFile(path);
+}
+
+std::string replaceProblem(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode)) return path.string() + ": is a folder";
+    return path.string() + ": not a regular file; it is not replaced";
+}
+
+std::FILE* openLogFile(const std::filesystem::path& path, std::string* error) {
+    const int fd = ::open(
+        path.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            if (error) *error = path.string() + ": is a symbolic link; it is not followed";
+        } else {
+            fail(error, path.string());
+        }
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error) *error = path.string() + ": not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        fail(error, path.string());
+        ::close(fd);
+    }
+    return file;
+}
+
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    if (const std::string problem = replaceProblem(path); !problem.empty()) {
+        if (error) *error = problem;
+        return false;
+    }
+    std::string temporary;
+    const int fd = createTemporaryBeside(path, temporary);
     if (fd < 0) return fail(error, "cannot create a temporary file beside " + path.string());
     const TemporaryFileGuard guard(temporary);
 
@@ -146,11 +197,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         }
         written += static_cast<std::size_t>(n);
     }
-    // mkstemp creates 0600: keep the replaced file's mode, or give a new one what open() with
-    // 0666 would have given under the current umask.
+    // mkstemp creates 0600: keep a replaced regular file's permission bits (no special bits: a
+    // set-user-id file is not made again by writing data), or give a new file, and one that
+    // replaces a link, what open() with 0666 would have given under the current umask.
     struct stat old {};
-    ::fchmod(fd,
-             ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
+    const bool replacesFile = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    ::fchmod(fd, replacesFile ? (old.st_mode & 0777) : (0666 & ~currentUmask()));
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         fail(error, "cannot write " + temporary);
         ::unlink(temporary.c_str());

@@ -29,11 +29,27 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 // at its name; the mode is reduced by the umask as usual. -1 with errno set when the name is
 // taken.
 int createNewFile(const std::filesystem::path& path, unsigned mode = 0666);
+// The same, except that a regular file of this user at the name (one we kept from an earlier
+// run) is replaced; anything else there (a link, a FIFO, another user's file) is left alone and
+// gives -1 with errno EEXIST.
+int createReplacingOwnFile(const std::filesystem::path& path);
+
+// Empty when an output may be written at path: nothing there, a regular file, or a symbolic
+// link (which is replaced, never followed); else why not, with the path. A device node, FIFO,
+// socket or folder is never replaced by a file.
+std::string replaceProblem(const std::filesystem::path& path);
+
+// Opens a log for appending: an existing regular file, or a new one (0666 less the umask).
+// A link at the name is not followed, and a FIFO or device is refused without waiting for a
+// reader. nullptr with error (when given) saying why, the path included.
+std::FILE* openLogFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so an
-// existing file is never left half-written. A replaced file keeps its mode; a new one gets
-// 0666 less the umask, as any other program's new file. On failure returns false and fills
-// error (when given) with the reason; the old file is untouched.
+// existing file is never left half-written. A replaced regular file keeps its permission bits
+// (never set-user-id, set-group-id or sticky); a new file, or one that replaces a link, gets
+// 0666 less the umask, as any other program's new file. What replaceProblem refuses is not
+// touched. On failure returns false and fills error (when given) with the reason; the old file
+// is untouched.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
 

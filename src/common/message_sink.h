@@ -70,6 +70,21 @@ class MessageSink {
     }
 };
 
+// Keeps the text of the last message it was shown and answers every question No: for callers
+// that report a failure in words of their own.
+class LastMessageSink final : public MessageSink {
+  public:
+    using MessageSink::ask;
+    void show(const Message& message) override { lastText = message.text; }
+    bool ask(std::string_view, std::string_view = {}) override { return false; }
+    // The last message's text, or `otherwise` when there was none.
+    std::string last(std::string_view otherwise) const {
+        return lastText.empty() ? std::string(otherwise) : lastText;
+    }
+
+    std::string lastText;
+};
+
 // Drops messages and answers every question with a fixed answer.
 class SilentSink final : public MessageSink {
   public:

@@ -132,7 +132,8 @@ SettingsStore::LoadResult SettingsStore::load(const std::filesystem::path& path)
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found) return LoadResult::NoFile;
     if (ec || !std::filesystem::is_regular_file(status)) return LoadResult::Unreadable;
-    const auto bytes = readFile(path);
+    // Refused by its size before reading: settings are a few kilobytes.
+    const auto bytes = readFile(path, nullptr, kLargestSettingsFile);
     if (!bytes) return LoadResult::Unreadable;
     *this = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     return LoadResult::Loaded;

@@ -25,6 +25,9 @@ inline constexpr std::string_view kSpiTargetGroup = "MarrowpineSuite/FLASH_SPI";
 
 // The environment variable that names another settings file.
 inline constexpr const char* kSettingsPathVariable = "TOBRINE_SETTINGS";
+// A settings file from this size on is not read (it is a few kilobytes; the SPI targets add a
+// few hundred bytes each).
+inline constexpr std::uint64_t kLargestSettingsFile = std::uint64_t{16} * 1024 * 1024;
 
 class SettingsStore {
   public:

@@ -5,11 +5,7 @@
 
 namespace tobrine::common {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence starting at text[i], or 0 when there is none
-// (overlong forms, surrogates and code points above U+10FFFF are not well-formed).
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[i + k]); };
     const std::uint8_t lead = byte(0);
     if (lead < 0x80) return 1;
@@ -36,13 +32,11 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
-}  // namespace
-
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sequenceLength(text, i);
+        const std::size_t length = utf8SequenceLength(text, i);
         if (length > 0) {
             out.append(text.substr(i, length));
             i += length;
@@ -55,11 +49,17 @@ std::string validUtf8(std::string_view text) {
     return out;
 }
 
-std::string escapeControls(std::string_view text) {
+namespace {
+
+std::string escaped(std::string_view text, bool keepLines) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
+        if (keepLines && (c == '\n' || c == '\t')) {
+            out.push_back(c);
+            continue;
+        }
         switch (c) {
             case '\n':
                 out += "\\n";
@@ -82,6 +82,16 @@ std::string escapeControls(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string escapeControls(std::string_view text) {
+    return escaped(text, false);
+}
+
+std::string escapeControlsKeepingLines(std::string_view text) {
+    return escaped(text, true);
 }
 
 }  // namespace tobrine::common

@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/text.h"
+#include "common/windows1252.h"
 
 namespace tobrine::config_tool {
 
@@ -18,14 +19,6 @@ std::string hexBytesText(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     for (const std::uint8_t b : bytes) common::appendHexByte(text, b);
     return text;
-}
-
-// At most `limit` bytes, never ending inside a UTF-8 sequence.
-std::string boundedText(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end));
 }
 
 std::string_view choiceText(const Parameter& parameter) {
@@ -87,9 +80,18 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
         return false;
     }
     switch (row.type) {
-        case ParamType::String:
-            parameter.text = boundedText(entry.text, row.size - 1u);
+        case ParamType::String: {
+            // Stored as Windows-1252 like every project text: the limit counts characters.
+            common::StoredText stored = common::toWindows1252(entry.text);
+            if (!stored.stored()) {
+                sink.error(std::string(row.prompt) + ": " +
+                           common::unstorableCharacter(stored.refused));
+                return false;
+            }
+            stored.bytes.resize(std::min<std::size_t>(stored.bytes.size(), row.size - 1u));
+            parameter.text = std::move(stored.bytes);
             break;
+        }
         case ParamType::List:
             if (entry.choice < 0 || static_cast<std::size_t>(entry.choice) >= row.choices.size()) {
                 showInvalid(interface, sink);
@@ -146,7 +148,7 @@ std::string valueText(const Parameter& parameter) {
         case ParamType::Decimal:
             return common::format("%u", parameter.storedValue());
         case ParamType::String:
-            return parameter.text;
+            return common::fromWindows1252(parameter.text);
         case ParamType::List:
             return std::string(choiceText(parameter));
         case ParamType::HexBytes:

@@ -150,7 +150,7 @@ struct Parameter {
     std::uint32_t value = 0;          // Hex, Decimal, List (the choice's index)
     std::uint32_t accepted = 0;       // the value as last accepted
     bool set = false;                 // entered or read from a file
-    std::string text;                 // String
+    std::string text;                 // String, as stored (Windows-1252)
     std::vector<std::uint8_t> bytes;  // HexBytes, always `size` bytes
 
     // The value as the record holds it: narrowed to the field's low bytes.

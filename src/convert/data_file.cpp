@@ -2,16 +2,14 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
-#include "common/text_field.h"
+#include "common/windows1252.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
 
 std::string dataFileName(const std::filesystem::path& path) {
-    std::string name = path.filename().string();
-    if (name.size() > common::kStoredNameMaxLength) name.resize(common::kStoredNameMaxLength);
-    return name;
+    return common::storedName(path.filename().string()).bytes;
 }
 
 std::size_t runReaderPass(const std::filesystem::path& path, common::MessageSink& sink,

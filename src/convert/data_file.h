@@ -10,7 +10,8 @@
 
 namespace tobrine::convert {
 
-// The bare file name (no directory) as the project header keeps it: at most 29 characters.
+// The bare file name (no directory) as the project header keeps it: Windows-1252, at most 29
+// characters. Add refuses a name Windows-1252 cannot hold before it converts.
 std::string dataFileName(const std::filesystem::path& path);
 
 // One reader pass over a data file. Shows "Failed to open and convert file %s to TARVELON binary

@@ -1,5 +1,6 @@
 #include "convert/microchip_normaliser.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,12 +64,13 @@ class TemporaryFile {
   public:
     TemporaryFile(const std::filesystem::path& name, bool keep) {
         if (keep) {
-            const int fd = common::createNewFile(name);
+            // The file a kept run left is ours to replace; what else stands there is not.
+            const int fd = common::createReplacingOwnFile(name);
             if (fd >= 0) open(fd, name);
             return;
         }
-        std::string pattern = name.string() + ".XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+        std::string pattern;
+        const int fd = common::createTemporaryBeside(name, pattern);
         if (fd < 0) return;
         guard_.emplace(pattern);
         removeOnClose_ = true;
@@ -188,6 +190,13 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
         return {std::filesystem::exists(dataFile, ec) ? result::kHexRewriteOpenFailed
                                                       : result::kHexNameOpenFailed,
                 {}};
+    }
+    // Checked on the open file, before a byte is read: a huge (or sparse) file costs nothing.
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0 ||
+        static_cast<std::uint64_t>(info.st_size) >= kLargestMicrochipHex) {
+        sink.error(text::kDataFileTooBig);
+        return {result::kConvertImageCheckFailed, {}};
     }
     std::vector<std::uint8_t> input;
     if (const auto code = readRegularFile(file.get(), input, sink); code != result::kSuccess)

@@ -52,6 +52,10 @@ std::size_t addPageEndMarkers(ByteStream& in, const MicrochipPageEnds& pageEnds,
 // file. Unless the verbosity word keeps temporary files, each marker pass also writes its text
 // to "<file>.tmp.tmp" and "<file>.tmp" is removed at the end. Status codes 0x1008xxxx; the only
 // message is "Can't allocate memory for DATA file".
+// A Microchip HEX text is refused from this size on, before it is read: the largest map (1536
+// rows of 512 instructions, EEPROM and configuration) written as HEX is far smaller.
+inline constexpr std::uint64_t kLargestMicrochipHex = std::uint64_t{64} * 1024 * 1024;
+
 struct MicrochipConversion {
     result::Code status = result::kSuccess;
     std::vector<std::uint8_t> text;  // no terminating zero

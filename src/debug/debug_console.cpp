@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "common/format.h"
@@ -42,7 +43,7 @@ std::uint8_t DebugConsole::data() const {
 
 bool DebugConsole::haveFlash() {
     if (flash_ != nullptr) return true;
-    sink_.error(unavailable_.empty() ? "No parallel port is open." : unavailable_);
+    sink_->error(unavailable_.empty() ? "No parallel port is open." : unavailable_);
     return false;
 }
 
@@ -135,8 +136,17 @@ void DebugConsole::memoryTest() {
         if (view_ != nullptr) view_->setMemoryTestText("&Memory Test");
     };
 
-    const std::uint32_t programmed = flash_->programRange(0, pattern);
-    if (view_ != nullptr) view_->setProgress(50);
+    // Page by page, as the range programming goes anyway, so the progress moves.
+    std::uint32_t programmed = 0;
+    while (programmed < kMemoryTestBytes) {
+        const std::uint32_t piece = std::min(spi::kPageSize, kMemoryTestBytes - programmed);
+        const std::uint32_t done =
+            flash_->programRange(programmed, std::span(pattern).subspan(programmed, piece));
+        programmed += done;
+        if (view_ != nullptr)
+            view_->setProgress(static_cast<int>(programmed * 50 / kMemoryTestBytes));
+        if (done < piece) break;
+    }
     if (programmed < kMemoryTestBytes) {
         show(common::format("Page Program: Failed Len:%d (%d)", static_cast<int>(programmed),
                             static_cast<int>(kMemoryTestBytes)));
@@ -183,7 +193,7 @@ void DebugConsole::flashMap() {
         }
         if (header[2] == 0xFF) return;
         const projects::ParsedHeader parsed =
-            projects::parseProjectHeader(header, static_cast<std::uint16_t>(n), sink_);
+            projects::parseProjectHeader(header, static_cast<std::uint16_t>(n), *sink_);
         if (parsed.status != projects::ParseStatus::Project) return;
         const projects::ProjectRecord& r = *parsed.record;
         const std::uint32_t length = r.dataLength;
@@ -208,6 +218,9 @@ void DebugConsole::flashMap() {
                                                n, r.size, at, dataAddress, length / 1000,
                                                "Unknown"));
         const auto next = static_cast<std::uint32_t>(r.endOffset);
+        // How far into the flash the walk has come.
+        if (view_ != nullptr && next > at && next < flashSize)
+            view_->setProgress(static_cast<int>(std::uint64_t{next} * 100 / flashSize));
         if (r.last == 1 || next <= at || next >= flashSize) return;
         at = next;
     }

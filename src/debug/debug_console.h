@@ -36,7 +36,12 @@ class DebugConsole {
   public:
     static constexpr std::uint32_t kMemoryTestBytes = 9999;
 
-    explicit DebugConsole(common::MessageSink& sink) : sink_(sink) {}
+    explicit DebugConsole(common::MessageSink& sink) : sink_(&sink) {}
+
+    // Where outcomes go; a window that runs a command on another thread puts a relay here for
+    // its duration.
+    common::MessageSink& sink() const { return *sink_; }
+    void setSink(common::MessageSink& sink) { sink_ = &sink; }
 
     void setView(DebugConsoleView* view) { view_ = view; }
     DebugConsoleView* view() const { return view_; }
@@ -59,6 +64,8 @@ class DebugConsole {
     void opened();
     void execute();
     void clockPulse();
+    // The two long commands. They touch the flash, the view and the sink only, so a window may
+    // run them on a thread of its own when its view and sink carry the calls back.
     void memoryTest();
     void flashMap();
     void clear();
@@ -66,9 +73,9 @@ class DebugConsole {
   private:
     bool haveFlash();
     void runCommand(link::SpiFlash& flash);
-    void show(const std::string& text) { sink_.information(text); }
+    void show(const std::string& text) { sink_->information(text); }
 
-    common::MessageSink& sink_;
+    common::MessageSink* sink_;
     DebugConsoleView* view_ = nullptr;
     link::SpiFlash* flash_ = nullptr;
     std::string unavailable_;

@@ -31,6 +31,14 @@ constexpr std::chrono::milliseconds kMaxWait{50};
 // A paced answer leaves in packets of this size (a full-speed USB bulk packet).
 constexpr std::size_t kPacketBytes = 64;
 
+// While more answer bytes than this wait for the host to read them, no new request is read: a
+// host that sends and never reads fills the line, not the device's memory.
+constexpr std::size_t kUnreadAnswerLimit = std::size_t{64} * 1024;
+
+// A request whose bytes stop coming for this long is dropped (see dropPartialRequest); well
+// below the host's one second of silence, so its next command finds a clean line.
+constexpr std::chrono::milliseconds kPartialRequestTimeout{300};
+
 // One answer on its way out: its bytes leave one by one at the paced times from start.
 struct Outgoing {
     Clock::time_point start;
@@ -78,6 +86,9 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
     const Nanos byteTime = device_.options().byteTime();
     Clock::time_point receivedUntil = Clock::now();  // when the last input byte was on the wire
     std::deque<Outgoing> outgoing;
+    std::size_t unread = 0;   // answer bytes not yet written to the pty
+    bool hostIsFull = false;  // the last write took less than it was given
+    Clock::time_point lastInput = Clock::now();
 #ifdef __linux__
     // Paced bytes are due at exact moments; the default timer slack would make each answer late.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -92,6 +103,7 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
     while (stop == 0 && !device_.disconnected()) {
         const auto now = Clock::now();
         // Send what is due.
+        hostIsFull = false;
         while (!outgoing.empty()) {
             Outgoing& o = outgoing.front();
             // Bytes go out once they have fully crossed the wire, a packet at a time as a USB
@@ -106,7 +118,11 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
             }
             if (due > o.written) {
                 const ssize_t n = ::write(master_, o.bytes.data() + o.written, due - o.written);
-                if (n > 0) o.written += static_cast<std::size_t>(n);
+                if (n > 0) {
+                    o.written += static_cast<std::size_t>(n);
+                    unread -= static_cast<std::size_t>(n);
+                }
+                hostIsFull = o.written < due;
             }
             if (o.written < o.bytes.size()) break;
             outgoing.pop_front();
@@ -124,13 +140,20 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
             ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
             ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
         }
-        pollfd p{master_, POLLIN, 0};
+        if (device_.holdsPartialRequest() && now - lastInput >= kPartialRequestTimeout)
+            device_.dropPartialRequest();
+        const bool takeRequests = unread <= kUnreadAnswerLimit;
+        // A host that reads makes room for the answers waiting: wake up for that as well.
+        const short events =
+            static_cast<short>((takeRequests ? POLLIN : 0) | (hostIsFull ? POLLOUT : 0));
+        pollfd p{master_, events, 0};
         const int r = ::ppoll(&p, 1, &ts, &waitMask);
-        if (r <= 0 || !(p.revents & POLLIN)) continue;
+        if (r <= 0 || !takeRequests || !(p.revents & POLLIN)) continue;
 
         const ssize_t n = ::read(master_, buffer.data(), buffer.size());
         if (n <= 0) continue;
         const auto arrived = Clock::now();
+        lastInput = arrived;
         // The host's bytes cross the wire from the moment they were written; a request is
         // complete once its last byte is across.
         receivedUntil = std::max(receivedUntil, arrived) + byteTime * n;
@@ -141,6 +164,7 @@ void PtyServer::serve(const volatile std::sig_atomic_t& stop) {
                 start =
                     std::max(start, last.start + byteTime * static_cast<long>(last.bytes.size()));
             }
+            unread += out.bytes.size();
             outgoing.push_back({start, std::move(out.bytes), 0});
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/byte_order.h"
+#include "common/file_io.h"
 #include "link/device_info.h"
 #include "link/frame.h"
 
@@ -36,6 +37,13 @@ const std::vector<std::uint8_t>& startFrame() {
     return frame;
 }
 
+// <state>.device: mode (1 = boot loader), firmware version byte, build (little-endian).
+constexpr std::size_t kDeviceStateBytes = 6;
+
+std::filesystem::path deviceStateFile(const std::string& stateFile) {
+    return stateFile + ".device";
+}
+
 }  // namespace
 
 VirtualDevice::VirtualDevice(DeviceOptions options)
@@ -43,11 +51,24 @@ VirtualDevice::VirtualDevice(DeviceOptions options)
       flash_(options_.flashSize, options_.sectorSize()),
       firmwareVersion_(options_.firmwareVersion),
       build_(options_.build) {
-    if (!options_.stateFile.empty()) flash_.load(options_.stateFile);
+    if (options_.stateFile.empty()) return;
+    flash_.load(options_.stateFile);
+    const auto state =
+        common::readFile(deviceStateFile(options_.stateFile), nullptr, kDeviceStateBytes);
+    if (!state || state->size() != kDeviceStateBytes) return;
+    mode_ = (*state)[0] == 1 ? Mode::BootLoader : Mode::Frames;
+    firmwareVersion_ = (*state)[1];
+    build_ = common::getLe32(&(*state)[2]);
 }
 
 bool VirtualDevice::saveState() const {
-    return options_.stateFile.empty() || flash_.save(options_.stateFile);
+    if (options_.stateFile.empty()) return true;
+    std::vector<std::uint8_t> state(kDeviceStateBytes);
+    state[0] = mode_ == Mode::BootLoader ? 1 : 0;
+    state[1] = firmwareVersion_;
+    common::putLe32(&state[2], build_);
+    return flash_.save(options_.stateFile) &&
+           common::writeFileAtomically(deviceStateFile(options_.stateFile), state);
 }
 
 Fault* VirtualDevice::frameFault(Fault::Kind kind, int command) {
@@ -104,6 +125,10 @@ std::vector<DeviceOutput> VirtualDevice::receive(std::span<const std::uint8_t> b
     std::size_t used = 0;
     while (used < input_.size() && !disconnected_) {
         const std::span<const std::uint8_t> rest(input_.data() + used, input_.size() - used);
+        // A further configuration word starts with its empty flag, 0 or 1: anything else ends
+        // the run of words, so a host that gave up in the middle finds the loader in step.
+        if (mode_ == Mode::BootLoader && configWordsSeen_ > 0 && rest.front() > 1)
+            configWordsSeen_ = 0;
         const std::size_t needs = mode_ == Mode::Frames ? frameNeeds(rest) : bootNeeds(rest);
         if (needs == 0) {
             ++used;  // not the start of anything: drop a byte and look again

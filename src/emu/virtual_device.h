@@ -49,7 +49,16 @@ class VirtualDevice {
     std::uint8_t firmwareVersion() const { return firmwareVersion_; }
     std::uint32_t build() const { return build_; }
 
+    // The flash in the state file, and beside it (<state>.device) whether the boot loader is
+    // running and the firmware version and build, so an update cut short is still to be
+    // repeated after a restart.
     bool saveState() const;
+
+    // A request started but not finished: the line went quiet in the middle of it (the host was
+    // stopped while sending). Dropped, as the device's receiver does after a pause, so the next
+    // host starts on a clean line.
+    bool holdsPartialRequest() const { return !input_.empty(); }
+    void dropPartialRequest() { input_.clear(); }
 
   private:
     enum class Mode { Frames, BootLoader };

@@ -59,6 +59,9 @@ struct DeviceInfo {
     std::array<std::uint8_t, 3> flashId{};  // manufacturer, memory type, capacity code
     std::string portPath;
     unsigned baud = 0;
+    // The device did not answer Get device information but its boot loader answered: it waits
+    // for a firmware update (one was cut short) and none of the other fields is known.
+    bool inLoader = false;
 
     int majorVersion() const { return firmwareVersion >> 4; }
     int minorVersion() const { return firmwareVersion & 0x0F; }

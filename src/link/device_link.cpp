@@ -110,4 +110,13 @@ result::Code DeviceLink::endBootTransfer() {
     return transport_.write({&end, 1}) ? result::kSuccess : result::kBootBlockNotAcknowledged;
 }
 
+bool DeviceLink::loaderAnswers() {
+    constexpr std::array<std::uint8_t, 4> kEmptyFirstWord{kBootFirstConfigWord, 1, 0xFF, 0xFF};
+    transport_.purge();
+    if (!transport_.write(kEmptyFirstWord)) return false;
+    if (!transport_.waitForInput(1, timeouts_.bootAck)) return false;
+    std::uint8_t ack = 0;
+    return transport_.readAvailable({&ack, 1}) == 1 && ack == kBootAck;
+}
+
 }  // namespace tobrine::link

@@ -49,6 +49,11 @@ class DeviceLink {
     result::Code sendBootRecord(std::span<const std::uint8_t> bytes);
     // The byte that ends the boot-loader transfer; no acknowledge is read.
     result::Code endBootTransfer();
+    // True when a boot loader answers: sent only after Get device information got no reply, it
+    // is a first configuration word marked empty, which a loader acknowledges without storing
+    // anything and running firmware leaves unanswered (a frame it never completes). Unlike
+    // Start firmware update, it cannot put a working device into its loader.
+    bool loaderAnswers();
 
     const std::vector<Sector>& sectors() const { return sectors_; }
     const LinkTimeouts& timeouts() const { return timeouts_; }

@@ -34,7 +34,18 @@ result::Code DeviceSession::open(const std::string& portPath, unsigned baud) {
 result::Code DeviceSession::readDeviceInfo() {
     if (!port_.isOpen() || !isIdle()) return result::kDeviceInfoWriteFailed;
     // Fills the device's own fields only; the port path and baud rate stay.
-    return link_.getDeviceInfo(info_);
+    info_.inLoader = false;
+    const result::Code code = link_.getDeviceInfo(info_);
+    if (code != result::kDeviceInfoNoReply || !link_.loaderAnswers()) return code;
+    // Silent to Get device information, yet its loader answers: an update was cut short and
+    // only a new one can bring it back.
+    DeviceInfo loader;
+    loader.portPath = info_.portPath;
+    loader.baud = info_.baud;
+    loader.firmwareVersion = 0xFF;
+    loader.inLoader = true;
+    info_ = loader;
+    return result::kSuccess;
 }
 
 void DeviceSession::close() {

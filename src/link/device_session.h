@@ -24,8 +24,9 @@ class DeviceSession {
 
     // Opens the port (its result code on failure) and starts the worker, idle.
     result::Code open(const std::string& portPath, unsigned baud);
-    // Get device information; on success the sector table is kept for erasing. Only while no
-    // operation runs.
+    // Get device information; on success the sector table is kept for erasing. A device that
+    // does not answer it but whose boot loader does is reported as success with inLoader set
+    // in deviceInfo(): only a firmware update can be run on it. Only while no operation runs.
     result::Code readDeviceInfo();
     const DeviceInfo& deviceInfo() const { return info_; }
     // After a firmware update: the version the device now runs. Only while no operation runs.

@@ -1,6 +1,7 @@
 // Worker operation 5: the firmware update over the boot loader.
 #include "common/file_io.h"
 #include "common/format.h"
+#include "link/firmware_text_check.h"
 #include "link/worker.h"
 
 namespace tobrine::link {
@@ -20,10 +21,11 @@ result::Code CKtvUsbThread::firmwareTransfer() {
     const auto file = common::readFile(firmwareJob_.path, nullptr, kLargestFirmwareFile);
     if (!file) return result::kFirmwareFileOpenFailed;
     if (file->size() < kFirmwareHeaderSize) return result::kFirmwareFileOpenFailed;
+    const auto text = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
+    // The file may have changed since it was checked: no record of it goes out unchecked.
+    if (checkFirmwareText(text)) return result::kFirmwareBadRecordType;
     std::vector<std::vector<std::uint8_t>> records;
-    const result::Code parsed =
-        settings_.bootRecords(std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize),
-                              deviceInfo_.boardVariant, records);
+    const result::Code parsed = settings_.bootRecords(text, firmwareJob_.boardVariant, records);
     if (!result::succeeded(parsed)) return parsed;
     // A file without program rows would "update" to nothing: refused before command 1.
     if (!holdsProgramRows(records)) return result::kFirmwareBlockTableFailed;

@@ -6,6 +6,7 @@
 #include "common/line_ends.h"
 #include "convert/microchip_hex_format.h"
 #include "link/boot_block.h"
+#include "link/firmware_text_check.h"
 
 namespace tobrine::link {
 namespace {
@@ -97,24 +98,32 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
             sink.error("Invalid Firmware Info Length!\nPlease verify firmware filename");
             return std::nullopt;
         }
-        if (h.boardTargetId != device.boardTargetId || h.boardVariant != device.boardVariant) {
+        if (!device.inLoader &&
+            (h.boardTargetId != device.boardTargetId || h.boardVariant != device.boardVariant)) {
             sink.error("Invalid Firmware File Target!\nPlease verify firmware filename");
             return std::nullopt;
         }
     }
+    const auto rows = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
+    if (const auto problem = checkFirmwareText(rows)) {
+        sink.error(firmwareTextMessage(*problem));
+        return std::nullopt;
+    }
     // Only a file with program rows is an update: one holding its header alone (or an end
     // record) would report success after sending nothing.
+    const std::uint8_t variant = device.inLoader ? h.boardVariant : device.boardVariant;
     std::vector<std::vector<std::uint8_t>> records;
-    const auto rows = std::span<const std::uint8_t>(*file).subspan(kFirmwareHeaderSize);
-    if (result::succeeded(microchipBootRecords(rows, device.boardVariant, records)) &&
+    if (result::succeeded(microchipBootRecords(rows, variant, records)) &&
         !holdsProgramRows(records)) {
         sink.error("Invalid Firmware File Format!\nThe file holds no program data");
         return std::nullopt;
     }
-    return FirmwareJob{path, path.filename().string(), h.version, h.build};
+    return FirmwareJob{path, path.filename().string(), h.version, h.build, variant};
 }
 
 std::string firmwareUpdateQuestion(const DeviceInfo& device) {
+    if (device.inLoader)
+        return std::string(kDeviceInLoader) + ".\n\nDo you want to update firmware now?";
     std::string text =
         common::format("Current firmware version is %d.%d (Build %4d)!\n", device.majorVersion(),
                        device.minorVersion(), static_cast<int>(device.build));

@@ -45,23 +45,30 @@ struct FirmwareHeader {
 FirmwareHeader parseFirmwareHeader(std::span<const std::uint8_t, kFirmwareHeaderSize> bytes);
 std::array<std::uint8_t, kFirmwareHeaderSize> buildFirmwareHeader(const FirmwareHeader& header);
 
-// What the worker needs to update the firmware: the file, its title for the status line and
-// the version its header gives.
+// What the worker needs to update the firmware: the file, its title for the status line, the
+// version its header gives and the board variant whose row size the blocks take.
 struct FirmwareJob {
     std::filesystem::path path;
     std::string title;
     std::uint8_t version = 0;
     std::uint32_t build = 0;
+    std::uint8_t boardVariant = 0;
 };
 
-// Opens the file and checks its header against the device; each refusal is shown once through
-// the sink with its text ("Failed to open firmware file", "Invalid Firmware File Format!...",
-// "Invalid Firmware Info Length!...", "Invalid Firmware File Target!...").
+// Opens the file and checks its header against the device and its whole HEX text; each refusal
+// is shown once through the sink with its text ("Failed to open firmware file", "Invalid
+// Firmware File Format!...", "Invalid Firmware Info Length!...", "Invalid Firmware File
+// Target!...", or the line and what is wrong with it). A device in its loader has told nothing
+// of itself: the file's own board target is taken.
 std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
                                              const DeviceInfo& device, common::MessageSink& sink);
 
+// What connecting says of a device found in its boot loader.
+inline constexpr const char* kDeviceInLoader =
+    "The device is in its firmware loader: run a firmware update to restore it";
+
 // The yes/no question before an update: the current version, a warning for a version byte of
-// 0xFF, and "Do you want to update firmware now?".
+// 0xFF, and "Do you want to update firmware now?"; for a device in its loader, that state.
 std::string firmwareUpdateQuestion(const DeviceInfo& device);
 
 // Turns HEX text into the boot-loader records for a board variant, each the bytes of one block

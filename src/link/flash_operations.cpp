@@ -363,12 +363,32 @@ DeviceWorker::StepResult DeviceWorker::stepVerify() {
     return StepResult::Failed;
 }
 
+std::string DeviceWorker::placementProblem(const projects::AcceptResult& accepted) const {
+    const int number = counter_ + 1;
+    // A header inside the sectors of the project before it would make the same flash two
+    // projects (thousands of them, one every header area), counted over and over as used.
+    if (accepted.startOffset < allocatedUpTo_)
+        return common::format(
+            "The header of project %d at 0x%08X lies inside project %d, which takes the flash up "
+            "to 0x%08X: the device's project area is damaged",
+            number, accepted.startOffset, number - 1, static_cast<unsigned>(allocatedUpTo_ - 1));
+    const std::uint64_t last = std::uint64_t{accepted.startOffset} + accepted.imageLength - 1;
+    if (deviceInfo_.flashSizeMinusOne != 0 && last > deviceInfo_.flashSizeMinusOne)
+        return common::format(
+            "Project %d at 0x%08X to 0x%08llX lies past the end of the flash (0x%08X): the "
+            "device's project area is damaged",
+            number, accepted.startOffset, static_cast<unsigned long long>(last),
+            deviceInfo_.flashSizeMinusOne);
+    return {};
+}
+
 DeviceWorker::StepResult DeviceWorker::stepGetData() {
     using Step = GetDataStep;
     switch (steps_.getData) {
         case Step::Start:
             base_ = 0;
             offset_ = 0;
+            allocatedUpTo_ = 0;
             steps_.getData = Step::Header;
             return StepResult::Continue;
         case Step::Header: {
@@ -401,6 +421,14 @@ DeviceWorker::StepResult DeviceWorker::stepGetData() {
                 status(StringId::GetDataFinished);
                 return StepResult::Failed;
             }
+            if (const std::string problem = placementProblem(accepted); !problem.empty()) {
+                projects_.abandonReadBack();
+                sink_.error(problem);
+                statusCode(StringId::GetDataCommandFailed, result::kWorkerHeaderParseFailed);
+                return StepResult::Failed;
+            }
+            allocatedUpTo_ = std::uint64_t{accepted.startOffset} +
+                             projects::roundedSize(accepted.size, deviceInfo_.sectorMask) + 1;
             offset_ = kHeaderBytes;
             base_ = accepted.startOffset;
             length_ = accepted.imageLength;

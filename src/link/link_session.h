@@ -43,7 +43,8 @@ class LinkSession {
     // Why the last open failed (the path and the system's reason); empty when not known.
     virtual std::string openError() const { return {}; }
     // Reads what the device says of itself (USB: Get device information; parallel: its
-    // identification). Only while the worker is idle.
+    // identification); USB: a device only its boot loader answers gives success with
+    // deviceInfo().inLoader set. Only while the worker is idle.
     virtual result::Code identify() = 0;
     virtual const DeviceInfo& deviceInfo() const = 0;
     // After a successful firmware update: the version byte and build of the file. Only while

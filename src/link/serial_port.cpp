@@ -181,7 +181,7 @@ bool SerialPort::waitForInput(std::size_t count, std::chrono::milliseconds timeo
 }
 
 void SerialPort::purge() {
-    if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
+    if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
 }
 
 }  // namespace tobrine::link

@@ -25,7 +25,8 @@ class Transport {
     // Waits until at least count bytes are queued or the time-out ends. Returns as soon as the
     // bytes are there; false on time-out.
     virtual bool waitForInput(std::size_t count, std::chrono::milliseconds timeout) = 0;
-    // Drops everything queued in both directions.
+    // Drops the bytes received and not yet read. Bytes written still go out: the boot loader's
+    // end byte, written just before the next command, must reach the device.
     virtual void purge() = 0;
 };
 

@@ -198,6 +198,8 @@ class DeviceWorker {
     StepResult stepUpdate();
     StepResult stepVerify();
     StepResult stepGetData();
+    // Why a project header read back cannot stand where it does; empty when it can.
+    std::string placementProblem(const projects::AcceptResult& accepted) const;
 
     result::Code eraseArea(std::uint32_t first, std::uint32_t last);
     result::Code readChunk(std::uint32_t length);
@@ -243,6 +245,9 @@ class DeviceWorker {
     // Whether Get Data stopped on a header not in use.
     bool unusedHeader_ = false;
     bool moreFollow_ = false;  // Get Data: the project being read is not the area's last
+    // Get Data: where the sectors of the projects read so far end; a later header must not
+    // start before.
+    std::uint64_t allocatedUpTo_ = 0;
     std::uint32_t progressTotal_ = 0;
     std::uint32_t progressDone_ = 0;
     int position_ = -1;

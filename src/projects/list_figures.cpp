@@ -27,12 +27,12 @@ ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask) {
     c.number = record.number;
     c.family = targets::familyListLabel(family);
     c.device = targets::familyShowsDeviceName(family)
-                   ? record.deviceName.text()
+                   ? record.deviceName.shown()
                    : std::string(targets::deviceListLabel(record.codes.device));
     // The size column is always the sector-rounded size, so a project shows the same figure
     // whether its line was just added or rewritten after a removal.
     c.kib = static_cast<int>(roundedSize(record.size, sectorMask) >> 10);
-    c.fileList = record.fileListText.text();
+    c.fileList = record.fileListText.shown();
     return c;
 }
 
@@ -42,7 +42,7 @@ ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
     entry.line = common::format("%3d      %10s    %5s      %4d     %s", c.number, c.family.c_str(),
                                 c.device.c_str(), c.kib, c.fileList.c_str());
     if (!record.description.empty()) {
-        entry.childLine = common::format("%s", record.description.text().c_str());
+        entry.childLine = record.description.shown();
     }
     return entry;
 }

@@ -35,7 +35,7 @@ std::optional<int> firstProjectBeyond(std::span<const ProjectRecord> records,
 // What is said of that project.
 std::string doesNotFitText(int project);
 
-// The two lines of one project; childLine is empty when the project has no description.
+// The two lines of one project, as UTF-8; childLine is empty when the project has no description.
 struct ListEntry {
     std::string line;
     std::string childLine;
@@ -43,7 +43,7 @@ struct ListEntry {
     bool operator==(const ListEntry&) const = default;
 };
 
-// The values of a project's line, column by column.
+// The values of a project's line, column by column; texts as UTF-8.
 struct ListColumns {
     int number = 0;
     std::string family;  // the family's list label

@@ -1,11 +1,13 @@
 #include "projects/project_file.h"
 
 #include <array>
-#include <fstream>
+#include <istream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "common/byte_order.h"
+#include "common/fd_input_buffer.h"
 #include "common/file_io.h"
 
 namespace tobrine::projects {
@@ -95,17 +97,30 @@ bool writeProjectFile(const std::filesystem::path& path, ProjectList& list,
 
 bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
                      common::MessageSink& sink) {
-    // Regular files only: a FIFO would block the open, a device may never end.
-    if (!common::isRegularFile(path)) {
+    // Regular files only, checked on the descriptor that is then read: a FIFO would block the
+    // open, a device may never end, and a name swapped after a check by name would slip by.
+    const int fd = common::openRegularFile(path);
+    if (fd < 0) {
         sink.error(kOpenFailed);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        sink.error(kOpenFailed);
-        return false;
-    }
+    common::FdInputBuffer buffer(fd);
+    std::istream in(&buffer);
     return readProjectFile(in, list, sink);
+}
+
+std::optional<std::vector<std::uint8_t>> openProjectFileBytes(const std::filesystem::path& path,
+                                                              ProjectList& list,
+                                                              common::MessageSink& sink) {
+    // Regular files only, read once: the projects and their checksums come from the same bytes.
+    auto bytes = common::readFile(path, nullptr, 2 * kLargestFlashSize);
+    if (!bytes) {
+        sink.error(kOpenFailed);
+        return std::nullopt;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    if (!readProjectFile(in, list, sink)) return std::nullopt;
+    return bytes;
 }
 
 bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& sink) {

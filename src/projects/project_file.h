@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,5 +51,10 @@ std::vector<std::uint8_t> projectFileBytes(const ProjectList& list);
 bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
                      common::MessageSink& sink);
 bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& sink);
+// The same, also giving the bytes the projects were read from (for their checksums); none
+// when the file could not be read or parsed (the reason was shown).
+std::optional<std::vector<std::uint8_t>> openProjectFileBytes(const std::filesystem::path& path,
+                                                              ProjectList& list,
+                                                              common::MessageSink& sink);
 
 }  // namespace tobrine::projects

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text_field.h"
+#include "common/windows1252.h"
 #include "targets/target_codes.h"
 
 // One project in memory: every field of its header, and the buffers it owns.
@@ -24,9 +25,12 @@ template <std::size_t N>
 struct FixedText {
     std::array<std::uint8_t, N> bytes{};
 
-    // Bounded copy: at most N - 1 characters, the rest NUL.
+    // Bounded copy of stored (Windows-1252) text: at most N - 1 characters, the rest NUL.
     void set(std::string_view text) { common::putTextField(bytes, text); }
+    // The stored bytes up to the first NUL.
     std::string text() const { return common::getTextField(bytes); }
+    // The same text as UTF-8, for a screen, a terminal or JSON.
+    std::string shown() const { return common::fromWindows1252(text()); }
     bool empty() const { return bytes[0] == 0; }
 
     bool operator==(const FixedText&) const = default;

@@ -5,6 +5,7 @@
 #include "common/strings.h"
 #include "projects/image_address.h"
 #include "projects/project_file.h"
+#include "session/stopped_status.h"
 
 namespace tobrine::session {
 
@@ -151,7 +152,8 @@ ConnectOutcome DeviceSession::connect(const link::SSerInfo& port, const Settings
     if (simulate()) {
         setStatus(common::text(StringId::SimulationModeStatus));
         deviceInfo_ = unknownDevice();
-        deviceInfo_.flashSizeMinusOne = 0;
+        // The largest flash a device carries, so projects can be added, saved and opened.
+        deviceInfo_.flashSizeMinusOne = static_cast<std::uint32_t>(projects::kLargestFlashSize - 1);
     } else {
         code = link_->identify();
         if (!result::succeeded(code)) {
@@ -162,6 +164,15 @@ ConnectOutcome DeviceSession::connect(const link::SSerInfo& port, const Settings
         deviceInfo_ = link_->deviceInfo();
     }
     outcome.device = deviceInfo_;
+    if (deviceInfo_.inLoader) {
+        // Connected, but the device can do nothing but take new firmware.
+        connected_ = true;
+        outcome.inLoader = true;
+        outcome.state = ConnectOutcome::State::Connected;
+        setStatus(link::kDeviceInLoader);
+        sink_.warning(link::kDeviceInLoader);
+        return outcome;
+    }
     outcome.firmwareExpected = deviceInfo_.firmwareVersion == common::kExpectedFirmwareVersion;
     if (!outcome.firmwareExpected) {
         outcome.state = ConnectOutcome::State::AwaitingAnswer;
@@ -197,10 +208,23 @@ void DeviceSession::completeConnection() {
     setStatus(common::text(StringId::Ready));
 }
 
+void DeviceSession::leaveLoader() {
+    // The new firmware answers Get device information: the device is whole again.
+    const result::Code code = link_->identify();
+    if (!result::succeeded(code) || link_->deviceInfo().inLoader) {
+        setStatus(textWithCode(StringId::FailedToConnect,
+                               result::succeeded(code) ? result::kDeviceInfoNoReply : code));
+        return;
+    }
+    deviceInfo_ = link_->deviceInfo();
+}
+
 void DeviceSession::stopOperation() {
     if (!running_ || !link_) return;
     // The worker ends after its current step; only then is the list the owner's again.
     link_->stopWorker();
+    // What the device may now hold, so a partly written device is not taken for a whole one.
+    setStatus(stoppedStatus(*running_, lastTransfer_, static_cast<int>(list_.records().size())));
     running_.reset();
     list_.abandonReadBack();
     list_.releaseImages();
@@ -246,17 +270,28 @@ SaveOutcome DeviceSession::saveProjectFile(const std::filesystem::path& path,
                                                           : SaveOutcome::Failed;
 }
 
-projects::AddProjectResult DeviceSession::add(const projects::AddProjectRequest& request) {
-    if (!idleAndConnected()) return {};
+projects::AddProjectEnvironment DeviceSession::addEnvironment() const {
     projects::AddProjectEnvironment environment;
     environment.simulate = simulate();
     environment.debug = settings_.debug;
     environment.verbose = settings_.verbose;
     environment.settingsPath = environment_.settingsPath;
+    return environment;
+}
+
+bool DeviceSession::validate(const projects::AddProjectRequest& request) {
+    if (!idleAndConnected()) return false;
+    const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
+                                              list_.geometry()};
+    return projects::validateProject(request, context, addEnvironment(), sink_).added();
+}
+
+projects::AddProjectResult DeviceSession::add(const projects::AddProjectRequest& request) {
+    if (!idleAndConnected()) return {};
     const projects::AddProjectContext context{list_.nextProjectNumber(), list_.usedBytes(),
                                               list_.geometry()};
     projects::AddProjectResult result =
-        projects::buildProject(request, context, environment, sink_);
+        projects::buildValidatedProject(request, context, addEnvironment(), sink_);
     if (result.added()) list_.appendAdded(std::move(*result.record));
     return result;
 }
@@ -268,6 +303,7 @@ StartOutcome DeviceSession::start(link::Operation operation) {
     list_.setObserver(nullptr);
     running_ = operation;
     difference_.reset();
+    lastTransfer_ = {};
     const bool started = operation == link::Operation::FirmwareUpdate
                              ? link_->startFirmwareUpdate(firmwareJob_)
                              : link_->start(operation);
@@ -312,13 +348,13 @@ StartOutcome DeviceSession::startUpdate() {
 }
 
 StartOutcome DeviceSession::update() {
-    if (!idleAndConnected() || list_.empty()) return StartOutcome::NotReady;
+    if (!deviceOperationsAllowed() || list_.empty()) return StartOutcome::NotReady;
     updateRepeats_ = 0;
     return startUpdate();
 }
 
 StartOutcome DeviceSession::verify() {
-    if (!idleAndConnected() || list_.empty()) return StartOutcome::NotReady;
+    if (!deviceOperationsAllowed() || list_.empty()) return StartOutcome::NotReady;
     if (!list_.layOut(sink_)) {
         sink_.error(kUpdateFailed);
         return StartOutcome::Refused;
@@ -329,25 +365,25 @@ StartOutcome DeviceSession::verify() {
 }
 
 StartOutcome DeviceSession::getData() {
-    if (!idleAndConnected()) return StartOutcome::NotReady;
+    if (!deviceOperationsAllowed()) return StartOutcome::NotReady;
     list_.clear();
     return start(link::Operation::GetData);
 }
 
 StartOutcome DeviceSession::eraseAll() {
-    if (!idleAndConnected()) return StartOutcome::NotReady;
+    if (!deviceOperationsAllowed()) return StartOutcome::NotReady;
     return start(link::Operation::EraseAll);
 }
 
 void DeviceSession::refreshFirmwareVersion() {
-    if (!idleAndConnected() || link_->usbLink()) return;
+    if (!idleAndConnected(true) || link_->usbLink()) return;
     setStatus(common::text(StringId::ReadingFirmwareVersion));
     link_->readFirmwareVersion();
     deviceInfo_.firmwareVersion = link_->deviceInfo().firmwareVersion;
 }
 
 StartOutcome DeviceSession::updateFirmware(const std::filesystem::path& path) {
-    if (!idleAndConnected() || simulate()) return StartOutcome::NotReady;
+    if (!idleAndConnected(true) || simulate()) return StartOutcome::NotReady;
     auto job = link::checkFirmwareFile(path, deviceInfo_, sink_);
     if (!job) return StartOutcome::Refused;
     firmwareJob_ = std::move(*job);
@@ -362,6 +398,8 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
         sink_.show(*message);
     } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
         difference_ = different->difference;
+    } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        lastTransfer_ = transfer->progress;
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (!running_) return delivery;
         delivery.ended = finish(finished->outcome);
@@ -393,7 +431,7 @@ OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {
                 for (const auto& record : list_.records()) {
                     if (record.number != d.at.project) continue;
                     d.fileAddress = projects::dataFileAddress(record, d.at.projectOffset);
-                    d.description = record.description.text();
+                    d.description = record.description.shown();
                 }
                 outcome.difference = std::move(d);
             }
@@ -401,6 +439,7 @@ OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {
             break;
         case link::Operation::FirmwareUpdate:
             if (ended.done) {
+                if (deviceInfo_.inLoader) leaveLoader();
                 setStatus(
                     common::format(std::string(common::text(StringId::NewFirmwareLoaded)).c_str(),
                                    firmwareJob_.title.c_str()));

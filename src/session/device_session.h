@@ -78,8 +78,15 @@ class DeviceSession {
     void disconnect();
 
     bool connected() const { return connected_; }
+    // Connected to a device that is in its boot loader: it takes a firmware update, nothing else.
+    bool inLoader() const { return connected_ && deviceInfo_.inLoader; }
     bool operationRunning() const { return running_.has_value(); }
-    bool idleAndConnected() const { return connected_ && !running_ && link_; }
+    // Connected and idle; a device in its loader counts only with inLoaderToo (firmware update).
+    bool idleAndConnected(bool inLoaderToo = false) const {
+        return connected_ && !running_ && link_ && (inLoaderToo || !deviceInfo_.inLoader);
+    }
+    // Idle, connected and not simulating: the device may be read or written.
+    bool deviceOperationsAllowed() const { return idleAndConnected() && !simulate(); }
     bool simulate() const { return (settings_.simulate & kSimulateBit) != 0; }
     const Settings& settings() const { return settings_; }
     // The connection whose events are current; 0 while nothing is open.
@@ -102,7 +109,11 @@ class DeviceSession {
     // An empty list is refused (said) before anything else; an existing file is replaced only
     // with replaceExisting.
     SaveOutcome saveProjectFile(const std::filesystem::path& path, bool replaceExisting);
-    // Builds the project against the list and appends it; the failure was shown.
+    // Add's checks and questions (see projects::validateProject); the failure was shown. A front
+    // end shows its busy state only after they passed.
+    bool validate(const projects::AddProjectRequest& request);
+    // Builds a validated request's project against the list and appends it; the failure was
+    // shown.
     projects::AddProjectResult add(const projects::AddProjectRequest& request);
 
     // --- Operations on the worker; their end comes through deliver() -----------------------
@@ -126,6 +137,8 @@ class DeviceSession {
     void setStatus(std::string_view text) { observer_.statusChanged(text); }
     void closeLink();
     void completeConnection();
+    void leaveLoader();
+    projects::AddProjectEnvironment addEnvironment() const;
     void attachListObserver();
     StartOutcome start(link::Operation operation);
     StartOutcome startUpdate();
@@ -147,6 +160,7 @@ class DeviceSession {
     projects::ProjectList list_;
     std::optional<link::Operation> running_;
     std::optional<link::CompareDifference> difference_;
+    link::TransferProgress lastTransfer_;  // where the running operation last reported it was
     std::optional<OperationOutcome> lastOutcome_;
     int updateRepeats_ = 0;
     link::FirmwareJob firmwareJob_;

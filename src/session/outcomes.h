@@ -23,6 +23,7 @@ struct ConnectOutcome {
     State state = State::Failed;
     link::DeviceInfo device;  // what the device said of itself (simulation: unknown values)
     bool firmwareExpected = true;
+    bool inLoader = false;  // connected to the device's boot loader: firmware update only
     result::Code code = result::kSuccess;  // the failure's code
     std::string reason;                    // the status text with the code; empty otherwise
 
@@ -42,7 +43,7 @@ enum class StartOutcome {
 struct Difference {
     link::CompareDifference at;
     std::optional<std::uint32_t> fileAddress;  // in the project's data file, where known
-    std::string description;                   // the project's description
+    std::string description;                   // the project's description, as UTF-8
 };
 
 struct OperationOutcome {

@@ -21,6 +21,8 @@ class Diagnostics {
     virtual ~Diagnostics() = default;
     // `text` is the complete printed text, ending with a line feed.
     virtual void report(Channel channel, common::MessageKind kind, std::string_view text) = 0;
+    // False once further illegal-token texts would not be shown: they are not even made then.
+    virtual bool showsMoreIllegalTokens() const { return true; }
 };
 
 // Each text becomes one message (trailing line feed removed). A file of binary garbage makes
@@ -34,6 +36,7 @@ class SinkDiagnostics final : public Diagnostics {
 
     explicit SinkDiagnostics(common::MessageSink& sink) : sink_(sink) {}
     void report(Channel channel, common::MessageKind kind, std::string_view text) override;
+    bool showsMoreIllegalTokens() const override { return illegalTokens_ <= kIllegalTokenLimit; }
 
   private:
     common::MessageSink& sink_;
@@ -54,6 +57,7 @@ class StreamDiagnostics final : public Diagnostics {
 class NullDiagnostics final : public Diagnostics {
   public:
     void report(Channel, common::MessageKind, std::string_view) override {}
+    bool showsMoreIllegalTokens() const override { return false; }
 };
 
 }  // namespace tobrine::svf

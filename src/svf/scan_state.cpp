@@ -48,6 +48,10 @@ std::size_t ScanState::readInput(char* buffer, std::size_t max) {
     }
     const std::size_t count = input_.read(buffer, max);
     if (count == 0 && input_.failed()) scannerFailure("input in flex scanner failed");
+    // The scanner takes each NUL for a possible end of its buffer and checks it on its own, some
+    // hundred times slower than any other byte. Once illegal bytes are no longer shown, a NUL
+    // becomes 0x01, which every rule treats alike (illegal outside comments, skipped in them).
+    if (!context().showsMoreIllegalTokens()) std::replace(buffer, buffer + count, '\0', '\x01');
     return count;
 }
 

@@ -24,6 +24,12 @@ Translation translate(const OpenInput& open, const std::string& name, Diagnostic
     }
     const PassResult counted = countPass(*first, diagnostics, options);
     first.reset();
+    // Comments, white space or garbage alone are no SVF program: nothing for the player to run.
+    if (counted.ok && !counted.anyStatement) {
+        reportError(diagnostics,
+                    common::format("SVF file %s holds no SVF statement\n", name.c_str()));
+        return {};
+    }
 
     Translation result;
     result.bytes.assign(counted.size, 0);

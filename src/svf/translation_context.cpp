@@ -75,14 +75,17 @@ void TranslationContext::fatal(std::string_view text) {
     markFailed();
 }
 
-void TranslationContext::illegalCharacter(unsigned char c) {
-    // Printable characters appear as they are; any other byte as \xNN, so a NUL or a terminal
-    // control code in a damaged file cannot garble the text.
-    const std::string shown = (c >= 0x20 && c < 0x7F) ? std::string(1, static_cast<char>(c))
-                                                      : common::format("\\x%02X", c);
-    diagnostics_.report(
-        Channel::Error, common::MessageKind::Error,
-        common::format("Error: \"%s\" is not a legal SVF language token\n", shown.c_str()));
+void TranslationContext::illegalCharacters(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length && diagnostics_.showsMoreIllegalTokens(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // Printable characters appear as they are; any other byte as \xNN, so a NUL or a
+        // terminal control code in a damaged file cannot garble the text.
+        const std::string shown = (c >= 0x20 && c < 0x7F) ? std::string(1, static_cast<char>(c))
+                                                          : common::format("\\x%02X", c);
+        diagnostics_.report(
+            Channel::Error, common::MessageKind::Error,
+            common::format("Error: \"%s\" is not a legal SVF language token\n", shown.c_str()));
+    }
 }
 
 int TranslationContext::newValue() {

@@ -51,7 +51,9 @@ class TranslationContext {
     // Keep every digit of every value, leading zeros included (token dumps).
     void keepAllValues() { keepAllValues_ = true; }
     bool keepsAllValues() const { return keepAllValues_; }
-    void illegalCharacter(unsigned char c);
+    // Each byte is one illegal token, reported while the diagnostics still show them.
+    void illegalCharacters(const char* text, std::size_t length);
+    bool showsMoreIllegalTokens() const { return diagnostics_.showsMoreIllegalTokens(); }
     // Line feeds the scanner has passed; a failure names the line it stopped at.
     void addLines(std::uint64_t count) { line_ += count; }
     int newValue();

@@ -27,9 +27,10 @@ PassResult run(InputReader& input, ByteWriter& writer, Diagnostics& diagnostics,
         }
         svflex_destroy(scanner);
     }
+    const bool anyStatement = writer.size() > 0;
     writer.put8(0);
     writer.put8(0);
-    return {context.ok() && !writer.overflowed(), writer.size()};
+    return {context.ok() && !writer.overflowed(), writer.size(), anyStatement};
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ struct TranslateOptions {
 };
 
 struct PassResult {
-    bool ok = false;         // every statement translated
-    std::uint64_t size = 0;  // records + 2, also when !ok (the records before the failure)
+    bool ok = false;            // every statement translated
+    std::uint64_t size = 0;     // records + 2, also when !ok (the records before the failure)
+    bool anyStatement = false;  // at least one record was written
 };
 
 PassResult countPass(InputReader& input, Diagnostics& diagnostics,

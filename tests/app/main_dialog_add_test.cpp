@@ -20,6 +20,7 @@ namespace tobrine::app {
 namespace {
 
 namespace fs = std::filesystem;
+using session::kSimulateBit;
 using testing::DialogBench;
 using Bytes = std::vector<std::uint8_t>;
 using P = projects::ControlId;
@@ -265,7 +266,7 @@ TEST_F(DialogAdd, RefusalsAddNothing) {
               "your selection");
     EXPECT_TRUE(d.projects().empty());
     EXPECT_EQ(bench_.view.paneControl(P::DataFile)->text, (kFixtures / "exar_nvm.hex").string());
-    EXPECT_EQ(bench_.view.text(Control::Add), "&Add");
+    EXPECT_NE(bench_.view.text(Control::Add), "Please wait...");
     EXPECT_TRUE(bench_.view.isEnabled(Control::Add));
     bench_.sink.answers = {true};
     d.onAdd();
@@ -273,6 +274,95 @@ TEST_F(DialogAdd, RefusalsAddNothing) {
     EXPECT_EQ(d.projects().record(0).fileListText.text(),
               "exar_nvm.hex,Built-in Config,verify,NVM");
     EXPECT_FALSE(bench_.view.paneControl(P::LoadToNvm)->checked);  // reset after Add
+}
+
+// Add's checks and the NVM question come before its busy state, so a refused Add never shows
+// "Adding new project..." or the greyed controls; a text Windows-1252 cannot hold is one of
+// those checks. EXAR's Interface list is shut, as its entries would rebuild the pane.
+TEST_F(DialogAdd, ChecksComeBeforeTheBusyState) {
+    MainDialog& d = bench_.dialog();
+    bench_.connect();
+    std::vector<std::string>& statuses = bench_.view.statuses;
+    statuses.clear();
+    d.onAdd();  // no data file
+    EXPECT_EQ(bench_.sink.texts().back(), "Please specify project file name");
+
+    d.onFamilySelected(6);  // EXAR
+    EXPECT_FALSE(bench_.view.isEnabled(Control::InterfaceList));
+    const int panes = bench_.view.panesCreated;
+    d.onInterfaceSelected(1);
+    EXPECT_EQ(bench_.view.panesCreated, panes);
+    d.onPaneIndexChanged(P::Device, 2);
+    bench_.view.openAnswers = {kFixtures / "exar_nvm.hex"};
+    d.onBrowseDataFile();
+    d.onDescriptionChanged("angle \xCE\xA9");
+    d.onAdd();
+    EXPECT_EQ(bench_.sink.texts().back(),
+              "Description: the character \"\xCE\xA9\" cannot be stored (project texts hold "
+              "Windows-1252 characters only)");
+    d.onDescriptionChanged("power stage");
+    d.onPaneChecked(P::LoadToNvm, true);
+    bench_.sink.answers = {false};
+    d.onAdd();
+    EXPECT_TRUE(d.projects().empty());
+    EXPECT_TRUE(statuses.empty()) << statuses.front();
+    EXPECT_EQ(bench_.view.text(Control::Add), "");  // never changed
+
+    bench_.sink.answers = {true};
+    d.onAdd();
+    ASSERT_EQ(d.projects().size(), 1u);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Adding new project...", "Ready"}));
+    EXPECT_FALSE(bench_.view.isEnabled(Control::InterfaceList));  // still EXAR
+    d.onFamilySelected(1);
+    EXPECT_TRUE(bench_.view.isEnabled(Control::InterfaceList));
+}
+
+// The description limit counts characters, each kept as one Windows-1252 byte.
+TEST_F(DialogAdd, DescriptionsAreKeptAsWindows1252Characters) {
+    MainDialog& d = bench_.dialog();
+    bench_.connect();
+    d.onFamilySelected(1);
+    d.onInterfaceSelected(1);
+    d.onPaneIndexChanged(P::Device, 3);
+    std::string typed;
+    for (int i = 0; i < 46; ++i) typed += "\xC3\xA4";  // a view that lets 46 through
+    d.onDescriptionChanged(typed + "\xE2\x82\xAC");
+    bench_.view.openAnswers = {path("data.bin")};
+    d.onBrowseDataFile();
+    d.onAdd();
+    ASSERT_EQ(d.projects().size(), 1u);
+    EXPECT_EQ(d.projects().record(0).description.text(), std::string(45, '\xE4'));
+    EXPECT_EQ(bench_.view.lines.at(0).childLine, typed.substr(0, 90));
+}
+
+// Simulation pretends the largest flash: projects can be added and saved without a device,
+// while nothing that reads or writes the device is offered.
+TEST_F(DialogAdd, SimulationHoldsProjectsInTheLargestFlash) {
+    bench_.environment.settings.simulate = kSimulateBit;
+    MainDialog& d = bench_.dialog();
+    bench_.connect({true});  // the unknown firmware's compatibility question; no read question
+    EXPECT_EQ(bench_.sink.texts().size(), 1u);
+    EXPECT_EQ(bench_.view.usage.totalLabel, "(total 16 MByte)");
+    d.onFamilySelected(1);
+    d.onInterfaceSelected(1);
+    d.onPaneIndexChanged(P::Device, 3);
+    bench_.view.openAnswers = {path("data.bin")};
+    d.onBrowseDataFile();
+    d.onAdd();
+    ASSERT_EQ(d.projects().size(), 1u);
+    EXPECT_EQ(bench_.view.usage.percentText, "0%");
+    for (const Control c : {Control::Update, Control::Verify, Control::GetData, Control::FwUpdate})
+        EXPECT_FALSE(bench_.view.isEnabled(c)) << static_cast<int>(c);
+    EXPECT_TRUE(bench_.view.isEnabled(Control::SaveProject));
+    d.onUpdate();
+    EXPECT_FALSE(d.operationRunning());
+    bench_.view.saveAnswers = {path("sim.pprj")};
+    ASSERT_TRUE(d.onSaveProject());
+    d.onClearAll();
+    bench_.view.openAnswers = {path("sim.pprj")};
+    ASSERT_TRUE(d.onOpenProject());
+    EXPECT_EQ(d.projects().size(), 1u);
+    EXPECT_TRUE(bench_.device.frames().empty());  // nothing asked of the device
 }
 
 // Firmware before major version 2 programs only FPGAs and CPLDs over JTAG.

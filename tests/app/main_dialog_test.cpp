@@ -1,4 +1,5 @@
 #include "app/main_dialog.h"
+#include "session/stopped_status.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(MainDialog, StartsDisconnectedWithItsTitleAndLists) {
     EXPECT_EQ(b.view.title, "Tarvelon Marrowpine Update ver " + b.environment.versionText);
     EXPECT_EQ(b.view.text(C::ConnectionStatus), "Disconnected");
     EXPECT_EQ(b.view.text(C::ConnectButton), "&Connect");
-    EXPECT_EQ(b.view.text(C::ClearAll), "&Debug");
+    EXPECT_EQ(b.view.text(C::ClearAll), "De&bug");
     EXPECT_EQ(b.view.text(C::ProjectNumber), "1");
     EXPECT_EQ(b.view.heading, "Project       Target         Interface       Size     File list");
     EXPECT_EQ(b.view.items[C::FamilyList].size(), 8u);
@@ -156,13 +157,13 @@ TEST(MainDialog, EnabledStatesFollowTheConnectionTheListAndTheOperation) {
         {State::Disconnected, false, {C::PortList, C::ConnectButton, C::Close, C::Help}},
         {State::Disconnected, true, {C::PortList, C::ConnectButton, C::Close, C::Help}},
         {State::ConnectedEmpty, false, with(plus(idle, {C::FwUpdate}))},
-        {State::ConnectedEmpty, true, with(idle)},
+        {State::ConnectedEmpty, true, with({C::Add, C::Remove, C::ClearAll, C::OpenProject})},
         {State::ConnectedWithProjects, false,
          with(plus(idle, {C::FwUpdate, C::Update, C::Verify, C::SaveProject}))},
+        // Simulation offers nothing that reads or writes the device.
         {State::ConnectedWithProjects, true,
-         with(plus(idle, {C::Update, C::Verify, C::SaveProject}))},
+         with({C::Add, C::Remove, C::ClearAll, C::OpenProject, C::SaveProject})},
         {State::OperationRunning, false, with({})},
-        {State::OperationRunning, true, with({})},
     };
     TempDir dir;
     ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 70000}));
@@ -213,16 +214,50 @@ TEST(MainDialog, ConnectShowsTheDeviceAndSimulationShowsItsOwnStatus) {
     EXPECT_EQ(*b.view.about, (AboutInfo{" 1.2.3", "Unknown"}));
 
     // Simulation: no device information; the unknown firmware 255 asks the compatibility
-    // question, and the flash is empty.
+    // question, the flash is the largest one and nothing is read from the device.
     DialogBench sim(settingsWith(0, kSimulateBit));
     sim.connect({true, false});
     ASSERT_EQ(sim.dialog().connectionState(), ConnectionState::Connected);
     EXPECT_EQ(sim.view.statuses.front(), "Simulation mode");
     EXPECT_EQ(sim.view.text(C::ConnectionStatus), "Simulation");
     EXPECT_EQ(sim.view.title, "Tarvelon Marrowpine Update ver  1.2.3 (Firmware ver. 15.15-0)");
-    EXPECT_EQ(sim.dialog().deviceInfo().flashSizeMinusOne, 0u);
+    EXPECT_EQ(sim.dialog().deviceInfo().flashSizeMinusOne, 0xFFFFFFu);
     EXPECT_EQ(sim.view.usage.percentText, "0%");
+    EXPECT_EQ(sim.view.usage.totalLabel, "(total 16 MByte)");
     EXPECT_TRUE(sim.device.frames().empty());  // nothing asked of the device
+}
+
+// Disconnect while an operation runs stops it and says which one stopped and what the device
+// may now hold.
+TEST(MainDialog, DisconnectDuringAnOperationSaysWhatStopped) {
+    TempDir dir;
+    ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 70000}));
+    const struct {
+        void (MainDialog::*start)();
+        const char* status;
+    } cases[] = {
+        {&MainDialog::onUpdate, "Update stopped: project 1 of 2 may be incomplete"},
+        {&MainDialog::onVerify, "Verify stopped: the device was not changed"},
+        {&MainDialog::onGetData, "Get Data stopped: the project list may be incomplete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        DialogBench b;
+        b.connectWith(dir / "two.pprj");
+        MainDialog& d = b.dialog();
+        (d.*c.start)();
+        ASSERT_TRUE(d.operationRunning());
+        d.onConnectButton();
+        EXPECT_EQ(d.connectionState(), ConnectionState::Disconnected);
+        EXPECT_EQ(b.view.text(C::Status), c.status);
+        b.run();  // the stopped worker's last events change nothing
+        EXPECT_EQ(b.view.text(C::Status), c.status);
+    }
+
+    // A later report names the project the worker had reached.
+    EXPECT_EQ(
+        stoppedStatus(link::Operation::Update, {2, 5, link::TransferPhase::Program, 10, 20}, 5),
+        "Update stopped: project 2 of 5 may be incomplete");
 }
 
 TEST(MainDialog, ConnectFailuresLeaveItDisconnectedWithTheCode) {

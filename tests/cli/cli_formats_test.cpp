@@ -1,9 +1,11 @@
 // The command line's own texts and documents: suggestions, the choice of port, the progress
 // line and summary, the JSON events, the target catalogue.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -95,7 +97,18 @@ TEST(PortChoice, TheOnlyDeviceSeveralToChooseFromOrTheOnesNamed) {
     const auto unknown = choosePorts({"TB9999"}, false, two);
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_NE(unknown.message.find("TB9999"), std::string::npos);
-    EXPECT_EQ(choosePorts({"TB0001", "ttyUSB0"}, false, two).exitStatus, 2);  // one device twice
+    // One device named twice: by serial number and name, by two spellings of its path, by a
+    // link and its target.
+    EXPECT_EQ(choosePorts({"TB0001", "ttyUSB0"}, false, two).exitStatus, 2);
+    EXPECT_EQ(choosePorts({"/dev/pts/99", "pts/99"}, false, {}).exitStatus, 2);
+    const auto link = std::filesystem::temp_directory_path() /
+                      ("tobrine-port-link-" + std::to_string(::getpid()));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/dev/null", link);
+    const auto linked = choosePorts({"/dev/null", link.string()}, false, {});
+    std::filesystem::remove(link);
+    EXPECT_EQ(linked.exitStatus, 2);
+    EXPECT_NE(linked.message.find("named twice"), std::string::npos) << linked.message;
 }
 
 TEST(ProgressText, BarFiguresAndSummary) {
@@ -182,6 +195,24 @@ struct ReporterRun {
         std::fclose(noTerminal);
     }
 };
+
+// Text from files reaches messages (a description in a failed compare, a name): on the
+// terminal and in the log its control bytes are escaped, its lines kept.
+TEST(OperationReporter, MessageTextIsEscapedOnTheTerminalAndInTheLog) {
+    Capture err, log;
+    ReportChannel channel(
+        {ReportStyle::Lines, false, nullptr, err.file(), log.file(), [] { return 0.0; }});
+    OperationReporter reporter(channel, {"verify", "/dev/pts/7", "", 0, 0, ""});
+    std::FILE* noTerminal = std::tmpfile();
+    ReportingSink sink(reporter, false, noTerminal);
+    sink.error("project 1 (caf\xE9 \x1B[2J\x07) differs\nsecond line");
+    std::fclose(noTerminal);
+    for (const std::string& text : {err.text(), log.text()}) {
+        EXPECT_NE(text.find("caf\xE9 \\x1B[2J\\x07) differs\nsecond line"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find('\x1B'), std::string::npos);
+    }
+}
 
 TEST(OperationReporter, JsonEventsFollowTheSchemaInOrder) {
     ReporterRun r;

@@ -2,6 +2,9 @@
 // and signals, each over a real pseudo-terminal with tobrine-emu.
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -218,7 +221,7 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
     cases.push_back({"header-only .ktv",
                      {"firmware", path("header-only.ktv"), "--port", port(), "--yes"},
                      1,
-                     "The file holds no program data"});
+                     "Invalid firmware file: line 1: no end record"});
     std::ofstream(path("empty.hex")) << ":00000001FF\n";
     cases.push_back({"Microchip .hex without data",
                      {"convert", path("empty.hex"), "--family", "Microchip MCU/DSP", "--interface",
@@ -247,6 +250,32 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
                      1,
                      "Data file is too big!"});
 
+    write("huge.hex", {});
+    fs::resize_file(path("huge.hex"), 3ull << 30);
+    cases.push_back({"Microchip .hex of 3 GB (sparse)",
+                     {"convert", path("huge.hex"), "--family", "Microchip MCU/DSP", "--interface",
+                      "0", "-o", path("o.img")},
+                     1,
+                     "Data file is too big!"});
+    // SVF text without a statement: nothing for the player, so no project either.
+    write("empty.svf", {});
+    write("nul.svf", Bytes(4096, 0));
+    std::ofstream(path("garbage.svf")) << "@@@@###";
+    for (const std::string svf : {"empty.svf", "nul.svf", "garbage.svf"}) {
+        cases.push_back(
+            {svf,
+             {"convert", path(svf), "--family", "FLASH", "--interface", "SPI", "-o", path("o.img")},
+             1,
+             "holds no SVF statement"});
+        std::ofstream(path(svf + ".toml")) << "[[project]]\ndescription = \"x\"\n"
+                                              "family = \"XILINX FPGA/CPLD/PROM\"\ndata = \""
+                                           << svf << "\"\n";
+        cases.push_back({svf + " packed",
+                         {"pack", path(svf + ".toml"), "-o", path("o.pprj"), "--flash", "4M"},
+                         1,
+                         "holds no SVF statement"});
+    }
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CliRun run = cli(c.args);
@@ -256,6 +285,21 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
         EXPECT_FALSE(fs::exists(path("o.pprj")));
         EXPECT_FALSE(fs::exists(path("o.img")));
     }
+    // A settings file of 3 GB (sparse) is refused by its size, not read: the command goes on
+    // with the defaults at once.
+    write("huge.conf", {});
+    fs::resize_file(path("huge.conf"), 3ull << 30);
+    ::setenv("TOBRINE_SETTINGS", path("huge.conf").c_str(), 1);
+    const auto started = Clock::now();
+    const CliRun settings = cli({"convert", path("small.bin"), "--family", "FLASH", "--interface",
+                                 "SPI", "-o", path("o.img")});
+    ::setenv("TOBRINE_SETTINGS", path("settings.conf").c_str(), 1);
+    EXPECT_EQ(settings.status, 0) << settings.err;
+    EXPECT_NE(settings.err.find("WARNING: Failed to access registry"), std::string::npos)
+        << settings.err;
+    EXPECT_LT(settings.peakKilobytes, kMemoryBoundKilobytes);
+    EXPECT_LT(Clock::now() - started, 10s);
+
     // Nothing reached the device.
     const CliRun info = cli({"info", "--port", port(), "--json"});
     EXPECT_EQ(nlohmann::json::parse(info.out)["firmware_version"], "3.6") << info.out;
@@ -263,7 +307,8 @@ TEST_F(CliHardening, HostileInputsEndWithAClearErrorAndTheirStatus) {
 
 TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     startEmu({"--board-id", "0x0102", "--variant", "1"});
-    // A description written on a Latin-1 system, with a terminal escape in it.
+    // A description in the stored Windows-1252 bytes, with a terminal escape in it: both
+    // outputs read it the same way.
     writeSmallProject("Xdescription");
     auto file = common::readFile(path("small.pprj"));
     ASSERT_TRUE(file);
@@ -280,7 +325,7 @@ TEST_F(CliHardening, TextsThatAreNotUtf8AreRepairedInJsonAndEscapedInText) {
     EXPECT_EQ(json["projects"][0]["description"], "caf\xC3\xA9 \x1B[2J!!!");
     shown = cli({"show", path("latin1.pprj")});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_NE(shown.out.find("caf\xE9 \\x1B[2J!!!"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("caf\xC3\xA9 \\x1B[2J!!!"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.find('\x1B'), std::string::npos);
 
     // A port path with such a byte.
@@ -326,6 +371,112 @@ TEST_F(CliHardening, AProjectFileWithNoProjectInUseIsReportedAsSuch) {
     EXPECT_NE(shown.err.find("the project file holds no project in use"), std::string::npos)
         << shown.err;
     EXPECT_EQ(shown.out.find("Used:"), std::string::npos);
+}
+
+// -o and --log at names that hold something else than a regular file of ours: never replaced,
+// never followed, never waited on; what is written carries no special bits.
+TEST_F(CliHardening, OutputsAndLogsAtHostileNames) {
+    write("small.bin", Bytes(100, 1));
+    write("setuid", {9});
+    ::chmod(path("setuid").c_str(), 04777);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_directory(path("folder"));
+    const bool haveNode = ::mknod(path("node").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    if (!haveNode)
+        std::printf("character device row skipped: mknod needs root (%s)\n", std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+
+    enum class Expect { Refused, Written };
+    struct Case {
+        std::string name;
+        Expect output;
+        Expect log;
+        mode_t mode;  // of the file written
+    };
+    std::vector<Case> cases = {
+        {"fifo", Expect::Refused, Expect::Refused, 0},
+        {"folder", Expect::Refused, Expect::Refused, 0},
+        {"link to set-uid file", Expect::Written, Expect::Refused, 0666 & ~mask},
+        {"regular 0640", Expect::Written, Expect::Written, 0640},
+    };
+    if (haveNode) cases.insert(cases.begin(), {"node", Expect::Refused, Expect::Refused, 0});
+    const auto target = [&](const Case& c, const std::string& use) {
+        const fs::path p = path(use + "-" + c.name);
+        if (c.name == "fifo") return path("fifo");
+        if (c.name == "folder") return path("folder");
+        if (c.name == "node") return path("node");
+        if (c.name.starts_with("link")) {
+            fs::create_symlink(path("setuid"), p);
+        } else {
+            write(p.filename().string(), {1, 2});
+            ::chmod(p.c_str(), 0640);
+        }
+        return p;
+    };
+    const auto typeOf = [](const fs::path& p) { return fs::symlink_status(p).type(); };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = target(c, "out");
+        const auto outputType = typeOf(output);
+        const CliRun convert = finish(spawn({"convert", path("small.bin"), "--family", "FLASH",
+                                             "--interface", "SPI", "-o", output.string()}),
+                                      "cli", 20s);
+        const fs::path log = target(c, "log");
+        const auto logType = typeOf(log);
+        const CliRun logged =
+            finish(spawn({"erase", "--port", path("no-such-port").string(), "--log", log.string()}),
+                   "cli", 20s);
+
+        if (c.output == Expect::Refused) {
+            EXPECT_EQ(convert.status, 1) << convert.err;
+            EXPECT_EQ(typeOf(output), outputType);
+        } else {
+            ASSERT_EQ(convert.status, 0) << convert.err;
+            struct stat info {};
+            ASSERT_EQ(::lstat(output.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, c.mode);
+        }
+        if (c.log == Expect::Refused) {
+            EXPECT_EQ(logged.status, 2) << logged.err;
+            EXPECT_NE(logged.err.find("--log"), std::string::npos) << logged.err;
+            EXPECT_EQ(typeOf(log), logType);
+        } else {
+            EXPECT_EQ(logged.status, 1) << logged.err;  // no such port, but the log is kept
+            struct stat info {};
+            ASSERT_EQ(::lstat(log.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.mode);
+            EXPECT_GT(info.st_size, 2);
+        }
+    }
+    // The file the link pointed at is neither written nor changed in mode.
+    struct stat info {};
+    ASSERT_EQ(::stat(path("setuid").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 04777u);
+    EXPECT_EQ(common::readFile(path("setuid")), (Bytes{9}));
+}
+
+// Temporaries are named as ours: a run ended by SIGKILL leaves one, the next run removes it and
+// leaves a stranger's file of a like name alone.
+TEST_F(CliHardening, StaleTemporariesOfOursAreRemoved) {
+    write("small.bin", Bytes(100, 1));
+    // A process id that no process has now: a reaped child's.
+    const pid_t gone = spawn({"--version"});
+    finish(gone);
+    const std::string stale = "out.img.tobrine-" + std::to_string(gone) + "-AbC123";
+    write(stale, Bytes(1000, 7));
+    write("out.img.tobrine-notours", {1});
+    const CliRun convert = cli({"convert", path("small.bin"), "--family", "FLASH", "--interface",
+                                "SPI", "-o", path("out.img")});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_FALSE(fs::exists(path(stale)));
+    EXPECT_TRUE(fs::exists(path("out.img.tobrine-notours")));
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        files += entry.path().filename().string().starts_with("out.img") ? 1 : 0;
+    EXPECT_EQ(files, 2u);  // the output and the stranger
 }
 
 TEST_F(CliHardening, NewFilesFollowTheUmask) {

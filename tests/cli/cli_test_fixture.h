@@ -56,6 +56,9 @@ class CliEndToEnd : public ::testing::Test {
         // Discovery sees only the virtual devices this test starts: they announce themselves
         // in <dir>/tobrine.
         ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+        // The records of the test's device commands stay in its folder too.
+        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        ::unsetenv("TOBRINE_RECORDS");
     }
     void TearDown() override {
         emu_.stop();

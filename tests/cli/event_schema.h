@@ -9,7 +9,16 @@
 // event's type present with its type, and no key that the schema does not name.
 namespace tobrine::cli::testing {
 
-enum class Kind { String, NullableString, Integer, NullableInteger, Boolean, Number, Object };
+enum class Kind {
+    String,
+    NullableString,
+    Integer,
+    NullableInteger,
+    Boolean,
+    Number,
+    NullableNumber,
+    Object
+};
 
 inline bool hasKind(const nlohmann::json& v, Kind kind) {
     switch (kind) {
@@ -25,6 +34,8 @@ inline bool hasKind(const nlohmann::json& v, Kind kind) {
             return v.is_boolean();
         case Kind::Number:
             return v.is_number();
+        case Kind::NullableNumber:
+            return v.is_null() || v.is_number();
         case Kind::Object:
             return v.is_null() || v.is_object();
     }
@@ -58,7 +69,29 @@ inline std::string schemaProblem(const nlohmann::json& event) {
           {"text", Kind::String},
           {"bytes", Kind::Integer},
           {"seconds", Kind::Number},
-          {"difference", Kind::Object}}},
+          {"difference", Kind::Object},
+          {"checksums", Kind::Object}}},
+        {"difference",
+         {{"region", Kind::String},
+          {"area_address", Kind::Integer},
+          {"file_address", Kind::NullableInteger},
+          {"length", Kind::Integer},
+          {"expected", Kind::NullableInteger},
+          {"found", Kind::NullableInteger}}},
+        {"station",
+         {{"final", Kind::Boolean},
+          {"verdict", Kind::NullableString},
+          {"text", Kind::NullableString},
+          {"seconds", Kind::NullableNumber},
+          {"seconds_to_first_frame", Kind::NullableNumber},
+          {"station", Kind::String},
+          {"passed", Kind::Integer},
+          {"failed", Kind::Integer},
+          {"yield_percent", Kind::Number},
+          {"mean_seconds", Kind::Number},
+          {"p95_seconds", Kind::Number},
+          {"devices_this_run", Kind::Integer},
+          {"mean_seconds_to_first_frame", Kind::Number}}},
     };
     if (!event.is_object()) return "not an object";
     if (event.value("schema", 0) != 1) return "schema is not 1";

@@ -32,6 +32,8 @@ TEST(TextSafety, EscapeControlsLeavesPrintableTextAlone) {
     EXPECT_EQ(escapeControls("M25P16, caf\xC3\xA9 (pts/3)"), "M25P16, caf\xC3\xA9 (pts/3)");
     EXPECT_EQ(escapeControls("a\nb\rc\td\x1B[2Je\x7F"), "a\\nb\\rc\\td\\x1B[2Je\\x7F");
     EXPECT_EQ(escapeControls(std::string("x\0y", 3)), "x\\x00y");
+    // A message of several lines keeps them; nothing else moves the cursor or rings.
+    EXPECT_EQ(escapeControlsKeepingLines("a\nb\rc\td\x1B[2J\x07"), "a\nb\\rc\td\\x1B[2J\\x07");
 }
 
 }  // namespace

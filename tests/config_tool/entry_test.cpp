@@ -44,6 +44,12 @@ struct EntryCase {
     std::vector<std::string> messages;
 };
 
+std::string umlauts(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\xC3\x84";  // "Ä"
+    return text;
+}
+
 TEST(Entry, TakesOrRefusesTheTypedText) {
     const EntryCase cases[] = {
         {"hex too big for one byte", I::I2c, kHex1, "1FF", false, "", "", {kTooBig, kBadI2c}},
@@ -87,6 +93,23 @@ TEST(Entry, TakesOrRefusesTheTypedText) {
          "ABCDEFGHIJKLMNOPQRS",
          {}},
         {"empty SPI name", I::Spi, kName, "", true, "", "", {}},
+        {"name of 20 umlauts kept as 19 characters",
+         I::Spi,
+         kName,
+         umlauts(20),
+         true,
+         umlauts(19),
+         umlauts(19),
+         {}},
+        {"name Windows-1252 cannot hold",
+         I::Spi,
+         kName,
+         "\xCE\xA9-meter",
+         false,
+         "",
+         "",
+         {"Device name: the character \"\xCE\xA9\" cannot be stored (project texts hold "
+          "Windows-1252 characters only)"}},
         {"mask bytes",
          I::Spi,
          kMask,
@@ -120,6 +143,8 @@ TEST(Entry, TakesOrRefusesTheTypedText) {
         EXPECT_TRUE(p.set);
         EXPECT_EQ(p.accepted, p.value);
         EXPECT_EQ(initialEntry(p).text, c.shownInBox);
+        // A name is kept as Windows-1252: one byte a character.
+        if (c.prompt == kName) EXPECT_EQ(p.text.size(), c.text.empty() ? 0u : 19u);
         const std::string line = listLine(p);
         EXPECT_EQ(
             line.substr(0, line.find(" ; ")),

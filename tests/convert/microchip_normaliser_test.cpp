@@ -130,6 +130,10 @@ TEST_F(MicrochipConversionTest, TemporaryFilesFollowVerbosityBit16) {
     std::string withoutMarker(kNormalised);
     withoutMarker.erase(withoutMarker.find(":020000330000CB\n"), 16);
     EXPECT_EQ(testing::readBytes(tmp), bytesOf(withoutMarker));
+
+    // The kept file is ours: the same conversion again replaces it.
+    ASSERT_EQ(convert(0, kVerbosityKeepTemporaryFiles | 1).status, result::kSuccess);
+    EXPECT_EQ(testing::readBytes(tmp), bytesOf(withoutMarker));
 }
 
 TEST_F(MicrochipConversionTest, FailuresGiveTheirCodeAndTheLoadMessage) {
@@ -181,7 +185,7 @@ TEST_F(MicrochipConversionTest, TemporaryFilesNeverReplaceAUsersFileOrFollowALin
                             std::filesystem::directory_iterator()),
               4);
 
-    // Kept files take the plain name, so one that is there refuses the conversion.
+    // Kept files take the plain name, so a link there refuses the conversion.
     std::filesystem::remove(dir_ / "fw.hex.tmp");
     std::filesystem::create_symlink(victim, dir_ / "fw.hex.tmp");
     EXPECT_EQ(convert(0, kVerbosityKeepTemporaryFiles).status, result::kHexRewriteOpenFailed);

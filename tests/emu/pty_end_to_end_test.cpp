@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "emu_process.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
+#include "link/frame.h"
 #include "link/serial_port.h"
 
 namespace tobrine::emu {
@@ -103,6 +108,53 @@ TEST(TobrineEmu, AnnouncesItselfAndKeepsItsStateAcrossRuns) {
     EXPECT_EQ(back[1], 0x34);
     emu.stop();
     std::filesystem::remove(state);
+}
+
+// The device's resident size in kilobytes, from /proc.
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A host that sends requests and never reads the answers: the device stops taking requests
+// while its unread answers pass a small bound, so its memory stays small however many come.
+TEST(TobrineEmu, UnreadAnswersHoldBackRequestsInsteadOfFillingMemory) {
+    EmuProcess emu;
+    std::string error;
+    const auto announceDir = std::filesystem::temp_directory_path() /
+                             ("tobrine-emu-pressure-" + std::to_string(::getpid()));
+    ASSERT_TRUE(emu.start(kEmu, {"--announce-dir", announceDir.string()}, error)) << error;
+    link::SerialPort port;
+    ASSERT_EQ(port.open(emu.ptyPath(), 500000), result::kSuccess);
+    // Reads of 1024 bytes: 200,000 of them would be answered with about 208 MB.
+    std::vector<std::uint8_t> read;
+    link::buildFrame(read, static_cast<std::uint8_t>(link::Command::Read), 0, 1024, 1);
+    constexpr int kRequests = 200'000;
+    int sent = 0;
+    // A write waits up to a second for room; three that find none mean the line is held.
+    for (int refused = 0; sent < kRequests && refused < 3;) {
+        if (port.write(read))
+            ++sent;
+        else
+            ++refused;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long kilobytes = residentKilobytes(emu.pid());
+    std::printf("requests sent: %d, device peak resident size: %ld KB\n", sent, kilobytes);
+    EXPECT_GT(kilobytes, 0);
+    EXPECT_LT(kilobytes, 64 * 1024);
+    // It still answers once the host reads again.
+    std::vector<std::uint8_t> drain(65536);
+    while (port.waitForInput(1, std::chrono::milliseconds(500)))
+        while (port.readAvailable(drain) > 0) {
+        }
+    link::DeviceLink dl(port);
+    link::DeviceInfo info;
+    EXPECT_EQ(dl.getDeviceInfo(info), result::kSuccess);
+    EXPECT_EQ(emu.stop(), 0);
 }
 
 TEST(TobrineEmu, RejectsABadCommandLine) {

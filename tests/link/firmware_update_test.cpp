@@ -138,8 +138,7 @@ TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
     device.boardVariant = 1;
     HexText eepromOnly;
     eepromOnly.data(kEepromBase * 2, Bytes(4, 0x11));
-    for (const std::string& rows :
-         {std::string(), std::string(":00000001FF\r\n"), eepromOnly.finish()}) {
+    for (const std::string& rows : {std::string(":00000001FF\r\n"), eepromOnly.finish()}) {
         SCOPED_TRACE(rows);
         const fs::path path = writeKtv("empty.ktv", headerFor(0x37, 0x0102, 1), rows);
         tobrine::testing::RecordingSink sink;
@@ -147,6 +146,63 @@ TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
         EXPECT_EQ(sink.texts(),
                   std::vector<std::string>{
                       "Invalid Firmware File Format!\nThe file holds no program data"});
+        fs::remove(path);
+    }
+}
+
+// A corrupt record is refused by the header check and again by the worker, before command 1:
+// the device sees no frame and no block.
+TEST(FirmwareFile, CorruptTextIsRefusedNamingItsLine) {
+    const std::string ext = ":020000040000FA\r\n";
+    const std::string end = ":00000001FF\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"bad checksum", ext + ":0400000001020700F6\r\n" + end,
+         "line 2: the checksum is F6, the record's bytes need F2"},
+        {"non-hex digit", ext + ":04000000010G0300F6\r\n" + end,
+         "line 2: 'G' at column 13 is not a hex digit"},
+        {"short record", ext + ":0400000001020300\r\n" + end,
+         "line 2: the byte count 04 does not match the record's 3 data bytes"},
+        {"cut before its fields", ":0400\r\n" + end, "line 1: the record is cut short"},
+        {"unknown type", ":0400000201020300F4\r\n" + end,
+         "line 1: record type 02 is not one the loader takes"},
+        {"no colon", "0400000001020300F6\r\n" + end, "line 1: the line does not start with ':'"},
+        {"missing end record", ext + std::string(kOneProgramRow).substr(0, 21),
+         "line 2: no end record (:00000001FF) follows the last record"},
+        {"empty text", "", "line 1: no end record (:00000001FF) follows the last record"},
+        {"trailing garbage", std::string(kOneProgramRow) + "\r\nGARBAGE\x1b[2J\r\n",
+         "line 4: text after the end record of line 2"},
+        {"control byte in a record", ":04000000\x1b" + std::string("1020300F6\r\n") + end,
+         "line 1: '\\x1B' at column 10 is not a hex digit"},
+        {"line too long", ":" + std::string(98, '0') + "\r\n" + end,
+         "line 1: the line is longer than 98 characters"},
+    };
+    DeviceInfo device;
+    device.boardTargetId = 0x0102;
+    device.boardVariant = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeKtv("corrupt.ktv", headerFor(0x37, 0x0102, 1), c.text);
+        tobrine::testing::RecordingSink sink;
+        EXPECT_FALSE(checkFirmwareFile(path, device, sink));
+        EXPECT_EQ(sink.texts(),
+                  std::vector<std::string>{std::string("Invalid firmware file: ") + c.message});
+
+        emu::DeviceOptions o;
+        o.boardTargetId = 0x0102;
+        o.boardVariant = 1;
+        testing::UsbDeviceBench b(o);
+        const std::size_t framesBefore = b.device.frames().size();  // Get device information
+        ASSERT_TRUE(b.worker->startFirmwareUpdate({path, "corrupt.ktv", 0x37, 321, 1}));
+        ASSERT_TRUE(b.worker->waitUntilIdle(60s));
+        const auto outcome = testing::drain(b.events);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.outcome.code, result::kFirmwareBadRecordType);
+        EXPECT_EQ(b.device.frames().size(), framesBefore);
+        EXPECT_EQ(b.device.bootBlockSends(), 0u);
         fs::remove(path);
     }
 }
@@ -316,8 +372,6 @@ TEST(FirmwareUpdate, TransferFailures) {
         {"nak fails at once", "nak", "", "Failed to update firmware (Error=0x10080007)", 1, true},
         {"silence sends five times", "boot-silence:count=0", "",
          "Failed to update firmware (Error=0x10080007)", 5, true},
-        {"record type 2 before anything is sent", "nak", ":020000020000FC\r\n",
-         "Failed to update firmware (Error=0x10080014)", 0, false},
         {"start answered with a bad status", "status:cmd=1", "",
          "Failed to update firmware (Error=0x1001000D)", 0, true},
     };

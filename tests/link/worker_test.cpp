@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
+#include "projects/header_layout.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -410,6 +411,63 @@ TEST(Worker, GetDataStopsAtAHeaderNotInUse) {
     EXPECT_EQ(o.lastStatus(), "Get project data is finished");
     EXPECT_FALSE(o.done);
     EXPECT_TRUE(b.list.empty());
+}
+
+// A header inside the sectors of the project before it (one every header area would fill the
+// list with thousands of projects), or a project reaching past the flash, ends Get Data with
+// the header code and a reason; the projects before it stay listed.
+TEST(Worker, GetDataRefusesAHeaderInsideThePreviousProjectOrPastTheFlash) {
+    struct Placed {
+        std::size_t record;
+        std::uint32_t start;
+        std::uint32_t end;
+        bool last;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> placed;  // filled in below, from the sizes
+        const char* reason;
+    };
+    WorkerBench b;
+    testing::appendThreeProjects(b.list, b.info);
+    ASSERT_TRUE(b.run(Operation::Update).done);
+    const projects::ProjectRecord first = b.list.record(0);
+    const projects::ProjectRecord second = b.list.record(1);
+    const std::uint32_t inside = (first.size + 0xFF) & ~0xFFu;  // in the first one's sector
+    const Case cases[] = {
+        {"inside the previous project",
+         {{0, 0, inside, false}, {1, inside, inside + (second.size | 0xFF) + 1, true}},
+         "The header of project 2 at 0x"},
+        {"past the flash", {{0, 0, 0x500000, true}}, "lies past the end of the flash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.device.flash().eraseAll();
+        for (const Placed& p : c.placed) {
+            projects::ProjectRecord r = b.list.record(p.record);
+            r.startOffset = static_cast<std::int32_t>(p.start);
+            r.endOffset = static_cast<std::int32_t>(p.end);
+            r.last = p.last ? 1 : 0;
+            std::vector<std::uint8_t> image(r.imageBuffer.begin(), r.imageBuffer.begin() + r.size);
+            projects::writeHeader(projects::version1Layout(), r, image);
+            ASSERT_TRUE(b.device.flash().program(p.start, image));
+        }
+        projects::ProjectList before = b.list;
+        b.list.clear();
+        b.sink.messages.clear();
+        const Outcome o = b.run(Operation::GetData);
+        EXPECT_FALSE(o.done);
+        EXPECT_EQ(o.outcome.code, result::kWorkerHeaderParseFailed);
+        EXPECT_EQ(o.lastStatus(),
+                  common::format("Failed to execute Get Data command (Error=0x%08X)",
+                                 result::kWorkerHeaderParseFailed));
+        ASSERT_EQ(b.sink.texts().size(), 1u);
+        EXPECT_NE(b.sink.texts().front().find(c.reason), std::string::npos)
+            << b.sink.texts().front();
+        EXPECT_EQ(b.list.size(), c.placed.size() - 1);  // those before the refused one
+        b.list = before;
+    }
+    EXPECT_EQ(first.headerVersion, 1);
 }
 
 // Erased flash holds no project: whatever the verbosity, Get Data ends on its first header as

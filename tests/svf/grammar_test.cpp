@@ -92,12 +92,15 @@ TEST(SvfGrammar, PioAndPiomapParseButAreRefused) {
     EXPECT_EQ(r.out, "PIO not implemented\nError occured for SVF command PIO.\n");
 }
 
-TEST(SvfGrammar, EmptyAndCommentOnlyFilesGiveTwoZeroBytes) {
-    for (const char* text : {"", "! nothing\n// here\n\r\n"}) {
+// A text without a statement gives the player nothing to run: it fails, with no byte code.
+TEST(SvfGrammar, TextsWithoutAStatementFail) {
+    for (const std::string& text : {std::string(""), std::string("! nothing\n// here\n\r\n"),
+                                    std::string(4096, '\0'), std::string("@@@@###")}) {
+        SCOPED_TRACE(text.size());
         const auto r = translateText(text);
-        EXPECT_TRUE(r.ok);
-        EXPECT_EQ(r.bytes, "00 00");
-        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.bytes, "");
+        EXPECT_EQ(r.out, "SVF file (memory) holds no SVF statement\n");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/main_dialog.h"
 #include "app/qt/main_window.h"
+#include "app/qt/project_data_views.h"
 #include "app/qt/qt_view.h"
 #include "common/settings_store.h"
 #include "common/version.h"
@@ -68,7 +69,13 @@ int main(int argc, char** argv) {
     // One console for the whole run, so its fields and selection survive reopening.
     tobrine::debug::DebugConsoleHost debugHost(view, tobrine::emu::parallelBackends(store));
     view.debugConsole = [&](QWidget* parent) { debugHost.open(parent, dialog.debugFlash()); };
+    auto* dataViews = new tobrine::dataview::qt::ProjectDataViews(*window.projectList(), dialog,
+                                                                  view, view, window);
+    view.compareFailed = [dataViews](const tobrine::link::CompareDifference& difference) {
+        dataViews->offerAtDifference(difference);
+    };
     dialog.initialise();
+    window.fitToScreen();
     window.show();
     return QApplication::exec();
 }

@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,7 +21,9 @@
 
 #include "app/main_dialog_view.h"
 #include "app/qt/pane_host.h"
+#include "common/strings.h"
 #include "targets/target_codes.h"
+#include "ui_qt/text.h"
 
 // The help page and icon live in a static library, whose resources are only registered when
 // asked for; this must run outside any namespace.
@@ -30,6 +32,8 @@ static void registerWindowResources() {
 }
 
 namespace tobrine::app::qt {
+
+using ui_qt::qs;
 
 void DropDownCombo::showPopup() {
     emit aboutToDropDown();
@@ -53,9 +57,6 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     top->addWidget(buildListArea(), 1);
     top->addWidget(buildStatusArea());
 
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &MainWindow::helpRequested);
-
     // Reading order for the keyboard, group by group.
     const Control order[] = {
         Control::PortList,      Control::ConnectButton, Control::Description, Control::FamilyList,
@@ -69,7 +70,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
 }
 
 QGroupBox* MainWindow::buildPortGroup() {
-    auto* group = new QGroupBox(QStringLiteral("&Port Control"));
+    auto* group = new QGroupBox(QStringLiteral("Port Control"));
     auto* row = new QHBoxLayout(group);
     portList_ = new DropDownCombo;
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -115,7 +116,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     };
     grid->addWidget(new QLabel(QStringLiteral("Project #:")), 0, 0);
     grid->addWidget(number, 0, 1, Qt::AlignLeft);
-    grid->addWidget(labelFor("D&escription:", description_), 0, 2);
+    grid->addWidget(labelFor("Descri&ption:", description_), 0, 2);
     grid->addWidget(description_, 0, 3);
     grid->addWidget(labelFor("&Target device:", familyList_), 1, 0);
     grid->addWidget(familyList_, 1, 1);
@@ -127,6 +128,7 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     auto* frame = new QGroupBox;
     frame->setObjectName(QStringLiteral("option_pane"));
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(6, 6, 6, 6);
     pane_ = new PaneHost;
     // Room for the largest pane of any family and device, so the window keeps its size.
     std::vector<projects::PaneLayout> panes;
@@ -153,20 +155,27 @@ QPushButton* MainWindow::addButton(Control id, const char* text) {
 QGroupBox* MainWindow::buildControlsGroup() {
     auto* group = new QGroupBox(QStringLiteral("Controls"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(addButton(Control::Add, "&Add"), 0, 0);
+    QPushButton* add = addButton(Control::Add, "&Add");
+    // Add shows "Please wait..." while it builds: room for that text from the start, so the
+    // column (and the window) keeps its width.
+    add->setText(qs(common::text(common::StringId::PleaseWait)));
+    add->setMinimumWidth(add->sizeHint().width());
+    add->setText(QStringLiteral("&Add"));
+    grid->addWidget(add, 0, 0);
     grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
     grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
     grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
-    grid->addWidget(addButton(Control::ClearAll, "Clear &All"), 2, 0);
+    grid->addWidget(addButton(Control::ClearAll, "C&lear All"), 2, 0);
     grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
     grid->addWidget(addButton(Control::OpenProject, "&Open Project"), 3, 0);
     grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
     grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
     grid->setRowMinimumHeight(5, 8);
     grid->setRowStretch(5, 1);
-    grid->addWidget(addButton(Control::Close, "&Close"), 6, 1);
+    grid->addWidget(addButton(Control::Close, "Clos&e"), 6, 1);
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
-    // system menu for.
+    // system menu for. Both items carry window-wide shortcuts, so the keyboard reaches them
+    // without the menu.
     auto* help = new QToolButton;
     help->setText(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Control::Help)));
@@ -174,9 +183,16 @@ QGroupBox* MainWindow::buildControlsGroup() {
     help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     help->setMinimumHeight(widget(Control::Close)->sizeHint().height());
     auto* menu = new QMenu(help);
-    menu->addAction(QStringLiteral("&Help\tF1"), this, &MainWindow::helpRequested);
-    menu->addAction(QStringLiteral("&About Marrowpine Update..."), this,
-                    &MainWindow::aboutRequested);
+    menu->setObjectName(QStringLiteral("help_menu"));
+    auto* helpItem = menu->addAction(QStringLiteral("&Help"), this, &MainWindow::helpRequested);
+    helpItem->setShortcut(QKeySequence::HelpContents);
+    auto* aboutItem = menu->addAction(qs(common::text(common::StringId::AboutMenu)), this,
+                                      &MainWindow::aboutRequested);
+    // Not Alt+A: "&Add" and "Clear &All" hold that mnemonic.
+    aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    addAction(helpItem);
+    addAction(aboutItem);
+    help->setMenu(menu);
     connect(help, &QToolButton::clicked, this, &MainWindow::helpRequested);
     widgets_[Control::Help] = help;
     grid->addWidget(help, 6, 0);
@@ -199,7 +215,9 @@ QWidget* MainWindow::buildListArea() {
     projectList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     projectList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     projectList_->header()->setStretchLastSection(false);
-    projectList_->setMinimumHeight(QFontMetrics(fixed).height() * 8);
+    // Four lines at least (two projects with descriptions), so the window fits small screens.
+    projectList_->setMinimumHeight(QFontMetrics(fixed).height() * 4 +
+                                   2 * projectList_->frameWidth());
 
     listHeading_ = new QLabel;
     listHeading_->setFont(fixed);
@@ -254,9 +272,13 @@ QWidget* MainWindow::buildStatusArea() {
     status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     widgets_[Control::Status] = status;
 
+    // The status line and the operation's progress share a line, so the window fits small
+    // screens.
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(status, 3);
+    statusLine->addWidget(progress_, 2);
     column->addLayout(memory);
-    column->addWidget(progress_);
-    column->addWidget(status);
+    column->addLayout(statusLine);
     return area;
 }
 
@@ -291,6 +313,14 @@ void MainWindow::setMemory(int percentBar, const QString& percentText, const QSt
 
 void MainWindow::setProgress(int position) {
     progress_->setValue(std::clamp(position, 0, 100));
+}
+
+void MainWindow::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // Room for the frame and title bar the window manager adds.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::reject() {

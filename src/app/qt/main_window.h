@@ -55,6 +55,8 @@ class MainWindow : public QDialog {
     QString text(Control id) const;
     void setMemory(int percentBar, const QString& percentText, const QString& totalText);
     void setProgress(int position);
+    // Its preferred size, made smaller where the screen it opens on has less room.
+    void fitToScreen();
 
   signals:
     // Esc and the window's close box; the logic decides what closing means.

@@ -21,8 +21,9 @@ using projects::ControlKind;
 using projects::ControlTraits;
 using projects::PaneEntry;
 
-// Grid columns: a label and its field, twice, and the Browse buttons at the right.
-constexpr int kLabel0 = 0, kField0 = 1, kLabel1 = 3, kField1 = 4, kBrowse = 5, kColumns = 6;
+// Grid columns: a label and its field, twice. A file row's edit and Browse button share one line
+// across the fields, so the buttons take no column of their own.
+constexpr int kLabel0 = 0, kField0 = 1, kLabel1 = 3, kField1 = 4, kColumns = 5;
 // Check boxes per line, so the TI pane's erase choices stay on a line of their own.
 constexpr int kChecksPerLine = 4;
 
@@ -80,7 +81,7 @@ QWidget* PaneHost::makeControl(const PaneControl& control, QLabel*& label) {
             auto* combo = new QComboBox;
             // Long part names must not widen the window.
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(12);
+            combo->setMinimumContentsLength(10);
             combo->addItems(control.items);
             combo->setCurrentIndex(control.index);
             connect(combo, &QComboBox::activated, this,
@@ -112,12 +113,15 @@ void PaneHost::build(QWidget* into, const std::vector<PaneControl>& entries) {
     int slot = 2;                   // 0 or 1: next free label/field pair of the row
     QHBoxLayout* checks = nullptr;  // the open line of check boxes
     int checksOnLine = 0;
-    QHBoxLayout* clock = nullptr;  // the system clock's integer and decimal edits
+    QHBoxLayout* clock = nullptr;      // the system clock's integer and decimal edits
+    QHBoxLayout* file = nullptr;       // the open file row: its edit, then its Browse button
+    std::vector<QHBoxLayout*> packed;  // lines whose items keep to the left
     auto newRow = [&] {
         ++row;
         slot = 0;
         checks = nullptr;
         clock = nullptr;
+        file = nullptr;
     };
 
     for (const PaneControl& entry : entries) {
@@ -131,15 +135,21 @@ void PaneHost::build(QWidget* into, const std::vector<PaneControl>& entries) {
         if (isFileEdit(entry.id)) {
             newRow();
             grid->addWidget(label, row, kLabel0);
-            grid->addWidget(widget, row, kField0, 1, kBrowse - kField0);
+            file = new QHBoxLayout;
+            file->addWidget(widget, 1);
+            grid->addLayout(file, row, kField0, 1, kColumns - kField0);
             slot = 2;
         } else if (kind == ControlKind::Button) {
-            grid->addWidget(widget, row < 0 ? 0 : row, kBrowse);
+            if (file)
+                file->addWidget(widget);
+            else
+                grid->addWidget(widget, row < 0 ? 0 : row, kColumns - 1);
         } else if (kind == ControlKind::CheckBox || kind == ControlKind::Label) {
             const bool eraseLine = kind == ControlKind::Label;
             if (!checks || eraseLine || checksOnLine == kChecksPerLine) {
                 newRow();
                 checks = new QHBoxLayout;
+                packed.push_back(checks);
                 grid->addLayout(checks, row, kLabel0, 1, kColumns);
                 checksOnLine = 0;
                 slot = 2;
@@ -159,6 +169,7 @@ void PaneHost::build(QWidget* into, const std::vector<PaneControl>& entries) {
             grid->addWidget(label, row, labelColumn);
             if (entry.id == ControlId::ClockInteger) {
                 clock = new QHBoxLayout;
+                packed.push_back(clock);
                 clock->setSpacing(2);
                 clock->addWidget(widget);
                 grid->addLayout(clock, row, labelColumn + 1);
@@ -170,9 +181,10 @@ void PaneHost::build(QWidget* into, const std::vector<PaneControl>& entries) {
             ++slot;
         }
         if (kind != ControlKind::CheckBox && kind != ControlKind::Label) checks = nullptr;
+        if (kind != ControlKind::Button && !isFileEdit(entry.id)) file = nullptr;
     }
     grid->setRowStretch(row + 1, 1);
-    for (auto& line : into->findChildren<QHBoxLayout*>()) line->addStretch(1);
+    for (QHBoxLayout* line : packed) line->addStretch(1);
 }
 
 void PaneHost::create(const std::vector<PaneControl>& controls) {
@@ -211,8 +223,10 @@ void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts)
         }
         PaneHost scratch;
         scratch.build(&probe, controls);
+        // Its least width: combos and edits share what the window has, so a small screen
+        // still holds the widest pane.
         tallest = std::max(tallest, probe.sizeHint().height());
-        widest = std::max(widest, probe.sizeHint().width());
+        widest = std::max(widest, probe.minimumSizeHint().width());
     }
     setMinimumSize(widest, tallest);
 }

@@ -11,6 +11,8 @@
 #include "app/qt/about_box.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
+#include "common/format.h"
+#include "records/checksums.h"
 #include "ui_qt/file_chooser.h"
 #include "ui_qt/text.h"
 
@@ -20,6 +22,12 @@ using ui_qt::qs;
 using ui_qt::qsList;
 
 namespace {
+
+// "data crc32 ... sha256 ..." and "stored ..." of one project, for its line's tooltip.
+QString checksumToolTip(const projects::ProjectRecord& record) {
+    return qs(common::format("Project %d checksums\n", record.number) +
+              records::projectChecksumText(records::recordChecksums(record)));
+}
 
 // Message boxes without a title of their own carry the program's.
 const QString kProgramTitle = QStringLiteral("Tobrine");
@@ -147,9 +155,14 @@ void QtView::setListLines(const std::vector<projects::ListEntry>& entries) {
     QTreeWidget* list = window_.projectList();
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const auto& entry : entries) {
+    // The checksums of each project as a tooltip, so the list's lines stay as they are.
+    const auto projects =
+        dialog_ ? dialog_->projects().records() : std::span<const projects::ProjectRecord>();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
         auto* item = new QTreeWidgetItem(list, QStringList(qs(entry.line)));
         if (!entry.childLine.empty()) new QTreeWidgetItem(item, QStringList(qs(entry.childLine)));
+        if (projects.size() == entries.size()) item->setToolTip(0, checksumToolTip(projects[i]));
         item->setExpanded(true);
     }
 }
@@ -274,6 +287,7 @@ void QtView::deliverPending() {
     while (!pending_.empty()) {
         DialogEvent next = std::move(pending_.front());
         pending_.pop_front();
+        records_.observe(next, *dialog_);  // records: the operation's record when it ends
         dialog_->deliverWorkerEvent(next);
     }
     delivering_ = false;

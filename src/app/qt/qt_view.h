@@ -9,6 +9,7 @@
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
 #include "app/qt/about_box.h"
+#include "app/qt/window_records.h"
 #include "common/message_sink.h"
 #include "ui_qt/help_browser.h"
 #include "ui_qt/message_box_sink.h"
@@ -36,6 +37,8 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void attach(MainDialog& dialog);
     // Opens the storage-flash console on the connected device; set by whoever links it in.
     std::function<void(QWidget* parent)> debugConsole;
+    // Told where Verify found the device different; set by whoever offers to show it.
+    std::function<void(const link::CompareDifference&)> compareFailed;
 
     // MainDialogView
     void setText(Control control, std::string_view text) override;
@@ -59,6 +62,9 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void showAbout(const AboutInfo& about) override;
     void openDebugConsole() override;
     void postWorkerEvent(DialogEvent event) override;
+    void showCompareDifference(const link::CompareDifference& difference) override {
+        if (compareFailed) compareFailed(difference);
+    }
 
     // MessageSink
     using common::MessageSink::ask;
@@ -81,6 +87,7 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     // handled one at a time and in order.
     std::deque<DialogEvent> pending_;
     bool delivering_ = false;
+    WindowRecords records_;
 };
 
 }  // namespace tobrine::app::qt

@@ -60,7 +60,7 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
       new_(new QPushButton(tr("&New"), this)),
       open_(new QPushButton(tr("&Open"), this)),
       save_(new QPushButton(tr("&Save"), this)),
-      modify_(new QPushButton(tr("&Modify"), this)),
+      modify_(new QPushButton(tr("Modify"), this)),
       help_(new QPushButton(tr("&Help"), this)),
       close_(new QPushButton(tr("&Close"), this)),
       parameter_(new CTobrineParam(this)),

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "ui_qt/text.h"
@@ -20,6 +21,27 @@
 namespace tobrine::debug {
 
 using ui_qt::qs;
+
+// The console's messages from the command's thread, shown by the window's sink on the window's
+// thread. Nothing waits for them: the console's commands never ask.
+class CTobrineDebug::QueuedSink final : public common::MessageSink {
+  public:
+    QueuedSink(CTobrineDebug& window, common::MessageSink& target)
+        : window_(window), target_(target) {}
+    common::MessageSink& target() const { return target_; }
+
+    void show(const common::Message& message) override {
+        window_.onGuiThread([this, message] { target_.show(message); });
+    }
+    bool ask(std::string_view text, std::string_view title) override {
+        show({common::MessageKind::Warning, std::string(text), std::string(title)});
+        return false;
+    }
+
+  private:
+    CTobrineDebug& window_;
+    common::MessageSink& target_;
+};
 
 CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     : QDialog(parent), console_(console) {
@@ -59,11 +81,17 @@ CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     auto* flashMap = new QPushButton(QStringLiteral("&Flash Map"));
     auto* clear = new QPushButton(QStringLiteral("C&lear"));
     auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setDefault(true);
+    // No default button: Enter in a field runs Execute (below), Esc closes.
+    for (QPushButton* b : {execute_, clockPulse, memoryTest_, flashMap, clear, ok})
+        b->setAutoDefault(false);
     connect(execute_, &QPushButton::clicked, this, [this] { console_.execute(); });
+    for (QLineEdit* field : {address_, data_})
+        connect(field, &QLineEdit::returnPressed, execute_, &QPushButton::click);
     connect(clockPulse, &QPushButton::clicked, this, [this] { console_.clockPulse(); });
-    connect(memoryTest_, &QPushButton::clicked, this, [this] { console_.memoryTest(); });
-    connect(flashMap, &QPushButton::clicked, this, [this] { console_.flashMap(); });
+    connect(memoryTest_, &QPushButton::clicked, this,
+            [this] { runInBackground(&DebugConsole::memoryTest); });
+    connect(flashMap, &QPushButton::clicked, this,
+            [this] { runInBackground(&DebugConsole::flashMap); });
     connect(clear, &QPushButton::clicked, this, [this] { console_.clear(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -102,11 +130,53 @@ CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     layout->addWidget(status_);
     setMinimumWidth(600);
 
+    inputs_ = {commandsBox, address_, data_, execute_, clockPulse,
+               memoryTest_, flashMap, clear, ok};
     console_.setView(this);
 }
 
 CTobrineDebug::~CTobrineDebug() {
+    if (job_.joinable()) job_.join();
+    if (relay_) console_.setSink(relay_->target());
     if (console_.view() == this) console_.setView(nullptr);
+}
+
+void CTobrineDebug::onGuiThread(std::function<void()> call) {
+    if (QThread::currentThread() == thread())
+        call();
+    else
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void CTobrineDebug::setCommandsEnabled(bool enabled) {
+    for (QWidget* w : inputs_) w->setEnabled(enabled);
+}
+
+void CTobrineDebug::runInBackground(void (DebugConsole::*command)()) {
+    if (job_.joinable()) return;
+    setCommandsEnabled(false);
+    relay_ = std::make_unique<QueuedSink>(*this, console_.sink());
+    console_.setSink(*relay_);
+    job_ = std::thread([this, command] {
+        (console_.*command)();
+        // Queued behind every call the command made.
+        QMetaObject::invokeMethod(
+            this, [this] { backgroundEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+void CTobrineDebug::backgroundEnded() {
+    if (!job_.joinable()) return;
+    job_.join();
+    console_.setSink(relay_->target());
+    relay_.reset();
+    setCommandsEnabled(true);
+}
+
+void CTobrineDebug::done(int result) {
+    // Esc and the close button wait for a running command: it still drives the flash.
+    if (job_.joinable()) return;
+    QDialog::done(result);
 }
 
 void CTobrineDebug::loadFields() {
@@ -135,24 +205,23 @@ void CTobrineDebug::setExecuteText(std::string_view text) {
 }
 
 void CTobrineDebug::setMemoryTestText(std::string_view text) {
-    memoryTest_->setText(qs(text));
-    memoryTest_->repaint();
+    onGuiThread([this, t = qs(text)] { memoryTest_->setText(t); });
 }
 
 void CTobrineDebug::setStatusText(std::string_view text) {
-    status_->setText(qs(text));
+    onGuiThread([this, t = qs(text)] { status_->setText(t); });
 }
 
 void CTobrineDebug::setProgress(int percent) {
-    progress_->setValue(percent);
+    onGuiThread([this, percent] { progress_->setValue(percent); });
 }
 
 void CTobrineDebug::addTraceLine(std::string_view line) {
-    trace_->addItem(qs(line));
+    onGuiThread([this, t = qs(line)] { trace_->addItem(t); });
 }
 
 void CTobrineDebug::clearTrace() {
-    trace_->clear();
+    onGuiThread([this] { trace_->clear(); });
 }
 
 int DebugConsoleHost::open(QWidget* parent, link::SpiFlash* connected) {

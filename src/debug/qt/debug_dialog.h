@@ -2,9 +2,12 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include <memory>
+#include <thread>
 
 #include "debug/console_lines.h"
 #include "debug/debug_console.h"
@@ -29,6 +32,9 @@ class CTobrineDebug final : public QDialog, public DebugConsoleView {
 
     // Opens the console modally: fields from the console, lines assigned; returns when closed.
     int run();
+    // Whether Memory Test or Flash Map is running on its own thread.
+    bool commandRunning() const { return job_.joinable(); }
+    void done(int result) override;
 
     // DebugConsoleView
     void setExecuteText(std::string_view text) override;
@@ -48,7 +54,16 @@ class CTobrineDebug final : public QDialog, public DebugConsoleView {
     QLabel* statusLabel() const { return status_; }
 
   private:
+    class QueuedSink;
+
     void loadFields();
+    // Runs a long console command on a thread of its own; its view calls and messages come
+    // back to this window's thread queued, in order, and the buttons wait until it ends.
+    void runInBackground(void (DebugConsole::*command)());
+    void backgroundEnded();
+    void setCommandsEnabled(bool enabled);
+    // The call on this window's thread: now when called there, else queued.
+    void onGuiThread(std::function<void()> call);
 
     DebugConsole& console_;
     std::array<QRadioButton*, kCommandNames.size()> commands_{};
@@ -60,6 +75,9 @@ class CTobrineDebug final : public QDialog, public DebugConsoleView {
     QListWidget* trace_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
+    std::vector<QWidget*> inputs_;  // everything a running command disables
+    std::unique_ptr<QueuedSink> relay_;
+    std::thread job_;
 };
 
 // The console of the whole run and its window, for the main window's "&Debug" button:

@@ -1,8 +1,11 @@
 #include "projects/add/add_project.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "common/format.h"
+#include "common/windows1252.h"
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
 #include "projects/add/project_conversion.h"
@@ -28,6 +31,26 @@ AddProjectResult refused(AddStatus status, result::Code code = result::kSuccess)
     return {status, code, std::nullopt};
 }
 
+// The texts a project stores must be Windows-1252; the first one that is not names its field.
+bool storable(const AddProjectRequest& request, common::MessageSink& sink) {
+    const auto bareName = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
+    const std::pair<const char*, std::string> texts[] = {
+        {"Description", request.description},
+        {"Data file name", bareName(request.dataFile)},
+        {"Target config file name", bareName(request.configFile)},
+    };
+    for (const auto& [what, text] : texts) {
+        const common::StoredText stored = common::toWindows1252(text);
+        if (!stored.stored()) {
+            sink.error(std::string(what) + ": " + common::unstorableCharacter(stored.refused));
+            return false;
+        }
+    }
+    return true;
+}
+
 AddProjectResult validate(const AddProjectRequest& request, const AddProjectContext& context,
                           targets::TargetCodes codes, const AddProjectEnvironment& environment,
                           common::MessageSink& sink) {
@@ -47,6 +70,7 @@ AddProjectResult validate(const AddProjectRequest& request, const AddProjectCont
         sink.error("Target config file name is too long!");
         return refused(AddStatus::Invalid);
     }
+    if (!storable(request, sink)) return refused(AddStatus::Invalid);
     if (!checkFirmwareSupport(codes, context.geometry.firmwareVersion, environment.simulate, sink))
         return refused(AddStatus::Unsupported);
     if (codes.family == Family::Exar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
@@ -108,14 +132,29 @@ void finishOptions(const AddProjectRequest& request, const ProjectConversion& co
 
 }  // namespace
 
-AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
-                              const AddProjectEnvironment& environment, common::MessageSink& sink) {
+AddProjectResult validateProject(const AddProjectRequest& request, const AddProjectContext& context,
+                                 const AddProjectEnvironment& environment,
+                                 common::MessageSink& sink) {
     const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
     if (!codes) {
         sink.error("Internal Error");
         return refused(AddStatus::Invalid);
     }
-    if (auto v = validate(request, context, *codes, environment, sink); !v.added()) return v;
+    return validate(request, context, *codes, environment, sink);
+}
+
+AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
+                              const AddProjectEnvironment& environment, common::MessageSink& sink) {
+    if (auto v = validateProject(request, context, environment, sink); !v.added()) return v;
+    return buildValidatedProject(request, context, environment, sink);
+}
+
+AddProjectResult buildValidatedProject(const AddProjectRequest& request,
+                                       const AddProjectContext& context,
+                                       const AddProjectEnvironment& environment,
+                                       common::MessageSink& sink) {
+    const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
+    if (!codes) return refused(AddStatus::Invalid);
 
     ProjectRecord record;
     record.number = static_cast<std::uint16_t>(context.nextProjectNumber);
@@ -147,7 +186,7 @@ AddProjectResult buildProject(const AddProjectRequest& request, const AddProject
     record.option1 = target.optionByte1;
     record.protect = target.optionByte3;
 
-    record.description.set(request.description);
+    record.description.set(common::toWindows1252(request.description).bytes);
 
     // No flash (simulation) takes the largest one's limit.
     const std::uint64_t flashSize = context.geometry.flashSizeMinusOne == 0

@@ -51,9 +51,23 @@ struct AddProjectResult {
 };
 
 // Builds the project Add would append, numbered context.nextProjectNumber; nothing is
-// appended. Every failure shows its message and leaves nothing behind.
+// appended. Every failure shows its message and leaves nothing behind. The same as
+// validateProject, then buildValidatedProject when it passed.
 AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
                               const AddProjectEnvironment& environment, common::MessageSink& sink);
+
+// The checks Add makes before it builds anything: project number, file names (length and
+// characters the project can store), the firmware check and the "Load to NVM" question.
+// added() when they all passed; a front end shows its busy state only after this.
+AddProjectResult validateProject(const AddProjectRequest& request, const AddProjectContext& context,
+                                 const AddProjectEnvironment& environment,
+                                 common::MessageSink& sink);
+
+// Builds a request that validateProject has passed, without asking again.
+AddProjectResult buildValidatedProject(const AddProjectRequest& request,
+                                       const AddProjectContext& context,
+                                       const AddProjectEnvironment& environment,
+                                       common::MessageSink& sink);
 
 // Add as the dialog runs it: builds the project against the list's state, appends it, and
 // resets the request for the next project (description, file names and the pane's reset boxes).

@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/text_field.h"
+#include "common/windows1252.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
 #include "targets/spi_flash_block.h"
@@ -112,7 +113,7 @@ std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes ex
 }
 
 std::string customTargetName(const std::filesystem::path& path) {
-    return path.filename().string().substr(0, common::kStoredNameMaxLength);
+    return common::storedName(path.filename().string()).bytes;
 }
 
 bool writeI2cConfigFile(const std::filesystem::path& path, std::span<const std::uint8_t> block,

@@ -34,8 +34,8 @@ std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes ex
                                                                   std::vector<std::uint8_t> bytes,
                                                                   common::MessageSink& sink);
 
-// The target block name a loaded file gives its project: the file name without its folder,
-// at most 29 characters.
+// The target block name a loaded file gives its project: the file name without its folder, in
+// Windows-1252, at most 29 characters (Add refuses a name it cannot hold before loading).
 std::string customTargetName(const std::filesystem::path& path);
 
 // Writes a configuration for the configurator, atomically (an old file survives a failure).

@@ -3,7 +3,9 @@
 // would and every status text, list line and memory figure compared exactly.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -25,6 +28,7 @@
 #include "app/qt/qt_view.h"
 #include "common/byte_order.h"
 #include "common/file_io.h"
+#include "common/format.h"
 #include "emu_process.h"
 #include "link/firmware_update.h"
 #include "session/settings.h"
@@ -53,6 +57,7 @@ class MainWindowSession : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
+        ::setenv("TOBRINE_RECORDS", (dir_ / "records.sqlite").c_str(), 1);
     }
     void TearDown() override {
         ui_.close();
@@ -108,6 +113,28 @@ class MainWindowSession : public ::testing::Test {
     testing::WindowHarness ui_;
     testing::ModalAnswerer answers_;
 };
+
+// Each Alt+letter of the window does one thing: no two buttons or labels share a mnemonic, in
+// either caption of the connect button.
+TEST_F(MainWindowSession, MnemonicsDoNotClash) {
+    ASSERT_TRUE(ui_.open());
+    std::map<QChar, QString> taken;
+    const auto take = [&](const QString& caption) {
+        const auto at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size()) return;
+        const QChar letter = caption.at(at + 1).toLower();
+        EXPECT_FALSE(taken.contains(letter))
+            << caption.toStdString() << " and " << taken[letter].toStdString();
+        taken[letter] = caption;
+    };
+    for (const auto* b : ui_.window->findChildren<QAbstractButton*>())
+        if (b != button(Control::ConnectButton)) take(b->text());
+    for (const auto* label : ui_.window->findChildren<QLabel*>()) take(label->text());
+    take(button(Control::ConnectButton)->text());
+    EXPECT_EQ(taken[QLatin1Char('c')], QStringLiteral("&Connect"));
+    taken.erase(QLatin1Char('c'));
+    take(QStringLiteral("&Disconnect"));
+}
 
 TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {
     startEmu({"--board-id", "0x0102", "--variant", "1"});
@@ -347,6 +374,198 @@ TEST_F(MainWindowSession, EscDuringAnUpdateStopsItDisconnectsAndClosesTheWindow)
     EXPECT_TRUE(answers_.take().empty());
     // The port was closed: a new window connects to it again.
     ASSERT_NO_FATAL_FAILURE(connectWindow());
+}
+
+// The Help button's arrow opens its menu, whose About item (string 101) opens the About box;
+// Ctrl+F1 opens it from the keyboard.
+TEST_F(MainWindowSession, AboutOpensFromTheHelpMenuByMouseAndFromTheKeyboard) {
+    ASSERT_TRUE(ui_.open());
+    auto* help = qobject_cast<QToolButton*>(button(Control::Help));
+    ASSERT_NE(help, nullptr);
+    std::vector<testing::Seen> seen;
+    const auto aboutSeen = [&] {
+        for (auto& s : answers_.take()) seen.push_back(s);
+        return !seen.empty();
+    };
+    QString item;
+    QTimer::singleShot(100, help, [&item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().size() < 2) return;
+        QAction* about = menu->actions()[1];
+        item = about->text();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
+    });
+    // The arrow is the button's right end.
+    QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(help->width() - 4, help->height() / 2));
+    ASSERT_TRUE(waitUntil(aboutSeen, 10000)) << "no About box from the menu";
+    EXPECT_EQ(item, "&About Marrowpine...");
+    EXPECT_EQ(seen[0].title, "About Marrowpine Update");
+    EXPECT_TRUE(seen[0].text.startsWith("Marrowpine Update Version:"))
+        << seen[0].text.toStdString();
+    EXPECT_EQ(ui_.view->helpWindow(), nullptr);  // the item did not open the help page too
+
+    seen.clear();
+    ui_.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui_.window.get()));
+    QTest::keyClick(ui_.window.get(), Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil(aboutSeen, 10000)) << "no About box from Ctrl+F1";
+    EXPECT_EQ(seen[0].title, "About Marrowpine Update");
+}
+
+// Add asks and refuses over a live window: the checks come before "Please wait..." and the
+// greyed controls. Typed texts are stored as Windows-1252 (a limit counts characters), shown
+// back unchanged and kept through a project file; one it cannot hold is refused there. The
+// window keeps its size throughout.
+TEST_F(MainWindowSession, AddChecksBeforeItWaitsAndStoresTypedTextAsTyped) {
+    startEmu({});
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
+    MainWindow* window = ui_.window.get();
+    ASSERT_TRUE(ui_.selectTarget(Family::FlashEeprom, Device::Spi));
+    ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
+    struct Look {
+        QString status;
+        bool addEnabled;
+        bool descriptionEnabled;
+    };
+    std::vector<Look> looks;
+    answers_.onEachBox([&] {
+        looks.push_back(
+            {status(), button(Control::Add)->isEnabled(), window->description()->isEnabled()});
+    });
+    const QSize size = window->size();
+    // Replaces an edit's text as a user does.
+    const auto retype = [&](QWidget* widget, const std::string& text) {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ASSERT_TRUE(ui_.type(edit, text));
+    };
+    const auto typeDescription = [&](const std::string& text) {
+        retype(window->description(), text);
+    };
+
+    click(Control::Add);  // no data file
+    auto seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Please specify project file name");
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0].status, "Ready");
+    EXPECT_TRUE(looks[0].addEnabled);
+    EXPECT_TRUE(looks[0].descriptionEnabled);
+
+    const std::string data =
+        "pr\xC3\xBC"
+        "fung_\xC3\xA4\xC3\xB6\xC3\xBC_\xC3\xB6\xC3\xA4\xC3\xBC_"
+        "\xC3\x9F\xC3\x9F\xC3\x9F.bin";  // "prüfung_äöü_öäü_ßßß.bin"
+    write(path(data), Bytes(1000, 0x5A));
+    ASSERT_NO_FATAL_FAILURE(typeDescription("angle \xCE\xA9"));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path(data).string()));
+    click(Control::Add);
+    seen = answers_.take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text,
+              "Description: the character \"\xCE\xA9\" cannot be stored (project texts hold "
+              "Windows-1252 characters only)");
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[1].status, "Ready");
+    EXPECT_TRUE(looks[1].addEnabled);
+    EXPECT_EQ(window->projectList()->topLevelItemCount(), 0);
+    EXPECT_EQ(window->size(), size);
+
+    std::string fortySix;
+    for (int i = 0; i < 46; ++i) fortySix += "\xC3\xA4";
+    const struct {
+        std::string typed, shown;
+    } texts[] = {
+        {"boot loader", "boot loader"},
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"},
+        {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},
+        {fortySix, fortySix.substr(0, 90)},  // the edit keeps 45 characters
+    };
+    std::vector<std::string> expected;
+    int number = 0;
+    for (const auto& t : texts) {
+        ASSERT_NO_FATAL_FAILURE(typeDescription(t.typed));
+        ASSERT_NO_FATAL_FAILURE(retype(pane()->widget(ControlId::DataFile), path(data).string()));
+        click(Control::Add);
+        for (const auto& box : answers_.take()) ADD_FAILURE() << box.text.toStdString();
+        EXPECT_EQ(window->size(), size) << "Add changed the window's size";
+        // The file list keeps the name's first 19 characters: "prüfung_äöü_öäü_ßßß".
+        expected.push_back(common::format("%3d           FLASH      SPI        63     ", ++number) +
+                           data.substr(0, 29) + ",Built-in Config,verify");
+        expected.push_back("  " + t.shown);
+    }
+    EXPECT_EQ(listLines(window->projectList()), expected);
+
+    // Saved and opened again, the texts come back the same.
+    answers_.expect(Answer::chooseFile(qs(path("typed.pprj").string())));
+    click(Control::SaveProject);
+    click(Control::ClearAll);
+    answers_.expect(Answer::chooseFile(qs(path("typed.pprj").string())));
+    click(Control::OpenProject);
+    EXPECT_EQ(answers_.take().size(), 2u);
+    EXPECT_EQ(listLines(window->projectList()), expected);
+
+    // A file of the earlier tools holds "äü€" as the bytes E4 FC 80.
+    click(Control::ClearAll);
+    answers_.expect(Answer::chooseFile(
+        qs((fs::path(TOBRINE_TEST_DATA_DIR) / "text" / "windows1252.pprj").string())));
+    click(Control::OpenProject);
+    answers_.take();
+    const auto lines = listLines(window->projectList());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\xC3\xA4\xC3\xBC\xE2\x82\xAC.bin,Built-in Config"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1], "  \xC3\xA4\xC3\xBC\xE2\x82\xAC");
+}
+
+TEST_F(MainWindowSession, DisconnectDuringAnUpdateSaysTheDeviceMayBePartlyWritten) {
+    startEmu({"--baud", "500000"});
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
+    write(path("image.bin"), Bytes(512 * 1024, 0x5A));
+    ASSERT_TRUE(ui_.selectTarget(Family::FlashEeprom, Device::Spi));
+    ASSERT_TRUE(ui_.choosePaneText(ControlId::Device, QStringLiteral("M25P16")));
+    ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("image.bin").string()));
+    click(Control::Add);
+    click(Control::Update);
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<QProgressBar*>(ui_.window->widget(Control::Progress))->value() > 0;
+    }));
+    click(Control::ConnectButton);
+    EXPECT_EQ(ui_.dialog->connectionState(), ConnectionState::Disconnected);
+    EXPECT_EQ(status(), "Update stopped: project 1 of 1 may be incomplete");
+    // Nothing from the stopped worker overwrites it.
+    QTest::qWait(50);
+    EXPECT_EQ(status(), "Update stopped: project 1 of 1 may be incomplete");
+}
+
+// EXAR keeps the previous family's Interface entries, which would rebuild its pane: the list is
+// shut while EXAR is chosen, and open again for the next family.
+TEST_F(MainWindowSession, ExarShutsTheInterfaceList) {
+    startEmu({});
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
+    ASSERT_TRUE(ui_.selectTarget(Family::Exar));
+    EXPECT_FALSE(ui_.window->interfaceList()->isEnabled());
+    ASSERT_TRUE(ui_.typePane(ControlId::SlaveAddress, "4A"));
+    click(Control::Add);  // refused (no data file); the list stays shut after it
+    answers_.take();
+    EXPECT_FALSE(ui_.window->interfaceList()->isEnabled());
+    ASSERT_TRUE(ui_.selectTarget(Family::Ti));
+    EXPECT_TRUE(ui_.window->interfaceList()->isEnabled());
+}
+
+// The window fits a 1024x768 screen, and a 1920x1080 one at 200 % (960x540 logical pixels),
+// with room for a frame and a title bar. The captions are exact.
+TEST(MainWindowLayout, FitsSmallScreensAndShowsExactCaptions) {
+    MainWindow window;
+    const QSize least = window.minimumSizeHint();
+    EXPECT_LE(least.width(), 940);
+    EXPECT_LE(least.height(), 500);
+    QStringList groups;
+    for (auto* box : window.findChildren<QGroupBox*>())
+        if (!box->title().isEmpty()) groups << box->title();
+    EXPECT_TRUE(groups.contains("Port Control")) << groups.join(", ").toStdString();
 }
 
 }  // namespace

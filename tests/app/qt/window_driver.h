@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -80,6 +81,8 @@ class ModalAnswerer : public QObject {
     }
 
     void expect(Answer answer) { script_.push_back(std::move(answer)); }
+    // Called as each box is seen, before it is answered: the window behind it as it stands.
+    void onEachBox(std::function<void()> look) { look_ = std::move(look); }
     bool scriptDone() const { return script_.empty(); }
     // Everything answered so far, in order; taken out.
     std::vector<Seen> take() { return std::exchange(seen_, {}); }
@@ -90,6 +93,7 @@ class ModalAnswerer : public QObject {
         if (!modal || modal == handled_) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             handled_ = modal;
+            if (look_) look_();
             Seen seen;
             seen.title = box->windowTitle();
             seen.text = box->text();
@@ -151,6 +155,7 @@ class ModalAnswerer : public QObject {
     QPointer<QWidget> handled_;
     std::deque<Answer> script_;
     std::vector<Seen> seen_;
+    std::function<void()> look_;
 };
 
 // Runs the event loop until `done` holds; false when it still does not after `limitMs` (a
@@ -261,9 +266,22 @@ class WindowHarness {
         auto* combo = qobject_cast<QComboBox*>(pane()->widget(id));
         return combo && choose(combo, text);
     }
+    // Key by key, as typed; a character beyond ASCII as the text of its key event (QTest's own
+    // key clicks know only ASCII keys).
     bool type(QWidget* edit, const std::string& text) {
         if (!edit) return false;
-        QTest::keyClicks(edit, qs(text));
+        const QString typed = qs(text);
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const QString key = typed.at(i).isHighSurrogate() ? typed.mid(i++, 2) : typed.mid(i, 1);
+            if (key.size() == 1 && key.at(0).unicode() < 0x80) {
+                QTest::keyClick(edit, key.at(0).toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
         return true;
     }
     bool typePane(ControlId id, const std::string& text) { return type(pane()->widget(id), text); }

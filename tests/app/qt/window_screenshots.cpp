@@ -1,9 +1,13 @@
 // Makes the README's pictures of the real window: connected to tobrine-emu with projects of
 // several families written into it, the option panes of three families, the help window and
 // the About box. Run by scripts/screenshots.sh under Xvfb; usage:
-//   window_screenshots OUTPUT_DIR DEMO_DIR
+//   window_screenshots OUTPUT_DIR DEMO_DIR [SCREEN_PICTURE]
+// With SCREEN_PICTURE it makes only that picture instead: the whole screen with the connected
+// window on it, sized as the program sizes it, to show that it fits.
 #include <QApplication>
 #include <QGroupBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,13 +39,15 @@ bool save(QWidget* widget, const fs::path& to) {
 // The board EEPROM's configuration: an 8 KByte I2C memory.
 void writeEepromConfig(const fs::path& to) {
     std::vector<std::uint8_t> eeprom(132);
-    targets::writeTargetBlockHeader(eeprom, 3, 132, {2, 3});
-    targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96, {2, 3});
+    targets::writeTargetBlockHeader(eeprom, 3, 132, {Family::FlashEeprom, Device::I2c});
+    targets::writeTargetBlockHeader(std::span(eeprom).subspan(36), 3, 96,
+                                    {Family::FlashEeprom, Device::I2c});
     common::putLe32(&eeprom[52], 0x2000);
     common::writeFileAtomically(to, eeprom);
 }
 
-int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
+int run(const fs::path& out, const fs::path& demo, const fs::path& work,
+        const std::string& screenPicture) {
     tobrine::testing::EmuProcess emu;
     std::string error;
     if (!emu.start(TOBRINE_EMU_PATH,
@@ -57,7 +63,7 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
         return 1;
     }
     ui.window->resize(ui.window->sizeHint());
-    save(ui.window.get(), out / "disconnected.png");
+    if (screenPicture.empty()) save(ui.window.get(), out / "disconnected.png");
 
     answers.expect(Answer::no());
     ui.click(Control::ConnectButton);
@@ -103,6 +109,21 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
     // Leave the next project half described, as a user would.
     ui.type(ui.window->description(), "sensor MCU");
     ui.selectTarget(Family::SiliconLabs, Device::C2);
+    if (!screenPicture.empty()) {
+        ui.window->fitToScreen();
+        ui.window->move(0, 0);
+        QTest::qWait(300);
+        const QPixmap screen = ui.window->screen()->grabWindow(0);
+        const bool saved = screen.save(QString::fromStdString((out / screenPicture).string()));
+        std::printf("%s %s (window %dx%d on a %dx%d screen)\n", saved ? "wrote" : "FAILED",
+                    screenPicture.c_str(), ui.window->frameGeometry().width(),
+                    ui.window->frameGeometry().height(), ui.window->screen()->size().width(),
+                    ui.window->screen()->size().height());
+        ui.click(Control::ConnectButton);
+        ui.close();
+        emu.stop();
+        return saved ? 0 : 1;
+    }
     save(ui.window.get(), out / "connected.png");
 
     auto* configuration =
@@ -143,8 +164,8 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_screenshots OUTPUT_DIR DEMO_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: window_screenshots OUTPUT_DIR DEMO_DIR [SCREEN_PICTURE]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "xcb", 0);
@@ -152,8 +173,10 @@ int main(int argc, char** argv) {
     const fs::path work = runtime / "work";
     fs::create_directories(work);
     ::setenv("TOBRINE_SETTINGS", (work / "settings.conf").c_str(), 1);
+    ::setenv("TOBRINE_RECORDS", (work / "records.sqlite").c_str(), 1);
     QApplication app(argc, argv);
-    const int status = run(fs::absolute(argv[1]), fs::absolute(argv[2]), work);
+    const int status =
+        run(fs::absolute(argv[1]), fs::absolute(argv[2]), work, argc == 4 ? argv[3] : "");
     fs::remove_all(runtime);
     return status;
 }

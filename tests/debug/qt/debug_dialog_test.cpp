@@ -4,10 +4,15 @@
 
 #include <stdlib.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -24,8 +29,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "debug_dialog_test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Kept to the end of the process: destroyed among the other statics at exit it would go
+    // before the input devices that key events create.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 struct Bench {
@@ -78,6 +85,75 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
     EXPECT_EQ(dialog->traceList()->count(), 1);
     b.console.clear();
     EXPECT_EQ(dialog->traceList()->count(), 0);
+}
+
+// A key press and release as the keyboard sends them.
+void press(QWidget* to, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
+// Runs the event loop until `done` holds or ten seconds have passed.
+bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+TEST(DebugDialog, EnterInAFieldExecutesAndEscCloses) {
+    app();
+    Bench b;
+    CTobrineDebug dialog(b.console);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.commandButton(9)->click();  // READ
+        dialog.addressEdit()->setText("10");
+        press(dialog.addressEdit(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        press(dialog.dataEdit(), Qt::Key_Enter);
+        EXPECT_TRUE(dialog.isVisible());
+        press(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.run(), QDialog::Rejected);
+    EXPECT_EQ(b.sink.texts(), (std::vector<std::string>{"Read Data: Addr=00000010 Data=FF",
+                                                        "Read Data: Addr=00000010 Data=FF"}));
+}
+
+// Memory Test and Flash Map run beside the window: it keeps handling events, the buttons wait,
+// Esc does not close under a running command, and the texts are those of the console.
+TEST(DebugDialog, LongCommandsRunOffTheWindowThread) {
+    app();
+    Bench b;
+    CTobrineDebug dialog(b.console);
+    b.console.opened();  // the lines, as run() assigns them
+    dialog.show();
+    auto* progress = dialog.findChild<QProgressBar*>();
+    int seenBetween = 0;  // positions the bar showed while programming
+    QObject::connect(progress, &QProgressBar::valueChanged,
+                     [&](int value) { seenBetween += value > 0 && value < 50 ? 1 : 0; });
+    dialog.memoryTestButton()->click();
+    ASSERT_TRUE(dialog.commandRunning());
+    EXPECT_FALSE(dialog.executeButton()->isEnabled());
+    press(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !dialog.commandRunning(); }));
+    EXPECT_GT(seenBetween, 0) << "the progress bar did not move while programming";
+    EXPECT_EQ(b.sink.texts(), (std::vector<std::string>{"Memory Test Passed!"}));
+    EXPECT_EQ(dialog.statusLabel()->text(), "Verify Program: Off:270E");
+    EXPECT_EQ(dialog.memoryTestButton()->text(), "&Memory Test");
+    EXPECT_EQ(progress->value(), 100);
+    EXPECT_TRUE(dialog.executeButton()->isEnabled());
+    EXPECT_EQ(&b.console.sink(), &b.sink);
+
+    // Flash Map over an erased area: the map is empty, nothing is shown.
+    for (auto* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == "&Flash Map") button->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.commandRunning(); }));
+    EXPECT_EQ(dialog.traceList()->count(), 0);
+    EXPECT_EQ(b.sink.texts().size(), 1u);
 }
 
 TEST(DebugDialog, HostOpensOnTheConnectedLinkOrAPortOfItsOwn) {

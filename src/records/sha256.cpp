@@ -1,10 +1,10 @@
-#include "sha256.h"
+#include "records/sha256.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-namespace tobrine::testing {
+namespace tobrine::records {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRoundConstants = {
@@ -23,16 +23,16 @@ constexpr std::uint32_t rotr(std::uint32_t x, int n) {
 
 void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
     std::array<std::uint32_t, 64> w{};
-    for (int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
                std::uint32_t{block[4 * i + 2]} << 8 | std::uint32_t{block[4 * i + 3]};
-    for (int i = 16; i < 64; ++i) {
+    for (std::size_t i = 16; i < 64; ++i) {
         const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
         const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
     auto [a, b, c, d, e, f, g, h] = state;
-    for (int i = 0; i < 64; ++i) {
+    for (std::size_t i = 0; i < 64; ++i) {
         const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) +
                                  ((e & f) ^ (~e & g)) + kRoundConstants[i] + w[i];
         const std::uint32_t t2 =
@@ -47,7 +47,7 @@ void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
         a = t1 + t2;
     }
     const std::array<std::uint32_t, 8> add{a, b, c, d, e, f, g, h};
-    for (int i = 0; i < 8; ++i) state[i] += add[i];
+    for (std::size_t i = 0; i < 8; ++i) state[i] += add[i];
 }
 
 }  // namespace
@@ -77,4 +77,8 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-}  // namespace tobrine::testing
+std::string sha256Hex(std::string_view text) {
+    return sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace tobrine::records
