@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: an ASan+UBSan build of all tests, a TSan build of the tests that
-# run threads, short seed runs of every fuzz target, the man pages with CMake's default
-# generator, then the normal build, whose ctest summary
-# closes the output; clang-tidy checks the sources after the normal build. A failing stage does not stop the others: each is reported at the end and
-# the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
+# Builds and runs every test: first the fast checks (includes point down the layers, sources
+# follow .clang-format), then an ASan+UBSan build of all tests, a TSan build of the tests labelled
+# "threads", short seed runs of every fuzz target, the man pages with CMake's default generator,
+# then the normal build, whose ctest summary closes the output; clang-tidy checks the sources
+# after the normal build. A failing stage does not stop the others: each is reported at the end
+# and the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
 # the normal build (and Qt out of the set-up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +56,11 @@ build() { step "$1" do_build "$@"; }
 run_ctest() { step "$1" do_ctest "$@"; }
 run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 
+# Seconds, not minutes: no build needed.
+echo "== layers and layout: includes point down the layers, sources follow .clang-format"
+step checks bash scripts/check-layers.sh
+step checks bash scripts/check-format.sh
+
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     echo "== ASan+UBSan build: every test, the windows' included (offscreen)"
     configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
@@ -65,8 +71,10 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
     echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs, records)"
     configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
-    build build-tsan link_tests parallel_tests dialog_tests dialog_parallel_tests emu_tests svf_tests cli_tests cli_end_to_end_tests records_tests
-    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L 'link_tests|parallel_tests|dialog_tests|dialog_parallel_tests|emu_tests|svf_tests|cli_tests|cli_end_to_end_tests|records_tests'
+    # The programs whose tests carry the label "threads" (tobrine_add_test ... THREADS).
+    read -r -a thread_programs <build-tsan/thread-test-programs.txt 2>/dev/null || thread_programs=()
+    build build-tsan "${thread_programs[@]}"
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L threads
 
     echo "== fuzz targets: short seed runs"
     CC=clang CXX=clang++ configure build-fuzz -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF

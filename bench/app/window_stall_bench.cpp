@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "window_driver.h"
 
 namespace {
@@ -61,7 +61,7 @@ class StallMeter {
 
 struct Session {
     fs::path dir;
-    tobrine::emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     testing::WindowHarness ui;
     testing::ModalAnswerer answers;
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 
 extern char** environ;
 
@@ -66,10 +66,10 @@ void WriteToDevicesAtOnce(benchmark::State& state) {
     }
 
     for (auto _ : state) {
-        std::vector<std::unique_ptr<tobrine::emu::EmuProcess>> emus;
+        std::vector<std::unique_ptr<tobrine::testing::EmuProcess>> emus;
         std::vector<std::string> args{TOBRINE_CLI_PATH, "write", (dir / "line.pprj").string()};
         for (int i = 0; i < devices; ++i) {
-            emus.push_back(std::make_unique<tobrine::emu::EmuProcess>());
+            emus.push_back(std::make_unique<tobrine::testing::EmuProcess>());
             std::string error;
             if (!emus.back()->start(
                     TOBRINE_EMU_PATH,

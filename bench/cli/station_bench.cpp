@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 
 extern char** environ;
 
@@ -74,11 +74,11 @@ struct Batch {
 
 // Starts `devices` paced devices at once and waits for the station's verdicts on them.
 bool runBatch(int devices, int& serial, const fs::path& dir, const fs::path& out,
-              std::vector<std::unique_ptr<tobrine::emu::EmuProcess>>& emus, Batch& batch) {
+              std::vector<std::unique_ptr<tobrine::testing::EmuProcess>>& emus, Batch& batch) {
     const std::size_t before = count(slurp(out), "\"verdict\":\"PASS\"");
     std::vector<std::pair<std::string, SystemClock::time_point>> started;
     for (int i = 0; i < devices; ++i) {
-        emus.push_back(std::make_unique<tobrine::emu::EmuProcess>());
+        emus.push_back(std::make_unique<tobrine::testing::EmuProcess>());
         std::string error;
         if (!emus.back()->start(TOBRINE_EMU_PATH,
                                 {"--flash", "4M", "--baud", "500000", "--serial",
@@ -136,7 +136,7 @@ void StationCycles(benchmark::State& state) {
         const pid_t station =
             spawn({TOBRINE_CLI_PATH, "station", (dir / "line.pprj").string(), "--json"}, out);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the station is waiting
-        std::vector<std::unique_ptr<tobrine::emu::EmuProcess>> emus;
+        std::vector<std::unique_ptr<tobrine::testing::EmuProcess>> emus;
         int serial = 0;
         Batch one, eight;
         const bool ok =

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "common/message_sink.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/device_link.h"
 #include "link/serial_port.h"
 #include "link/worker.h"
@@ -56,7 +56,7 @@ double cpuSeconds() {
 void UpdateProjectArea(benchmark::State& state) {
     const auto areaBytes = static_cast<std::uint32_t>(state.range(0)) * 1024;
     for (auto _ : state) {
-        emu::EmuProcess emu;
+        tobrine::testing::EmuProcess emu;
         std::string error;
         if (!emu.start(TOBRINE_EMU_PATH, {"--flash", "4M", "--baud", std::to_string(kBaud)},
                        error)) {

@@ -1,60 +1,43 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_dialog_view.h"
-#include "app/settings.h"
+#include "app/target_pane.h"
 #include "common/message_sink.h"
 #include "link/discovery.h"
-#include "link/link_session.h"
-#include "link/worker_events.h"
-#include "projects/add/add_project.h"
 #include "projects/add/pane_model.h"
 #include "projects/project_list.h"
+#include "session/device_session.h"
+#include "session/settings.h"
 #include "targets/target_codes.h"
 
-// The main dialog's logic: the connection, the project list, the add-project pane, the device
-// operations and the firmware update, with every enable rule, text and question, and no
-// toolkit. It talks to its window only through MainDialogView and to the user's eyes and
-// answers only through the message sink.
+// The main dialog's presenter on the device session: the port list, the selectors and the
+// option pane, the enable rules, the texts, the questions and the file choosers. The session
+// (session/device_session.h) does the work; this class decides what the window shows and asks.
+// It talks to its window only through MainDialogView and to the user's eyes and answers only
+// through the message sink.
 //
 // Thread rules:
 // - Every public member is called on one thread, the view's (GUI) thread. The view forwards
 //   each user action to its on...() method.
-// - The worker never calls the logic or the view's widgets. Its events, and the messages it
-//   raises (Verbose), go to MainDialogView::postWorkerEvent() on the worker thread, tagged with
-//   the connection; the view posts them to the GUI thread and calls deliverWorkerEvent() there.
-//   Events of a connection that was closed meanwhile are dropped.
-// - While an operation runs the logic leaves the project list to the worker (see
-//   project_list.h); the list is redrawn when the end event arrives.
+// - The session's worker events go to MainDialogView::postWorkerEvent() on the worker thread;
+//   the view posts them to the GUI thread and calls deliverWorkerEvent() there. Events of a
+//   connection that was closed meanwhile are dropped.
 // - A handler never waits for the GUI thread; Disconnect and Close wait for the worker, which
 //   never waits for the GUI thread either, so no deadlock is possible.
 namespace tobrine::app {
 
 enum class ConnectionState { Disconnected = 1, Connected = 2 };
 
-// What the logic needs from its surroundings; tests replace the parts that touch the system.
-struct MainDialogEnvironment {
-    Settings settings;
-    link::DiscoveryOptions discovery;  // discovery.acceptGenericBridge follows Debug bit 3
-    // Makes the link for a port entry; empty: link::makeDefaultLinkSession.
-    link::LinkFactory linkFactory;
-    link::WorkerSettings worker;  // worker.verbose follows the settings
-    link::LinkTimeouts timeouts;
-    // Where the stored SPI target lives; empty: the settings file's default place.
-    std::filesystem::path settingsPath;
+// What the presenter needs from its surroundings: the session's, and the version it shows.
+struct MainDialogEnvironment : session::SessionEnvironment {
     // The program's version text; empty means "unknown". Defaults to the build's version.
     std::string versionText = programVersionText();
-    // Front ends without a person at them (the CLI): skip the question whether to read the
-    // device after Connect (as if answered No), and the firmware compatibility question (as if
-    // answered Yes), for commands that must work on any firmware.
-    bool askToReadOnConnect = true;
-    bool confirmFirmwareOnConnect = true;
 
     // "%2d.%d.%d" of the build's project version (major right-aligned to two places).
     static std::string programVersionText();
@@ -63,14 +46,12 @@ struct MainDialogEnvironment {
 class MainDialog {
   public:
     MainDialog(MainDialogView& view, common::MessageSink& sink, MainDialogEnvironment environment);
-    // Stops a running operation and closes the link (as Close, without the view's part).
     ~MainDialog();
     MainDialog(const MainDialog&) = delete;
     MainDialog& operator=(const MainDialog&) = delete;
 
     // Start-up: family list, heading, port list, texts, disabled controls, title. GUI thread,
-    // once, before the window is shown. A view without a window (the CLI) may skip it and name
-    // its port with usePort().
+    // once, before the window is shown.
     void initialise();
 
     // --- User actions; each is called on the GUI thread --------------------------------------
@@ -81,20 +62,22 @@ class MainDialog {
     void onPortListDropDown();
     // A port entry was chosen in the port list.
     void onPortSelected(int index);
-    // A port named outside the list (the CLI's --port): the list becomes this one entry.
+    // A port named outside the list: the list becomes this one entry.
     void usePort(const link::SSerInfo& port);
-    // "Target device:" and "Interface:" selections.
-    void onFamilySelected(int index);
-    void onInterfaceSelected(int index);
-    // The description edit changed.
-    void onDescriptionChanged(std::string_view description);
-    // A pane control changed: an edit's text, a combo's selection, a check box.
-    void onPaneTextChanged(projects::ControlId id, std::string_view value);
-    void onPaneIndexChanged(projects::ControlId id, int index);
-    void onPaneChecked(projects::ControlId id, bool checked);
-    // "Browse" beside the data file and beside the configuration file.
-    void onBrowseDataFile();
-    void onBrowseConfigFile();
+    // "Target device:", "Interface:", the description, the option pane and its Browse
+    // buttons (see target_pane.h).
+    void onFamilySelected(int index) { target_.onFamilySelected(index); }
+    void onInterfaceSelected(int index) { target_.onInterfaceSelected(index); }
+    void onDescriptionChanged(std::string_view text) { target_.onDescriptionChanged(text); }
+    void onPaneTextChanged(projects::ControlId id, std::string_view value) {
+        target_.onPaneTextChanged(id, value);
+    }
+    void onPaneIndexChanged(projects::ControlId id, int index) {
+        target_.onPaneIndexChanged(id, index);
+    }
+    void onPaneChecked(projects::ControlId id, bool checked) { target_.onPaneChecked(id, checked); }
+    void onBrowseDataFile() { target_.onBrowseDataFile(); }
+    void onBrowseConfigFile() { target_.onBrowseConfigFile(); }
     // The project list's selection: the project at this position (a child line maps to its
     // project), or none.
     void onProjectSelected(std::optional<std::size_t> index);
@@ -107,9 +90,9 @@ class MainDialog {
     void onGetData();
     // Open and Save return whether a file was read or written.
     bool onOpenProject();
-    // Erase all (the CLI's erase; the debug console's own command): Start(1).
-    void onEraseAll();
     bool onSaveProject();
+    // Erase all (the debug console's own command).
+    void onEraseAll();
     void onFwUpdate();
     // Help button and F1.
     void onHelp();
@@ -123,33 +106,35 @@ class MainDialog {
     void deliverWorkerEvent(const DialogEvent& event);
 
     // --- State, for views and tests (GUI thread) -------------------------------------------
-    ConnectionState connectionState() const { return state_; }
-    bool operationRunning() const { return running_.has_value(); }
+    ConnectionState connectionState() const {
+        return session_.connected() ? ConnectionState::Connected : ConnectionState::Disconnected;
+    }
+    bool operationRunning() const { return session_.operationRunning(); }
     // For the debug console: the connected parallel link's flash lines while no operation
     // runs; nullptr otherwise (the console then opens a port of its own).
-    link::SpiFlash* debugFlash() {
-        return session_ && !operationRunning() ? session_->debugFlash() : nullptr;
-    }
+    link::SpiFlash* debugFlash() { return session_.debugFlash(); }
     // The connection whose events are current; 0 while disconnected.
-    std::uint64_t connection() const { return connection_; }
-    const link::DeviceInfo& deviceInfo() const { return deviceInfo_; }
-    const projects::ProjectList& projects() const { return list_; }
-    const projects::PaneModel& pane() const { return pane_; }
+    std::uint64_t connection() const { return session_.connection(); }
+    const link::DeviceInfo& deviceInfo() const { return session_.deviceInfo(); }
+    const projects::ProjectList& projects() const { return session_.projects(); }
+    const projects::PaneModel& pane() const { return target_.pane(); }
     const std::vector<link::SSerInfo>& ports() const { return ports_; }
-    const Settings& settings() const { return environment_.settings; }
-    int updateRepeats() const { return updateRepeats_; }
+    const session::Settings& settings() const { return environment_.settings; }
+    int updateRepeats() const { return session_.updateRepeats(); }
     // How the last operation ended; nothing before the first.
-    const std::optional<link::OperationOutcome>& lastOutcome() const { return lastOutcome_; }
+    const std::optional<session::OperationOutcome>& lastOutcome() const {
+        return session_.lastOutcome();
+    }
     // Why the last Connect failed (the code its status line shows); success when it did not.
     result::Code connectCode() const { return connectCode_; }
-    // The window title outside a connection: string 214 and " ver %s".
+    // The window title outside a connection: the window title string and " ver %s".
     std::string disconnectedTitle() const;
 
   private:
-    class WorkerRelay;
+    class SessionRelay;
     class ListRelay;
 
-    bool simulate() const;
+    bool simulate() const { return session_.simulate(); }
     std::string connectedTitle() const;
     void setStatus(std::string_view status);
 
@@ -157,64 +142,28 @@ class MainDialog {
     void showPorts();
     void connect();
     void disconnect();
-    void closeSession();
-    void showDisconnected();
-    // A device found in its boot loader, and the same device after a firmware update.
+    void showConnected();
+    // A device found in its boot loader: connected, with FW Update alone on.
     void showLoaderState();
-    void leaveLoaderState();
+    void showDisconnected();
     void stopRunningOperation();
 
     void enableProjectControls(bool enable);
     void enableConfiguration(bool enable);
-    // inLoaderToo: also for a device in its boot loader (FW Update).
-    bool idleAndConnected(bool inLoaderToo = false) const;
-    // Idle, connected and not simulating: the device may be read or written.
-    bool deviceOperationsAllowed() const;
-    // Whether the Interface list may be used for the chosen family.
-    bool interfaceChoosable() const;
-
-    targets::Family familyCode() const;
-    std::optional<targets::TargetCodes> selectedCodes() const;
-    bool selectionSupported() const;
-    bool firmwareCheck();
-    void fillInterfaces();
-    void buildPane();
-    void destroyPane();
-    // Mirrors a pane change in the view; the text being typed into `typed` is not written back
-    // unless the model changed it.
-    void applyPaneUpdate(const projects::PaneUpdate& update,
-                         std::optional<projects::ControlId> typed, std::string_view typedText);
-
-    bool start(link::Operation operation);
-    bool layOutForUpdate();
-    void startUpdate();
-    void operationEnded(const link::OperationOutcome& outcome);
+    // An operation's start as the controls show it.
+    void started(session::StartOutcome start);
 
     MainDialogView& view_;
     common::MessageSink& sink_;
     MainDialogEnvironment environment_;
+    std::unique_ptr<SessionRelay> sessionRelay_;
+    std::unique_ptr<ListRelay> listRelay_;
+    session::DeviceSession session_;
 
-    ConnectionState state_ = ConnectionState::Disconnected;
+    TargetPane target_;
     std::vector<link::SSerInfo> ports_;
     int selectedPort_ = 0;
-    std::uint64_t connection_ = 0;  // 0: none; counts up with every Connect
-    std::uint64_t connectionsMade_ = 0;
-    std::unique_ptr<WorkerRelay> relay_;
-    std::unique_ptr<link::LinkSession> session_;
-    link::DeviceInfo deviceInfo_;
-    std::unique_ptr<ListRelay> listRelay_;
-    projects::ProjectList list_;
-    std::optional<link::Operation> running_;
-    std::optional<link::OperationOutcome> lastOutcome_;
-    link::TransferProgress lastTransfer_;  // where the running operation last reported it was
-    int updateRepeats_ = 0;
     result::Code connectCode_ = result::kSuccess;
-    link::FirmwareJob firmwareJob_;
-
-    int familyIndex_ = 0;
-    int deviceIndex_ = 0;
-    std::string description_;
-    projects::PaneModel pane_;
 };
 
 }  // namespace tobrine::app

@@ -5,13 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/message_sink.h"
-#include "link/worker_events.h"
 #include "projects/add/pane_model.h"
 #include "projects/list_figures.h"
+#include "session/session_event.h"
 
 // The main dialog's window as its logic sees it: controls named by role, texts, enabled states,
 // lists, figures, the option pane, file choosers and the few things only a window can do. The
@@ -54,9 +53,9 @@ enum class Control : int {
 // The maximum length of the description edit.
 inline constexpr int kDescriptionMaxChars = 45;
 
-// A file dialog as the Parts give it. The filter is in "Description|pattern|" pairs (split it
-// with convert::splitFilter); an empty filter offers every file. A default extension is added
-// to a typed name without one. A save chooser must not ask about overwriting: the logic asks.
+// A file dialog: title, filter and default extension. The filter is in "Description|pattern|" pairs
+// (split it with convert::splitFilter); an empty filter offers every file. A default extension is
+// added to a typed name without one. A save chooser must not ask about overwriting: the logic asks.
 struct FileChooser {
     std::string title;  // empty: the toolkit's own
     std::string filter;
@@ -73,15 +72,9 @@ struct AboutInfo {
     bool operator==(const AboutInfo&) const = default;
 };
 
-// One message of the worker, tagged with the connection it belongs to. The view hands it to
-// its GUI thread unchanged and gives it back to MainDialog::deliverWorkerEvent() there; the
-// logic drops events of a connection that was closed in between.
-struct DialogEvent {
-    std::uint64_t connection = 0;
-    std::variant<link::StatusEvent, link::ProgressEvent, link::FinishedEvent, common::Message,
-                 link::TransferEvent, link::DifferenceEvent>
-        what;
-};
+// One event of the session's worker, tagged with the connection it belongs to. The view hands it
+// to its GUI thread unchanged and gives it back to MainDialog::deliverWorkerEvent() there.
+using DialogEvent = session::SessionEvent;
 
 class MainDialogView {
   public:
@@ -134,10 +127,8 @@ class MainDialogView {
     // into the logic: post the event to the GUI thread (Qt: a queued call) and there call
     // MainDialog::deliverWorkerEvent(event). Events must arrive in the order posted.
     virtual void postWorkerEvent(DialogEvent event) = 0;
-    // The facts behind the status line and the bar (project, phase, bytes of the whole
-    // operation; the first difference of a failed compare), for views that show more than the
-    // dialog does. A window ignores them.
-    virtual void showTransfer(const link::TransferProgress&) {}
+    // Where a failed compare found the device different first, for views that offer to show
+    // it. A view without such a place ignores it.
     virtual void showCompareDifference(const link::CompareDifference&) {}
 };
 

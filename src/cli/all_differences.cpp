@@ -80,15 +80,14 @@ int runVerifyAllDifferences(const DeviceOptions& options,
                             const std::filesystem::path& projectFile) {
     DeviceConnection device(options, "verify");
     if (!device.connect()) return device.finish(false);
-    device.view().openFile = projectFile;
-    if (!device.dialog().onOpenProject()) return device.finish(false);
-    if (device.dialog().projects().empty()) {
+    if (!device.session().openProjectFile(projectFile)) return device.finish(false);
+    if (device.session().projects().empty()) {
         device.sink().error("Project list is empty!");
         return device.finish(false);
     }
-    device.dialog().onVerify();
-    if (!device.dialog().operationRunning()) return device.finish(false);
-    if (device.runOperation()) {
+    const auto verified = device.run(device.session().verify());
+    if (!device.session().lastOutcome()) return device.finish(false);
+    if (verified && verified->done) {
         device.sink().information("0 differing ranges, 0 bytes");
         return device.finish(true);
     }
@@ -96,7 +95,7 @@ int runVerifyAllDifferences(const DeviceOptions& options,
     if (interruptSignal() != 0) return device.finish(false);
     device.keepOutcome();
     // Verify laid the file's projects out for this device: these are the bytes it expects.
-    const auto listed = device.dialog().projects().records();
+    const auto listed = device.session().projects().records();
     std::vector<ProjectRecord> expected(listed.begin(), listed.end());
     for (auto& record : expected) record.imageBuffer = {};
     device.sink().information("Reading the device's projects back to find every difference...");

@@ -8,42 +8,43 @@
 #include "cli/json_output.h"
 #include "common/format.h"
 #include "common/output_check.h"
+#include "common/strings.h"
 #include "link/firmware_update.h"
 #include "projects/project_file.h"
 
 namespace tobrine::cli {
 namespace {
 
-// Runs the operation a dialog command started; a failure is reported with its last status
-// text, which carries its code, and a failed compare with its first difference.
-bool runStarted(DeviceConnection& device) {
-    if (!device.dialog().operationRunning()) return false;  // refused; the reason was shown
-    const bool done = device.runOperation();
+// Runs an operation the session started; a failure is reported with its last status text,
+// which carries its code, and a failed compare with its first difference.
+bool runStarted(DeviceConnection& device, session::StartOutcome start) {
+    if (start != session::StartOutcome::Started) return false;  // refused; the reason was shown
+    const auto outcome = device.run(start);
+    const bool done = outcome && outcome->done;
     if (!done) device.reportFailure();
     return done;
 }
 
-// The bytes of the projects in the dialog's list, for the summary of a command whose worker
+// The bytes of the projects in the session's list, for the summary of a command whose worker
 // does not count them itself.
 std::uint64_t listBytes(DeviceConnection& device) {
     std::uint64_t bytes = 0;
-    for (const auto& record : device.dialog().projects().records()) bytes += record.size;
+    for (const auto& record : device.session().projects().records()) bytes += record.size;
     return bytes;
 }
 
-// Write and Verify: Open Project with the file, then the dialog's Update or Verify.
+// Write and Verify: the project file's list, then the session's Update or Verify.
 int runOnProjectFile(const DeviceOptions& options, const std::filesystem::path& projectFile,
-                     void (app::MainDialog::*command)(), std::string operation) {
+                     session::StartOutcome (session::DeviceSession::*command)(),
+                     std::string operation) {
     DeviceConnection device(options, std::move(operation));
     if (!device.connect()) return device.finish(false);
-    device.view().openFile = projectFile;
-    if (!device.dialog().onOpenProject()) return device.finish(false);
-    if (device.dialog().projects().empty()) {
+    if (!device.session().openProjectFile(projectFile)) return device.finish(false);
+    if (device.session().projects().empty()) {
         device.sink().error("Project list is empty!");
         return device.finish(false);
     }
-    (device.dialog().*command)();
-    return device.finish(runStarted(device));
+    return device.finish(runStarted(device, (device.session().*command)()));
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ int runInfo(const DeviceOptions& options) {
     connectOptions.channel = nullptr;
     DeviceConnection device(connectOptions, "info", false);
     if (!device.connect(true)) return kExitFailed;
-    const auto& info = device.dialog().deviceInfo();
+    const auto& info = device.session().deviceInfo();
     if (info.inLoader) {
         // Reported, and a failure: the device can take nothing but a firmware update.
         if (options.json)
@@ -106,11 +107,11 @@ int runInfo(const DeviceOptions& options) {
 }
 
 int runWrite(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, &app::MainDialog::onUpdate, "write");
+    return runOnProjectFile(options, projectFile, &session::DeviceSession::update, "write");
 }
 
 int runVerify(const DeviceOptions& options, const std::filesystem::path& projectFile) {
-    return runOnProjectFile(options, projectFile, &app::MainDialog::onVerify, "verify");
+    return runOnProjectFile(options, projectFile, &session::DeviceSession::verify, "verify");
 }
 
 int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
@@ -121,37 +122,39 @@ int runRead(const DeviceOptions& options, const std::filesystem::path& output) {
         return device.finish(false);
     }
     std::error_code ec;
+    bool replace = false;
     if (std::filesystem::exists(output, ec)) {
         if (!device.sink().ask(projects::kOverwriteQuestion)) return device.finish(false);
-        device.sink().answerNextQuestion();  // saving asks it again
+        replace = true;
     }
     if (!device.connect()) return device.finish(false);
-    device.dialog().onGetData();
-    device.runOperation();
+    const auto outcome = device.run(device.session().getData());
     // Get Data ends without success where the list ends on a header not in use (an erased
     // area among them); for a script that is the end of what the device holds.
-    const auto& outcome = device.dialog().lastOutcome();
     if (!outcome || (!outcome->done && !outcome->endedOnUnusedHeader)) {
         device.reportFailure();
         return device.finish(false);
     }
     if (interruptSignal() != 0) return device.finish(false);
     device.reporter().setTotalBytes(listBytes(device));
-    if (device.dialog().projects().empty()) {
+    if (device.session().projects().empty()) {
         device.sink().information("The device holds no projects; nothing to save.");
         return device.finish(true);
     }
-    device.view().saveFile = output;
+    session::SaveOutcome saved = device.session().saveProjectFile(output, replace);
+    if (saved == session::SaveOutcome::NeedsOverwriteAnswer &&
+        device.sink().ask(projects::kOverwriteQuestion))
+        saved = device.session().saveProjectFile(output, true);
     // The status line still says Get Data finished: a failed save gives its own reason.
-    if (!device.dialog().onSaveProject()) return device.finish(false, device.sink().lastError());
+    if (saved != session::SaveOutcome::Saved)
+        return device.finish(false, device.sink().lastError());
     return device.finish(true);
 }
 
 int runErase(const DeviceOptions& options) {
     DeviceConnection device(options, "erase");
     if (!device.connect()) return device.finish(false);
-    device.dialog().onEraseAll();
-    return device.finish(runStarted(device));
+    return device.finish(runStarted(device, device.session().eraseAll()));
 }
 
 int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmwareFile) {
@@ -162,11 +165,16 @@ int runFirmware(const DeviceOptions& options, const std::filesystem::path& firmw
     device.warnBeforeStopping(
         "Stopping the firmware update now leaves the device in its firmware loader (a new "
         "update restores it); press Ctrl+C again to stop");
-    device.view().openFile = firmwareFile;
-    device.dialog().onFwUpdate();
-    // The dialog shows "New firmware <%s> is loaded" and "Updated to firmware version ..." or
+    session::DeviceSession& session = device.session();
+    if (session.simulate()) return device.finish(false);
+    session.refreshFirmwareVersion();
+    if (!device.sink().ask(link::firmwareUpdateQuestion(session.deviceInfo()))) {
+        device.setStatus(common::text(common::StringId::Ready));
+        return device.finish(false);
+    }
+    // The session shows "New firmware <%s> is loaded" and "Updated to firmware version ..." or
     // "Failed to update firmware!".
-    return device.finish(runStarted(device));
+    return device.finish(runStarted(device, session.updateFirmware(firmwareFile)));
 }
 
 }  // namespace tobrine::cli

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
+#include "session/settings.h"
 
 // The commands that talk to a device: info, write, verify, read, erase, firmware.
 namespace tobrine::cli {
@@ -21,7 +21,7 @@ struct DeviceOptions {
     ReportChannel* channel = nullptr;    // where the events go; none: stdout/stderr by --json
     std::string* failureText = nullptr;  // when given, a failed command leaves why in it
     OperationFacts* facts = nullptr;     // records: when given, filled as the command ends
-    app::Settings settings;
+    session::Settings settings;
 };
 
 int runInfo(const DeviceOptions& options);

@@ -8,20 +8,15 @@
 #include "common/format.h"
 #include "common/text_safety.h"
 #include "link/discovery.h"
-#include "projects/image_address.h"
 
 namespace tobrine::cli {
 
 namespace {
 
-app::MainDialogEnvironment environmentFor(const DeviceOptions& options, bool confirmFirmware) {
-    app::MainDialogEnvironment environment;
+session::SessionEnvironment environmentFor(const DeviceOptions& options) {
+    session::SessionEnvironment environment;
     environment.settings = options.settings;
     if (options.baud != 0) environment.settings.baud = options.baud;
-    // The port was chosen from the command line already; virtual devices are not looked for.
-    environment.discovery.announceDir.clear();
-    environment.askToReadOnConnect = false;
-    environment.confirmFirmwareOnConnect = confirmFirmware;
     return environment;
 }
 
@@ -55,27 +50,20 @@ std::string_view phaseName(link::TransferPhase phase) {
 
 }  // namespace
 
-void HeadlessView::setText(app::Control control, std::string_view text) {
-    if (control != app::Control::Status) return;
-    lastStatus_ = text;
-    reporter_.status(lastStatus_);
-}
-
-void HeadlessView::showTransfer(const link::TransferProgress& t) {
-    reporter_.setProject(t.project, t.projects);
-    reporter_.setPhase(std::string(phaseName(t.phase)));
-    reporter_.transfer(t.done, t.total);
-}
-
 DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation,
                                    bool confirmFirmware)
     : options_(options),
+      confirmFirmware_(confirmFirmware),
       reporter_(
           channelFor(options, ownChannel_),
           {std::move(operation), link::portPathFor(options.port), options.serialNumber, 0, 0, ""}),
-      view_(reporter_),
       sink_(reporter_, options.yes),
-      dialog_(view_, sink_, environmentFor(options, confirmFirmware)) {}
+      session_(*this, sink_, environmentFor(options)) {}
+
+void DeviceConnection::statusChanged(std::string_view text) {
+    lastStatus_ = text;
+    reporter_.status(lastStatus_);
+}
 
 bool DeviceConnection::connect(bool loaderAllowed) {
     link::SSerInfo port;
@@ -83,64 +71,89 @@ bool DeviceConnection::connect(bool loaderAllowed) {
     port.portName = options_.port;
     port.serialNumber = options_.serialNumber;
     port.usbLink = 1;
-    dialog_.usePort(port);
     reporter_.setPhase("connect");
-    dialog_.onConnectButton();
+    session::Settings settings = options_.settings;
+    if (options_.baud != 0) settings.baud = options_.baud;
+    session::ConnectOutcome outcome = session_.connect(port, settings);
+    if (outcome.state == session::ConnectOutcome::State::AwaitingAnswer) {
+        const bool proceed =
+            !confirmFirmware_ ||
+            sink_.ask(common::Question{session::compatibilityQuestion(outcome.device), "Warning",
+                                       common::MessageIcon::Stop, true});
+        outcome = session_.confirmFirmware(proceed);
+    }
     reporter_.setPhase("");
-    if (dialog_.connectionState() == app::ConnectionState::Connected) {
-        if (!deviceInLoader() || loaderAllowed) return interruptSignal() == 0;
+    if (outcome.connected()) {
+        if (!outcome.inLoader || loaderAllowed) return interruptSignal() == 0;
         // The loader state was shown; this command needs a device that answers.
         connectCode_ = result::kDeviceInfoNoReply;
-        dialog_.onConnectButton();
+        session_.disconnect();
         return false;
     }
-    if (!result::succeeded(dialog_.connectCode())) connectCode_ = dialog_.connectCode();
+    if (!result::succeeded(outcome.code)) connectCode_ = outcome.code;
     // A refused question was shown already; a failure left its code in the status line.
-    if (!view_.lastStatus().empty()) sink_.error(view_.lastStatus());
+    if (!lastStatus_.empty()) sink_.error(lastStatus_);
     return false;
 }
 
+void DeviceConnection::show(const session::SessionEvent& event) {
+    if (const auto* status = std::get_if<link::StatusEvent>(&event.what)) {
+        statusChanged(status->text);
+    } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
+        reporter_.progress(progress->position);
+    } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
+        const link::TransferProgress& t = transfer->progress;
+        reporter_.setProject(t.project, t.projects);
+        reporter_.setPhase(std::string(phaseName(t.phase)));
+        reporter_.transfer(t.done, t.total);
+    }
+}
+
 bool DeviceConnection::runOperation() {
-    if (!dialog_.operationRunning()) return false;
-    while (dialog_.operationRunning()) {
-        view_.pump.deliver(dialog_, std::chrono::milliseconds(100));
+    const auto outcome = run(session_.operationRunning() ? session::StartOutcome::Started
+                                                         : session::StartOutcome::NotReady);
+    return outcome && outcome->done;
+}
+
+std::optional<session::OperationOutcome> DeviceConnection::run(session::StartOutcome start) {
+    if (start != session::StartOutcome::Started) return std::nullopt;
+    while (session_.operationRunning()) {
+        for (const session::SessionEvent& event : pump_.take(std::chrono::milliseconds(100))) {
+            const session::Delivery delivery = session_.deliver(event);
+            if (!delivery.current) continue;
+            show(event);
+            if (delivery.ended) reporter_.progress(0);  // the bar goes back to its start
+        }
         if (!stopWarning_.empty() && interruptSignal() == SIGINT) {
             takeInterruptSignal();
             sink_.warning(std::exchange(stopWarning_, {}));
             continue;
         }
         if (interruptSignal() != 0) {
-            // SIGINT or SIGTERM: Disconnect stops the operation after its current step and
-            // closes the port.
-            dialog_.onConnectButton();
-            view_.pump.deliver(dialog_);
+            // SIGINT or SIGTERM: the operation stops after its current step, the port closes.
+            if (session_.operationRunning()) reporter_.progress(0);
+            session_.disconnect();
             sink_.error("interrupted: the operation was stopped after its current step");
-            return false;
+            return std::nullopt;
         }
     }
-    const auto& outcome = dialog_.lastOutcome();
-    return outcome && outcome->done;
+    return session_.lastOutcome();
 }
 
 std::optional<OperationEvent::Difference> DeviceConnection::differenceFacts() const {
-    const auto& d = view_.difference();
-    if (!d) return std::nullopt;
-    std::optional<std::uint32_t> fileAddress;
-    for (const auto& record : dialog_.projects().records())
-        if (record.number == d->project)
-            fileAddress = projects::dataFileAddress(record, d->projectOffset);
-    return OperationEvent::Difference{d->areaAddress, fileAddress, d->expected, d->found};
+    const auto& outcome = this->outcome();
+    if (!outcome || !outcome->difference) return std::nullopt;
+    const session::Difference& d = *outcome->difference;
+    return OperationEvent::Difference{d.at.areaAddress, d.fileAddress, d.at.expected, d.at.found};
 }
 
 void DeviceConnection::reportFailure() {
-    sink_.error(view_.lastStatus());
+    sink_.error(lastStatus_);
     const auto facts = differenceFacts();
     if (!facts) return;
-    const int number = view_.difference()->project;
-    std::string project = common::format("project %d", number);
-    for (const auto& record : dialog_.projects().records())
-        if (record.number == number && !record.description.empty())
-            project += " (" + common::escapeControls(record.description.shown()) + ")";
+    const session::Difference& d = *outcome()->difference;
+    std::string project = common::format("project %d", d.at.project);
+    if (!d.description.empty()) project += " (" + common::escapeControls(d.description) + ")";
     sink_.error(common::format(
         "%s differs first at 0x%08X of the project area%s: expected 0x%02X, found 0x%02X",
         project.c_str(), facts->areaAddress,
@@ -155,10 +168,9 @@ int DeviceConnection::finish(bool ok, const std::string& why) {
     // records: the facts of this command for its record
     if (options_.facts) *options_.facts = operationFacts(*this, ok);
     std::optional<std::uint32_t> code;
-    const auto& outcome = keptOutcome_ ? keptOutcome_ : dialog_.lastOutcome();
-    if (outcome && !ok) code = outcome->code;
+    if (const auto& last = outcome(); last && !ok) code = last->code;
     if (!ok && !code) code = connectCode_;
-    reporter_.result(ok, code, why.empty() ? keptStatus_.value_or(view_.lastStatus()) : why,
+    reporter_.result(ok, code, why.empty() ? keptStatus_.value_or(lastStatus_) : why,
                      ok ? std::nullopt : differenceFacts());
     return ok ? kExitSuccess : kExitFailed;
 }

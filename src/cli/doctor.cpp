@@ -17,6 +17,7 @@
 #include "cli/device_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/udev_rule.h"
+#include "common/firmware_version.h"
 #include "common/format.h"
 #include "common/settings_store.h"
 #include "link/discovery.h"
@@ -26,9 +27,6 @@ namespace tobrine::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The firmware this program was made for; others work but are asked about at connect.
-constexpr std::uint8_t kCompatibleFirmware = 0x36;
 
 enum class Verdict { Ok, Warning, Failed };
 
@@ -164,7 +162,7 @@ void checkBusy(Report& report, const std::string& path, const std::string& label
                     ") or close the port in it");
 }
 
-void checkSettings(Report& report, const app::Settings& settings) {
+void checkSettings(Report& report, const session::Settings& settings) {
     const fs::path path = common::SettingsStore::defaultPath();
     std::error_code ec;
     if (!fs::exists(path, ec)) {
@@ -195,19 +193,18 @@ void checkDevice(Report& report, const DoctorOptions& options) {
     device.channel = &channel;
     DeviceConnection connection(device, "info", false);
     if (!connection.connect()) {
-        const std::string why = connection.view().lastStatus().empty()
-                                    ? connection.sink().lastError()
-                                    : connection.view().lastStatus();
+        const std::string why = connection.lastStatus().empty() ? connection.sink().lastError()
+                                                                : connection.lastStatus();
         report.line(Verdict::Failed, "device on " + options.port + ": no answer (" + why + ")",
                     "check the cable and the power; with a firmware update stuck, run "
                     "`tobrine-cli firmware FILE.ktv`");
         return;
     }
-    const auto& info = connection.dialog().deviceInfo();
+    const auto& info = connection.session().deviceInfo();
     const std::string facts = common::format(
         "device on %s: firmware %d.%d (build %u), flash %u MByte", options.port.c_str(),
         info.majorVersion(), info.minorVersion(), info.build, (info.flashSizeMinusOne + 1) >> 20);
-    if (info.firmwareVersion == kCompatibleFirmware)
+    if (info.firmwareVersion == common::kExpectedFirmwareVersion)
         report.line(Verdict::Ok, facts + ", compatible with this program");
     else
         report.line(Verdict::Warning, facts + ", not the firmware 3.6 this program was made for",

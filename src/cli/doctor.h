@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "session/settings.h"
 
 // tobrine-cli doctor: is everything in place to program a device on this machine? Each check
 // gives a one-line result and, where it fails, a one-line fix.
@@ -11,7 +11,7 @@ namespace tobrine::cli {
 struct DoctorOptions {
     std::string port;  // also connect to this port and read the device's information
     bool acceptGenericBridge = false;
-    app::Settings settings;
+    session::Settings settings;
 };
 
 // The udev rule the package installs, for --print-udev-rule.

@@ -106,10 +106,10 @@ int runPack(const PackOptions& options) {
     projects::ProjectList fileList;
     ConsoleSink fileSink(options.device.yes);
     if (!options.device.port.empty()) {
-        // The connected device's geometry, as the dialog's list has it after Connect.
+        // The connected device's geometry, as the session's list has it after Connect.
         DeviceConnection device(options.device, "pack");
         if (!device.connect()) return kExitFailed;
-        fileList.setGeometry(device.dialog().projects().geometry());
+        fileList.setGeometry(device.session().projects().geometry());
         fileList.setVerbose(static_cast<int>(options.device.settings.verbose));
     } else {
         const auto geometry = geometryForFlash(options.flash, options.firmware);
@@ -153,7 +153,7 @@ int runShow(const ShowOptions& options) {
     ConsoleSink sink(false);
     projects::ProjectList list;
     if (!options.flash.empty()) {
-        const auto geometry = geometryForFlash(options.flash, 0x36);
+        const auto geometry = geometryForFlash(options.flash, common::kExpectedFirmwareVersion);
         if (!geometry) {
             std::fprintf(stderr, "error: --flash takes 4M, 8M or 16M\n");
             return kExitUsage;
@@ -222,10 +222,10 @@ int runShow(const ShowOptions& options) {
     return kExitSuccess;
 }
 
-int runPorts(bool all, bool json, const app::Settings& settings) {
+int runPorts(bool all, bool json, const session::Settings& settings) {
     std::vector<link::SSerInfo> ports;
     link::DiscoveryOptions discovery;
-    discovery.acceptGenericBridge = all || (settings.debug & app::kDebugAcceptEa60) != 0;
+    discovery.acceptGenericBridge = all || (settings.debug & session::kDebugAcceptEa60) != 0;
     const auto code = link::discoverPorts(ports, discovery);
     if (json) {
         nlohmann::json out = nlohmann::json::array();

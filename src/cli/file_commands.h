@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "cli/device_commands.h"
+#include "common/firmware_version.h"
+#include "session/settings.h"
 
 // The commands that work on files alone (or read the device only for its geometry).
 namespace tobrine::cli {
@@ -16,14 +17,14 @@ struct ConvertOptions {
     std::string interface;
     int group = 0;
     std::filesystem::path output;
-    app::Settings settings;
+    session::Settings settings;
 };
 
 struct PackOptions {
     std::filesystem::path manifest;
     std::filesystem::path output;
     std::string flash;  // "4M", "8M", "16M"; empty with a port
-    std::uint8_t firmware = 0x36;
+    std::uint8_t firmware = common::kExpectedFirmwareVersion;
     DeviceOptions device;  // port set: take the geometry from the device
 };
 
@@ -36,6 +37,6 @@ struct ShowOptions {
 int runConvert(const ConvertOptions& options);
 int runPack(const PackOptions& options);
 int runShow(const ShowOptions& options);
-int runPorts(bool all, bool json, const app::Settings& settings);
+int runPorts(bool all, bool json, const session::Settings& settings);
 
 }  // namespace tobrine::cli

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
-#include "app/settings.h"
 #include "cli/all_differences.h"
 #include "cli/catalogue.h"
 #include "cli/console_sink.h"
@@ -26,12 +26,19 @@
 #include "cli/records_command.h"
 #include "cli/station.h"
 #include "common/file_io.h"
+#include "common/firmware_version.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "session/settings.h"
 
 namespace {
 
 using namespace tobrine;
+
+std::string versionByteText(std::uint8_t version) {
+    return common::format("0x%02X", version);
+}
 
 std::uint8_t parseFirmwareByte(const std::string& text) {
     const auto value = common::parseNumber(text, 0xFF, common::NumberSyntax::CLiteral);
@@ -141,7 +148,8 @@ int runCommand(int argc, char** argv) {
     auto* flash = pack->add_option("--flash", packOptions.flash, "the device's flash size")
                       ->check(CLI::IsMember({"4M", "8M", "16M"}));
     pack->add_option("--firmware", firmwareText,
-                     "the device's firmware version byte (default 0x36)")
+                     "the device's firmware version byte (default " +
+                         versionByteText(common::kExpectedFirmwareVersion) + ")")
         ->needs(flash);
     auto* packPort = pack->add_option("--port", device.port, "take the geometry from this device");
     pack->add_option("--baud", device.baud, "baud rate");
@@ -263,12 +271,13 @@ int runCommand(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? cli::kExitSuccess : cli::kExitUsage;
     } catch (const std::exception&) {
-        std::fprintf(stderr, "error: --firmware takes a byte such as 0x36\n");
+        std::fprintf(stderr, "error: --firmware takes a byte such as %s\n",
+                     versionByteText(common::kExpectedFirmwareVersion).c_str());
         return cli::kExitUsage;
     }
 
     cli::ConsoleSink settingsSink(false);
-    device.settings = app::loadSettings(settingsSink);
+    device.settings = session::loadSettings(settingsSink);
     convertOptions.settings = device.settings;
     packOptions.device = device;
 
@@ -276,7 +285,7 @@ int runCommand(int argc, char** argv) {
     if (diff->parsed()) {
         for (auto& port : diffOptions.ports) {
             const auto choice = cli::resolvePorts(
-                {port}, false, (device.settings.debug & app::kDebugAcceptEa60) != 0);
+                {port}, false, (device.settings.debug & session::kDebugAcceptEa60) != 0);
             if (choice.devices.size() != 1) {
                 std::fprintf(stderr, "error: %s", choice.message.c_str());
                 return cli::kExitUsage;
@@ -296,8 +305,8 @@ int runCommand(int argc, char** argv) {
             std::printf("%s", cli::udevRuleText());
             return cli::kExitSuccess;
         }
-        return cli::runDoctor(
-            {doctorPort, (device.settings.debug & app::kDebugAcceptEa60) != 0, device.settings});
+        return cli::runDoctor({doctorPort, (device.settings.debug & session::kDebugAcceptEa60) != 0,
+                               device.settings});
     }
     if (targetsCommand->parsed()) return cli::runTargets(targetFamily, device.json);
     // -v and -q set the "Verbose" setting for this run only.
@@ -334,7 +343,8 @@ int runCommand(int argc, char** argv) {
     if (station->parsed()) {
         stationOptions.database = recordsFile;
         stationOptions.identity = identity;
-        stationOptions.acceptGenericBridge = (device.settings.debug & app::kDebugAcceptEa60) != 0;
+        stationOptions.acceptGenericBridge =
+            (device.settings.debug & session::kDebugAcceptEa60) != 0;
         stationOptions.device = device;
         return cli::runStation(stationOptions);
     }
@@ -345,8 +355,8 @@ int runCommand(int argc, char** argv) {
     std::vector<cli::DeviceTarget> devices;
     for (auto* command : {info, write, verify, read, erase, firmware}) {
         if (!command->parsed()) continue;
-        const auto choice = cli::resolvePorts(portArgs, allDevices,
-                                              (device.settings.debug & app::kDebugAcceptEa60) != 0);
+        const auto choice = cli::resolvePorts(
+            portArgs, allDevices, (device.settings.debug & session::kDebugAcceptEa60) != 0);
         if (choice.devices.empty()) {
             std::fprintf(stderr, "error: %s", choice.message.c_str());
             return choice.exitStatus;

@@ -14,13 +14,13 @@ namespace {
 
 enum class Kind { Text, Integer, Boolean, TextOrInteger };
 
-struct KeySpec {
+struct KeyField {
     std::string_view name;
     Kind kind;
     bool required;
 };
 
-constexpr std::array<KeySpec, 24> kKeys{{
+constexpr std::array<KeyField, 24> kKeys{{
     {"description", Kind::Text, true},
     {"family", Kind::TextOrInteger, true},
     {"interface", Kind::TextOrInteger, false},
@@ -47,7 +47,7 @@ constexpr std::array<KeySpec, 24> kKeys{{
     {"group", Kind::TextOrInteger, false},
 }};
 
-const KeySpec* findKey(std::string_view name) {
+const KeyField* findKey(std::string_view name) {
     for (const auto& key : kKeys) {
         if (key.name == name) return &key;
     }
@@ -128,8 +128,8 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
         ManifestProject project;
         project.line = lineOf(table);
         for (const auto& [key, node] : table) {
-            const KeySpec* spec = findKey(key.str());
-            if (!spec) {
+            const KeyField* field = findKey(key.str());
+            if (!field) {
                 std::vector<std::string> keys;
                 keys.reserve(std::size(kKeys));
                 for (const auto& k : kKeys) keys.emplace_back(k.name);
@@ -137,16 +137,17 @@ std::variant<Manifest, ManifestError> parseManifest(std::string_view text,
                     manifestError(path, lineOf(node), key.str(),
                                   "unknown key" + suggestionText(key.str(), keys))};
             }
-            auto value = take(node, spec->kind);
+            auto value = take(node, field->kind);
             if (!value) {
-                return ManifestError{manifestError(path, lineOf(node), key.str(),
-                                                   "must be " + std::string(kindText(spec->kind)))};
+                return ManifestError{
+                    manifestError(path, lineOf(node), key.str(),
+                                  "must be " + std::string(kindText(field->kind)))};
             }
             project.entries.emplace(std::string(key.str()), ManifestEntry{*value, lineOf(node)});
         }
-        for (const auto& spec : kKeys) {
-            if (spec.required && !project.find(std::string(spec.name))) {
-                return ManifestError{manifestError(path, project.line, spec.name, "missing")};
+        for (const auto& field : kKeys) {
+            if (field.required && !project.find(std::string(field.name))) {
+                return ManifestError{manifestError(path, project.line, field.name, "missing")};
             }
         }
         manifest.projects.push_back(std::move(project));

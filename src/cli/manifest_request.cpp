@@ -205,7 +205,7 @@ class RequestBuilder {
     // An edit takes the text as typed, within its limit.
     bool edit(const std::string& key, projects::ControlId id, const std::string& value) {
         if (!pane_.has(id)) return true;
-        const int limit = projects::controlSpec(id).maxChars;
+        const int limit = projects::controlTraits(id).maxChars;
         if (limit > 0 && value.size() > static_cast<std::size_t>(limit))
             return fail(key, "takes at most " + std::to_string(limit) + " characters");
         pane_.setText(id, value);

@@ -8,15 +8,14 @@ namespace tobrine::cli {
 OperationFacts operationFacts(DeviceConnection& device, bool ok) {
     OperationFacts facts;
     facts.ok = ok;
-    const auto& outcome = device.dialog().lastOutcome();
+    const auto& outcome = device.outcome();
     if (outcome && !ok) facts.code = outcome->code;
-    const bool compared = device.view().difference().has_value();
+    const bool compared = outcome && outcome->difference.has_value();
     // A failure's own message says more than the status line, except after a compare, whose
     // last message is the difference (kept apart below).
-    facts.text = !ok && !compared && !device.sink().lastError().empty()
-                     ? device.sink().lastError()
-                     : device.view().lastStatus();
-    const auto& info = device.dialog().deviceInfo();
+    facts.text = !ok && !compared && !device.sink().lastError().empty() ? device.sink().lastError()
+                                                                        : device.lastStatus();
+    const auto& info = device.session().deviceInfo();
     if (info.firmwareVersion != 0) {
         facts.firmwareVersion = common::format("%d.%d", info.majorVersion(), info.minorVersion());
         facts.flashSize = std::uint64_t{info.flashSizeMinusOne} + 1;

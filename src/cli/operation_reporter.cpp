@@ -280,7 +280,6 @@ void ReportingSink::show(const common::Message& message) {
 
 bool ReportingSink::ask(std::string_view question, std::string_view) {
     const std::string text(question);
-    if (std::exchange(answered_, false)) return true;
     if (assumeYes_) {
         reporter_.question(text, true, "yes-flag");
         reporter_.message(common::MessageKind::Information, text + " [yes: --yes]");

@@ -131,18 +131,16 @@ class OperationReporter {
 class ReportingSink final : public common::MessageSink {
   public:
     ReportingSink(OperationReporter& reporter, bool assumeYes, std::FILE* input = stdin);
+    using common::MessageSink::ask;
     void show(const common::Message& message) override;
     bool ask(std::string_view question, std::string_view title = {}) override;
     const std::string& lastError() const { return lastError_; }
-    // The next question was put to the user already (and answered yes): it is not asked again.
-    void answerNextQuestion() { answered_ = true; }
 
   private:
     OperationReporter& reporter_;
     bool assumeYes_;
     std::FILE* input_;
     std::string lastError_;
-    bool answered_ = false;
 };
 
 }  // namespace tobrine::cli

@@ -24,16 +24,14 @@ std::optional<std::vector<projects::ProjectRecord>> projectsOfFile(
 }
 
 std::optional<std::vector<projects::ProjectRecord>> projectsOnDevice(DeviceConnection& device) {
-    device.dialog().onGetData();
-    device.runOperation();
+    const auto outcome = device.run(device.session().getData());
     // Get Data ends without success where the list ends on a header not in use (an erased
     // area among them): that is the end of what the device holds.
-    const auto& outcome = device.dialog().lastOutcome();
     if (!outcome || (!outcome->done && !outcome->endedOnUnusedHeader)) {
         device.reportFailure();
         return std::nullopt;
     }
-    return withoutImages(device.dialog().projects().records());
+    return withoutImages(device.session().projects().records());
 }
 
 std::string projectLabel(const projects::ProjectRecord& record) {

@@ -258,12 +258,11 @@ int runStation(const StationOptions& options) {
     // The file is read once; its checksums, the check against the expected one and every
     // device's bytes all come from that reading.
     projects::ProjectList list;
-    common::RecordingSink sink;
+    common::LastMessageSink sink;
     const auto bytes = projects::openProjectFileBytes(options.projectFile, list, sink);
     if (!bytes) {
-        std::fprintf(
-            stderr, "error: %s: %s\n", options.projectFile.c_str(),
-            sink.messages.empty() ? "not a project file" : sink.messages.back().text.c_str());
+        std::fprintf(stderr, "error: %s: %s\n", options.projectFile.c_str(),
+                     sink.last("not a project file").c_str());
         return kExitFailed;
     }
     if (list.empty()) {

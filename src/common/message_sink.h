@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,32 +70,19 @@ class MessageSink {
     }
 };
 
-// Keeps every message and question in order; questions take scripted answers (default No).
-class RecordingSink final : public MessageSink {
+// Keeps the text of the last message it was shown and answers every question No: for callers
+// that report a failure in words of their own.
+class LastMessageSink final : public MessageSink {
   public:
     using MessageSink::ask;
-    void show(const Message& message) override { messages.push_back(message); }
-    bool ask(std::string_view text, std::string_view title = {}) override {
-        return ask(Question{std::string(text), std::string(title)});
-    }
-    bool ask(const Question& question) override {
-        messages.push_back({MessageKind::Question, question.text, question.title, question.icon});
-        questions.push_back(question);
-        if (answers.empty()) return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+    void show(const Message& message) override { lastText = message.text; }
+    bool ask(std::string_view, std::string_view = {}) override { return false; }
+    // The last message's text, or `otherwise` when there was none.
+    std::string last(std::string_view otherwise) const {
+        return lastText.empty() ? std::string(otherwise) : lastText;
     }
 
-    std::vector<std::string> texts() const {
-        std::vector<std::string> result;
-        for (const auto& m : messages) result.push_back(m.text);
-        return result;
-    }
-
-    std::vector<Message> messages;
-    std::vector<Question> questions;  // with their icon and default button
-    std::deque<bool> answers;
+    std::string lastText;
 };
 
 // Drops messages and answers every question with a fixed answer.

@@ -75,19 +75,19 @@ void putLe(std::uint8_t* at, unsigned size, std::uint32_t value) {
 
 void readParameters(Configuration& configuration) {
     for (Parameter& p : configuration.parameters) {
-        const ParameterSpec& spec = *p.spec;
-        const std::uint8_t* at = configuration.record.data() + spec.offset;
-        switch (spec.type) {
+        const ParameterRow& row = *p.row;
+        const std::uint8_t* at = configuration.record.data() + row.offset;
+        switch (row.type) {
             case ParamType::Hex:
             case ParamType::Decimal:
             case ParamType::List:
-                p.value = getLe(at, spec.size);
+                p.value = getLe(at, row.size);
                 break;
             case ParamType::String:
-                p.text = common::getTextField({at, spec.size - 1u});
+                p.text = common::getTextField({at, row.size - 1u});
                 break;
             case ParamType::HexBytes:
-                p.bytes.assign(at, at + spec.size);
+                p.bytes.assign(at, at + row.size);
                 break;
         }
         p.accepted = p.value;
@@ -101,20 +101,20 @@ std::vector<std::uint8_t> Configuration::recordBytes() const {
     std::vector<std::uint8_t> bytes = record;
     bytes.resize(recordSize(interface), 0);
     for (const Parameter& p : parameters) {
-        const ParameterSpec& spec = *p.spec;
-        std::uint8_t* at = bytes.data() + spec.offset;
-        switch (spec.type) {
+        const ParameterRow& row = *p.row;
+        std::uint8_t* at = bytes.data() + row.offset;
+        switch (row.type) {
             case ParamType::Hex:
             case ParamType::Decimal:
             case ParamType::List:
-                putLe(at, spec.size, p.storedValue());
+                putLe(at, row.size, p.storedValue());
                 break;
             case ParamType::String:
-                common::putTextField({at, spec.size}, p.text);
+                common::putTextField({at, row.size}, p.text);
                 break;
             case ParamType::HexBytes:
-                std::fill_n(at, spec.size, 0);
-                std::copy_n(p.bytes.begin(), std::min<std::size_t>(p.bytes.size(), spec.size), at);
+                std::fill_n(at, row.size, 0);
+                std::copy_n(p.bytes.begin(), std::min<std::size_t>(p.bytes.size(), row.size), at);
                 break;
         }
     }
@@ -214,10 +214,10 @@ std::string exportText(const Configuration& configuration) {
     text += "; ===================================================================\n";
     for (const Parameter& p : configuration.parameters) {
         text += ";";
-        text += p.spec->prompt;
+        text += p.row->prompt;
         text += "\n";
         text += valueText(p);
-        if (p.spec->type == ParamType::List) text += common::format(" (%u)", p.value);
+        if (p.row->type == ParamType::List) text += common::format(" (%u)", p.value);
         text += "\n";
     }
     return text;

@@ -22,7 +22,7 @@ std::string hexBytesText(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string_view choiceText(const Parameter& parameter) {
-    const auto& choices = parameter.spec->choices;
+    const auto& choices = parameter.row->choices;
     return parameter.value < choices.size() ? choices[parameter.value] : std::string_view("?");
 }
 
@@ -54,9 +54,9 @@ std::uint32_t leadingDecimal(std::string_view text) {
 ParameterEntry initialEntry(const Parameter& parameter) {
     ParameterEntry entry;
     if (!parameter.set) return entry;
-    switch (parameter.spec->type) {
+    switch (parameter.row->type) {
         case ParamType::Hex: {
-            const int width = parameter.spec->size == 1 ? 2 : parameter.spec->size == 2 ? 4 : 8;
+            const int width = parameter.row->size == 1 ? 2 : parameter.row->size == 2 ? 4 : 8;
             entry.text = common::format("%0*X", width, parameter.storedValue());
             break;
         }
@@ -74,26 +74,26 @@ ParameterEntry initialEntry(const Parameter& parameter) {
 
 bool acceptEntry(Parameter& parameter, ConfigInterface interface, const ParameterEntry& entry,
                  common::MessageSink& sink) {
-    const ParameterSpec& spec = *parameter.spec;
-    if (interface == ConfigInterface::I2c && entry.text.empty() && spec.type != ParamType::List) {
+    const ParameterRow& row = *parameter.row;
+    if (interface == ConfigInterface::I2c && entry.text.empty() && row.type != ParamType::List) {
         sink.error("I2C configuration value is empty!\nTry again or click Close button.");
         return false;
     }
-    switch (spec.type) {
+    switch (row.type) {
         case ParamType::String: {
             // Stored as Windows-1252 like every project text: the limit counts characters.
             common::StoredText stored = common::toWindows1252(entry.text);
             if (!stored.stored()) {
-                sink.error(std::string(spec.prompt) + ": " +
+                sink.error(std::string(row.prompt) + ": " +
                            common::unstorableCharacter(stored.refused));
                 return false;
             }
-            stored.bytes.resize(std::min<std::size_t>(stored.bytes.size(), spec.size - 1u));
+            stored.bytes.resize(std::min<std::size_t>(stored.bytes.size(), row.size - 1u));
             parameter.text = std::move(stored.bytes);
             break;
         }
         case ParamType::List:
-            if (entry.choice < 0 || static_cast<std::size_t>(entry.choice) >= spec.choices.size()) {
+            if (entry.choice < 0 || static_cast<std::size_t>(entry.choice) >= row.choices.size()) {
                 showInvalid(interface, sink);
                 return false;
             }
@@ -105,7 +105,7 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
                 return false;
             }
             // The digits decide the width: "0FF" needs two bytes as much as "1FF" does.
-            if ((entry.text.size() + 1) / 2 > spec.size) {
+            if ((entry.text.size() + 1) / 2 > row.size) {
                 showTooBig(interface, sink);
                 return false;
             }
@@ -120,11 +120,11 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
                 showInvalid(interface, sink);
                 return false;
             }
-            if (entry.text.size() / 2 > spec.size) {
+            if (entry.text.size() / 2 > row.size) {
                 showTooBig(interface, sink);
                 return false;
             }
-            std::vector<std::uint8_t> bytes(spec.size, 0);
+            std::vector<std::uint8_t> bytes(row.size, 0);
             for (std::size_t i = 0; i < entry.text.size(); i += 2)
                 bytes[i / 2] = static_cast<std::uint8_t>(common::hexDigitValue(entry.text[i]) << 4 |
                                                          common::hexDigitValue(entry.text[i + 1]));
@@ -142,7 +142,7 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
 }
 
 std::string valueText(const Parameter& parameter) {
-    switch (parameter.spec->type) {
+    switch (parameter.row->type) {
         case ParamType::Hex:
             return common::format("%X", parameter.storedValue());
         case ParamType::Decimal:
@@ -159,8 +159,8 @@ std::string valueText(const Parameter& parameter) {
 
 std::string listLine(const Parameter& parameter) {
     return common::format("%20s ; %.*s", valueText(parameter).c_str(),
-                          static_cast<int>(parameter.spec->prompt.size()),
-                          parameter.spec->prompt.data());
+                          static_cast<int>(parameter.row->prompt.size()),
+                          parameter.row->prompt.data());
 }
 
 }  // namespace tobrine::config_tool

@@ -4,10 +4,9 @@ namespace tobrine::config_tool {
 
 ParameterDialogSetup dialogSetup(const Parameter& parameter, bool singleEdit, bool last) {
     ParameterDialogSetup setup;
-    setup.prompt = parameter.spec->prompt;
-    setup.help = parameter.spec->help;
-    for (const std::string_view choice : parameter.spec->choices)
-        setup.choices.emplace_back(choice);
+    setup.prompt = parameter.row->prompt;
+    setup.help = parameter.row->help;
+    for (const std::string_view choice : parameter.row->choices) setup.choices.emplace_back(choice);
     setup.entry = initialEntry(parameter);
     setup.continueLabel = singleEdit ? "&Save" : "&Continue";
     setup.cancelLabel = last ? "&Close" : "&Cancel";

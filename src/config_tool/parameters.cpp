@@ -2,7 +2,7 @@
 
 namespace tobrine::config_tool {
 
-std::span<const ParameterSpec> parameterTable(ConfigInterface interface) {
+std::span<const ParameterRow> parameterTable(ConfigInterface interface) {
     switch (interface) {
         case ConfigInterface::I2c:
             return kI2cParameters;
@@ -23,17 +23,17 @@ std::size_t recordSize(ConfigInterface interface) {
 }
 
 std::uint32_t Parameter::storedValue() const {
-    const unsigned size = spec ? spec->size : 4;
+    const unsigned size = row ? row->size : 4;
     return size >= 4 ? value : value & ((std::uint32_t{1} << (8 * size)) - 1);
 }
 
 std::vector<Parameter> defaultParameters(ConfigInterface interface) {
     std::vector<Parameter> parameters;
-    for (const ParameterSpec& spec : parameterTable(interface)) {
+    for (const ParameterRow& row : parameterTable(interface)) {
         Parameter p;
-        p.spec = &spec;
-        p.value = p.accepted = spec.defaultValue;
-        if (spec.type == ParamType::HexBytes) p.bytes.assign(spec.size, 0);
+        p.row = &row;
+        p.value = p.accepted = row.defaultValue;
+        if (row.type == ParamType::HexBytes) p.bytes.assign(row.size, 0);
         parameters.push_back(std::move(p));
     }
     return parameters;

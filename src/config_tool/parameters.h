@@ -28,7 +28,7 @@ enum class ParamType : std::uint8_t {
     HexBytes = 5,
 };
 
-struct ParameterSpec {
+struct ParameterRow {
     std::string_view prompt;
     std::string_view help;
     ParamType type;
@@ -56,12 +56,12 @@ inline constexpr std::uint16_t kName = static_cast<std::uint16_t>(targets::kTarg
 inline constexpr std::uint8_t kNameSize = static_cast<std::uint8_t>(targets::kTargetNameSize);
 }  // namespace detail
 
-inline constexpr std::array<ParameterSpec, 25> kI2cParameters = [] {
+inline constexpr std::array<ParameterRow, 25> kI2cParameters = [] {
     namespace p = targets::i2c_parameter_block;
     using detail::i2c;
     using detail::i2cByteField;
     using enum ParamType;
-    return std::array<ParameterSpec, 25>{{
+    return std::array<ParameterRow, 25>{{
         {"Device name", "", String, detail::kNameSize, detail::kName},
         {"Total flash memory size (bytes)", "", Decimal, 4, i2c(p::kMemorySize)},
         {"Number of bits in a flash address (bits)", "", Decimal, 1, i2c(p::kAddressBits)},
@@ -98,11 +98,11 @@ inline constexpr std::array<ParameterSpec, 25> kI2cParameters = [] {
     }};
 }();
 
-inline constexpr std::array<ParameterSpec, 22> kSpiParameters = [] {
+inline constexpr std::array<ParameterRow, 22> kSpiParameters = [] {
     namespace b = targets::spi_flash_block;
     using detail::spi;
     using enum ParamType;
-    return std::array<ParameterSpec, 22>{{
+    return std::array<ParameterRow, 22>{{
         {"Device name", "", String, detail::kNameSize, spi(b::kName)},
         {"Identification value (hex)", "", Hex, 4, spi(b::kId)},
         {"Identification size (bytes)", "The number of ID bytes to read and compare (max 4 bytes)",
@@ -140,13 +140,13 @@ inline constexpr std::array<ParameterSpec, 22> kSpiParameters = [] {
     }};
 }();
 
-std::span<const ParameterSpec> parameterTable(ConfigInterface interface);
+std::span<const ParameterRow> parameterTable(ConfigInterface interface);
 // The size of the configuration record (the whole .pcfg block) of an interface.
 std::size_t recordSize(ConfigInterface interface);
 
 // One row of the working copy.
 struct Parameter {
-    const ParameterSpec* spec = nullptr;
+    const ParameterRow* row = nullptr;
     std::uint32_t value = 0;          // Hex, Decimal, List (the choice's index)
     std::uint32_t accepted = 0;       // the value as last accepted
     bool set = false;                 // entered or read from a file

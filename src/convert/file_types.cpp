@@ -40,12 +40,12 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view upperPrefix)
     return true;
 }
 
-constexpr FileDialogSpec offer(std::string_view filter, std::string_view extension) {
-    return {FileDialogSpec::Kind::Offer, filter, extension};
+constexpr FileDialogTraits offer(std::string_view filter, std::string_view extension) {
+    return {FileDialogTraits::Kind::Offer, filter, extension};
 }
 
-constexpr FileDialogSpec kHexOnly = offer("HEX Files (*.hex)|*.hex|", "hex");
-constexpr FileDialogSpec kNoDialog{FileDialogSpec::Kind::NoDialog, {}, {}};
+constexpr FileDialogTraits kHexOnly = offer("HEX Files (*.hex)|*.hex|", "hex");
+constexpr FileDialogTraits kNoDialog{FileDialogTraits::Kind::NoDialog, {}, {}};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ FileType fileTypeOf(const std::filesystem::path& path) {
     return FileType::Unknown;
 }
 
-FileDialogSpec dataFileDialog(targets::TargetCodes codes) {
+FileDialogTraits dataFileDialog(targets::TargetCodes codes) {
     using targets::Device;
     using targets::Family;
     switch (codes.family) {
@@ -88,14 +88,14 @@ FileDialogSpec dataFileDialog(targets::TargetCodes codes) {
         case Family::Ti:
             return offer("Intel .a43 Files (*.a43)|*.a43|", "a43");
     }
-    return {FileDialogSpec::Kind::UnknownFamily, {}, {}};
+    return {FileDialogTraits::Kind::UnknownFamily, {}, {}};
 }
 
 std::string unknownFamilyText() {
     return common::format(text::kInternalErrorFamily, result::kConvertUnknownFamily);
 }
 
-FileDialogSpec configFileDialog(targets::TargetCodes codes) {
+FileDialogTraits configFileDialog(targets::TargetCodes codes) {
     if (codes.family == targets::Family::FlashEeprom && codes.device == targets::Device::I2c)
         return offer("I2C Files (*.pcfg)|*.pcfg|", "pcfg");
     return offer({}, {});

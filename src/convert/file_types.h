@@ -30,7 +30,7 @@ enum class FileType : std::uint8_t {
 FileType fileTypeOf(const std::filesystem::path& path);
 
 // What the open-file dialog offers for a target. Filters are "Description|pattern|" pairs.
-struct FileDialogSpec {
+struct FileDialogTraits {
     enum class Kind {
         Offer,          // open a dialog with this filter and default extension
         NoDialog,       // the family's selected device takes no data file
@@ -42,13 +42,13 @@ struct FileDialogSpec {
 };
 
 // The data-file dialog for a family and device (or interface) code.
-FileDialogSpec dataFileDialog(targets::TargetCodes codes);
+FileDialogTraits dataFileDialog(targets::TargetCodes codes);
 // "Intenal Error (Err=10100008)": what the data-file choice shows for an UnknownFamily.
 std::string unknownFamilyText();
 
 // The configuration-file dialog: "I2C Files (*.pcfg)" for FLASH over I2C, no filter otherwise
 // (an Offer with an empty filter and extension).
-FileDialogSpec configFileDialog(targets::TargetCodes codes);
+FileDialogTraits configFileDialog(targets::TargetCodes codes);
 
 // "A (*.a)|*.a|B|*.b|" -> {{"A (*.a)", "*.a"}, {"B", "*.b"}}, for toolkits that want pairs.
 struct FilterEntry {

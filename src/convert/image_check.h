@@ -19,8 +19,8 @@ struct ImageCheckInputs {
     // Largest block length allowed. kNoSizeLimit: none; 0: the check is off (families 7 and 8
     // are checked regardless).
     std::uint32_t maxDataSize = kNoSizeLimit;
-    targets::TiAccessRanges tiRanges{};  // family 8
-    bool exarNonVolatile = false;        // family 7: "Load to NVM" ticked
+    targets::TiAccessRanges tiRanges{};  // Family::Ti
+    bool exarNonVolatile = false;        // Family::Exar: "Load to NVM" ticked
 
     targets::TiAccessRange& ti(targets::TiRange r) { return tiRanges[static_cast<std::size_t>(r)]; }
     const targets::TiAccessRange& ti(targets::TiRange r) const {
@@ -28,10 +28,10 @@ struct ImageCheckInputs {
     }
 };
 
-// Walks the image blocks and applies the family's rule to each: TI (family 8) refuses a block
+// Walks the image blocks and applies the family's rule to each: TI (Family::Ti) refuses a block
 // starting in a range whose access is off (0x1010000A) and, once the walk passed, leaves access
-// on only for the ranges that received data; EXAR (family 7) refuses addresses on the wrong side
-// of the non-volatile memory (0x10100005); other families refuse a block longer than the limit
+// on only for the ranges that received data; EXAR (Family::Exar) refuses addresses on the wrong
+// side of the non-volatile memory (0x10100005); other families refuse a block longer than the limit
 // (0x10100005). A block marker other than 0x41, or a block that runs past the end, is
 // 0x10100009. Each failure shows its message once.
 result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/firmware_version.h"
 #include "emu/fault.h"
 #include "link/device_info.h"
 
@@ -15,7 +16,7 @@ namespace tobrine::emu {
 
 struct DeviceOptions {
     std::uint32_t flashSize = 4u << 20;  // 4, 8 or 16 MByte
-    std::uint8_t firmwareVersion = 0x36;
+    std::uint8_t firmwareVersion = common::kExpectedFirmwareVersion;
     std::uint32_t build = 1000;
     std::uint8_t secondVersion = 0x10;
     std::uint16_t boardTargetId = 0x0001;
@@ -39,20 +40,5 @@ struct DeviceOptions {
         return std::chrono::nanoseconds(baud == 0 ? 0 : 10'000'000'000LL / baud);
     }
 };
-
-// The result of reading tobrine-emu's command line: the options, or what to print and the
-// exit status (0 after --help, 2 for a bad or unknown argument, which the message names).
-struct CommandLine {
-    std::optional<DeviceOptions> options;
-    int exitStatus = 0;
-    std::string message;
-};
-
-// Parses tobrine-emu's arguments (argv[0] excluded).
-CommandLine parseCommandLine(const std::vector<std::string>& args);
-
-// Empty when the state file can be saved at the end (the file, or a new file beside it, can be
-// written); else why not, with the system's reason.
-std::string stateFileProblem(const std::string& stateFile);
 
 }  // namespace tobrine::emu

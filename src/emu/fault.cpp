@@ -25,9 +25,9 @@ std::optional<Fault> failWith(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<Fault> parseFault(std::string_view spec, std::string* error) {
-    const auto colon = spec.find(':');
-    const std::string_view kindName = spec.substr(0, colon);
+std::optional<Fault> parseFault(std::string_view rule, std::string* error) {
+    const auto colon = rule.find(':');
+    const std::string_view kindName = rule.substr(0, colon);
     Fault fault;
     bool known = false;
     for (const auto& k : kKinds)
@@ -37,7 +37,7 @@ std::optional<Fault> parseFault(std::string_view spec, std::string* error) {
         }
     if (!known) return failWith(error, "unknown fault kind '" + std::string(kindName) + "'");
 
-    std::string_view rest = colon == std::string_view::npos ? "" : spec.substr(colon + 1);
+    std::string_view rest = colon == std::string_view::npos ? "" : rule.substr(colon + 1);
     while (!rest.empty()) {
         const auto comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);

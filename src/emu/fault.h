@@ -47,6 +47,6 @@ struct Fault {
     unsigned applied_ = 0;
 };
 
-std::optional<Fault> parseFault(std::string_view spec, std::string* error = nullptr);
+std::optional<Fault> parseFault(std::string_view rule, std::string* error = nullptr);
 
 }  // namespace tobrine::emu

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/version.h"
-#include "emu/device_options.h"
+#include "emu/command_line.h"
 #include "emu/pty_server.h"
 #include "emu/virtual_device.h"
 #include "link/discovery.h"

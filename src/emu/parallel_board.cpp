@@ -62,13 +62,4 @@ link::ParallelBackendFactory parallelBackends(const common::SettingsStore& store
     return link::ppdevBackends();
 }
 
-link::LinkFactory linkFactory(const common::SettingsStore& store) {
-    return [backends = parallelBackends(store)](
-               const link::SSerInfo& port,
-               const link::SessionContext& context) -> std::unique_ptr<link::LinkSession> {
-        if (port.usbLink == 0) return link::makeParallelLinkSession(context, backends);
-        return link::makeDefaultLinkSession(port, context);
-    };
-}
-
 }  // namespace tobrine::emu

@@ -30,8 +30,4 @@ link::ParallelBackendFactory simulatedBoards(const BoardSetting& setting);
 // The simulated board when the setting asks for one, else the real ports.
 link::ParallelBackendFactory parallelBackends(const common::SettingsStore& store);
 
-// The main dialog's link factory: USB entries as link::makeDefaultLinkSession gives them, the
-// entries COM1-COM3 on parallelBackends(store).
-link::LinkFactory linkFactory(const common::SettingsStore& store);
-
 }  // namespace tobrine::emu

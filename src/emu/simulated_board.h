@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/firmware_version.h"
 #include "emu/flash_model.h"
 #include "link/pin_layer.h"
 
@@ -36,7 +37,7 @@ struct BoardFaults {
 
 struct BoardOptions {
     bool dipSwitch4 = true;
-    std::uint8_t firmwareVersion = 0x36;
+    std::uint8_t firmwareVersion = common::kExpectedFirmwareVersion;
     std::chrono::microseconds pageProgramTime{1500};
     std::chrono::microseconds sectorEraseTime{800'000};
     std::chrono::microseconds bulkEraseTime{12'000'000};

@@ -31,7 +31,7 @@ const std::vector<std::uint8_t>& startFrame() {
     static const std::vector<std::uint8_t> frame = [] {
         std::vector<std::uint8_t> f;
         link::buildFrame(f, static_cast<std::uint8_t>(link::Command::StartFirmwareUpdate), 0, 0,
-                         link::commandSpec(link::Command::StartFirmwareUpdate).requestStatus);
+                         link::commandRow(link::Command::StartFirmwareUpdate).requestStatus);
         return f;
     }();
     return frame;

@@ -28,21 +28,21 @@ bool DeviceLink::standardRead(std::span<std::uint8_t> buffer) {
 result::Code DeviceLink::transact(Command command, std::uint32_t address, std::uint32_t length,
                                   std::span<const std::uint8_t> payload,
                                   std::span<std::uint8_t> replyData) {
-    const CommandSpec& spec = commandSpec(command);
-    buildFrame(frame_, static_cast<std::uint8_t>(command), address, length, spec.requestStatus,
+    const CommandRow& row = commandRow(command);
+    buildFrame(frame_, static_cast<std::uint8_t>(command), address, length, row.requestStatus,
                payload);
     // Bytes left over from an earlier, failed exchange (a reply that came too late) must not
     // be taken as this command's reply.
     transport_.purge();
-    if (!transport_.write(frame_)) return spec.writeFailed;
+    if (!transport_.write(frame_)) return row.writeFailed;
 
-    if (spec.wait == ReplyWait::ErasePolls &&
-        !transport_.waitForInput(kFrameHeaderSize, timeouts_.erasePoll * spec.erasePolls))
-        return spec.timedOut;
+    if (row.wait == ReplyWait::ErasePolls &&
+        !transport_.waitForInput(kFrameHeaderSize, timeouts_.erasePoll * row.erasePolls))
+        return row.timedOut;
 
     reply_.resize(kFrameHeaderSize + replyData.size());
-    if (!standardRead(reply_)) return spec.noReply;
-    const result::Code status = checkReply(spec, reply_);
+    if (!standardRead(reply_)) return row.noReply;
+    const result::Code status = checkReply(row, reply_);
     if (!result::succeeded(status)) return status;
     std::copy(reply_.begin() + kFrameHeaderSize, reply_.end(), replyData.begin());
     return result::kSuccess;

@@ -17,7 +17,8 @@
 // Thread safety: one thread at a time (the owner's while no worker runs, else the worker's).
 namespace tobrine::link {
 
-// The specified waits. Tests may shorten them; the defaults are the device's.
+// How long the link waits for the device. Tests may shorten them; the defaults are the
+// device's own.
 struct LinkTimeouts {
     std::chrono::milliseconds readSilence{1000};  // standard read: 1000 idle rounds of 1 ms
     std::chrono::milliseconds erasePoll{50};      // × the command's poll count

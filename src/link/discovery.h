@@ -15,6 +15,7 @@ inline constexpr std::uint16_t kBridgeVendorId = 0x10C4;
 inline constexpr std::uint16_t kDeviceProductId = 0x8493;
 inline constexpr std::uint16_t kGenericBridgeProductId = 0xEA60;
 
+// One discovered port: device path, port name, friendly name, link kind and description.
 struct SSerInfo {
     std::string devicePath;     // what is opened, e.g. /dev/ttyUSB0
     std::string portName;       // what the user sees and names, e.g. ttyUSB0

@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "link/worker.h"
+#include "projects/project_record.h"
 
 namespace tobrine::link {
 
@@ -12,7 +13,7 @@ using common::StringId;
 
 namespace {
 
-constexpr std::uint32_t kHeaderBytes = 256;
+constexpr auto kHeaderBytes = static_cast<std::uint32_t>(projects::kHeaderAreaSize);
 // Compare failures of one chunk tolerated before the operation gives up on the sixth.
 constexpr int kCompareRetries = 5;
 

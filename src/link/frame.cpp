@@ -4,13 +4,13 @@
 
 namespace tobrine::link {
 
-const CommandSpec& commandSpec(Command command) {
+const CommandRow& commandRow(Command command) {
     return *findCommand(static_cast<std::uint8_t>(command));
 }
 
-const CommandSpec* findCommand(std::uint8_t code) {
-    for (const auto& spec : kCommands)
-        if (static_cast<std::uint8_t>(spec.command) == code) return &spec;
+const CommandRow* findCommand(std::uint8_t code) {
+    for (const auto& row : kCommands)
+        if (static_cast<std::uint8_t>(row.command) == code) return &row;
     return nullptr;
 }
 
@@ -36,8 +36,8 @@ FrameHeader parseFrameHeader(std::span<const std::uint8_t> header) {
     return h;
 }
 
-result::Code checkReply(const CommandSpec& spec, std::span<const std::uint8_t> reply) {
-    if (reply.size() <= kStatusOffset || reply[kStatusOffset] != kStatusOk) return spec.badStatus;
+result::Code checkReply(const CommandRow& row, std::span<const std::uint8_t> reply) {
+    if (reply.size() <= kStatusOffset || reply[kStatusOffset] != kStatusOk) return row.badStatus;
     return result::kSuccess;
 }
 

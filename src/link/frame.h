@@ -39,7 +39,7 @@ enum class Command : std::uint8_t {
 // commands, which take their time in the device).
 enum class ReplyWait { Standard, ErasePolls };
 
-struct CommandSpec {
+struct CommandRow {
     Command command;
     std::string_view name;
     std::uint8_t requestStatus;
@@ -51,7 +51,7 @@ struct CommandSpec {
     result::Code badStatus;
 };
 
-inline constexpr CommandSpec kCommands[] = {
+inline constexpr CommandRow kCommands[] = {
     {Command::StartFirmwareUpdate, "Start firmware update", 0, ReplyWait::Standard, 0,
      result::kStartFirmwareWriteFailed, 0, result::kStartFirmwareNoReply,
      result::kStartFirmwareBadStatus},
@@ -71,9 +71,9 @@ inline constexpr CommandSpec kCommands[] = {
      result::kSetFirmwareBadStatus},
 };
 
-const CommandSpec& commandSpec(Command command);
+const CommandRow& commandRow(Command command);
 // nullptr for a byte that is no command.
-const CommandSpec* findCommand(std::uint8_t code);
+const CommandRow* findCommand(std::uint8_t code);
 
 struct FrameHeader {
     std::uint8_t command = 0;
@@ -92,6 +92,6 @@ void buildFrame(std::vector<std::uint8_t>& out, std::uint8_t command, std::uint3
 FrameHeader parseFrameHeader(std::span<const std::uint8_t> header);
 
 // Success when the reply's status byte is 1, else the command's bad-status code.
-result::Code checkReply(const CommandSpec& spec, std::span<const std::uint8_t> reply);
+result::Code checkReply(const CommandRow& row, std::span<const std::uint8_t> reply);
 
 }  // namespace tobrine::link

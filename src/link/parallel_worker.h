@@ -14,6 +14,7 @@
 // touch the ParallelLink; between operations it may (DIP switch check, firmware version).
 namespace tobrine::link {
 
+// The worker of the parallel-port link: the same operations over the SPI lines and the loader.
 class CKtvParallelThread final : public DeviceWorker, private WorkerFlash {
   public:
     static constexpr std::uint32_t kChunkSize = 256;

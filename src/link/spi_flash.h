@@ -7,6 +7,7 @@
 
 #include "link/device_info.h"
 #include "link/pin_layer.h"
+#include "targets/spi_commands.h"
 
 // The storage flash (an M25P-series serial flash) driven as an SPI master over four lines of
 // the pin layer, bit by bit, most significant bit first. The debug console and the parallel
@@ -23,27 +24,8 @@ struct SpiLines {
     int input = 5;
 };
 
-namespace spi {
-inline constexpr std::uint8_t kRelease = 0xAB;
-inline constexpr std::uint8_t kDeepPowerDown = 0xB9;
-inline constexpr std::uint8_t kWriteEnable = 0x06;
-inline constexpr std::uint8_t kWriteDisable = 0x04;
-inline constexpr std::uint8_t kReadStatus = 0x05;
-inline constexpr std::uint8_t kWriteStatus = 0x01;
-inline constexpr std::uint8_t kRead = 0x03;
-inline constexpr std::uint8_t kPageProgram = 0x02;
-inline constexpr std::uint8_t kSectorErase = 0xD8;
-inline constexpr std::uint8_t kBulkErase = 0xC7;
-inline constexpr std::uint8_t kReadId = 0x9F;
-
-// Status register bits.
-inline constexpr std::uint8_t kWip = 0x01;
-inline constexpr std::uint8_t kWel = 0x02;
-inline constexpr std::uint8_t kBlockProtect = 0x1C;  // BP0-BP2
-inline constexpr std::uint8_t kSrwd = 0x80;
-
-inline constexpr std::uint32_t kPageSize = 256;
-}  // namespace spi
+// The storage flash speaks the M25P command set.
+namespace spi = targets::spi;
 
 class SpiFlash {
   public:

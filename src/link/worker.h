@@ -109,7 +109,8 @@ class DeviceWorker {
     bool launch();
     // Begins an operation; false when the worker is not idle (or not launched).
     bool start(Operation operation);
-    // Operation 5 with the firmware file whose header was checked (checkFirmwareFile).
+    // Operation::FirmwareUpdate with the firmware file whose header was checked
+    // (checkFirmwareFile).
     bool startFirmwareUpdate(const FirmwareJob& job);
     // Ends the thread; a running operation is abandoned after its current step. Idempotent.
     void stop();

@@ -7,6 +7,20 @@
 
 namespace tobrine::projects {
 
+std::optional<int> firstProjectBeyond(std::span<const ProjectRecord> records,
+                                      std::uint32_t sectorMask, std::int64_t lastByte) {
+    std::int64_t end = 0;
+    for (const ProjectRecord& record : records) {
+        end += std::int64_t{roundedSize(record.size, sectorMask)} + 1;
+        if (end - 1 > lastByte) return record.number;
+    }
+    return std::nullopt;
+}
+
+std::string doesNotFitText(int project) {
+    return common::format("Project %d does not fit into the flash!", project);
+}
+
 ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask) {
     const targets::Family family = record.codes.family;
     ListColumns c;

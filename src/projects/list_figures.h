@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "common/firmware_version.h"
 #include "projects/project_record.h"
 
 // The texts and numbers the project list shows: its lines, its heading and the memory figures.
@@ -11,7 +14,7 @@ namespace tobrine::projects {
 
 // What the list needs to know of the connected device.
 struct AreaGeometry {
-    std::uint8_t firmwareVersion = 0x36;  // high nibble major, low nibble minor
+    std::uint8_t firmwareVersion = common::kExpectedFirmwareVersion;
     std::uint32_t flashSizeMinusOne = 0;  // 0: no flash (simulation)
     std::uint32_t sectorMask = 0xFFFF;    // erase-sector size - 1
 };
@@ -23,6 +26,14 @@ inline bool projectFits(std::int64_t usedBytes, std::uint32_t projectSize,
     return usedBytes + roundedSize(projectSize, geometry.sectorMask) <=
            std::int64_t{geometry.flashSizeMinusOne};
 }
+
+// The layout rule: projects follow each other from the area's start in whole sectors, and each
+// must end inside the flash whose last byte is lastByte. The number of the first project that
+// does not, or nothing.
+std::optional<int> firstProjectBeyond(std::span<const ProjectRecord> records,
+                                      std::uint32_t sectorMask, std::int64_t lastByte);
+// What is said of that project.
+std::string doesNotFitText(int project);
 
 // The two lines of one project, as UTF-8; childLine is empty when the project has no description.
 struct ListEntry {

@@ -72,9 +72,14 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
     if (std::filesystem::exists(path, ec) && !sink.ask(kOverwriteQuestion)) {
         return SaveResult::Declined;
     }
+    return writeProjectFile(path, list, sink) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool writeProjectFile(const std::filesystem::path& path, ProjectList& list,
+                      common::MessageSink& sink) {
     if (!list.layOut(sink)) {
         sink.error("Failed to update flash!");
-        return SaveResult::Failed;
+        return false;
     }
     bool written = false;
     try {
@@ -85,9 +90,9 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
     list.releaseImages();
     if (!written) {
         sink.error(kOpenFailed);
-        return SaveResult::Failed;
+        return false;
     }
-    return SaveResult::Saved;
+    return true;
 }
 
 bool openProjectFile(const std::filesystem::path& path, ProjectList& list,

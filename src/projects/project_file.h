@@ -36,6 +36,11 @@ enum class SaveResult {
 SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
                            common::MessageSink& sink);
 
+// Save without the question: lays out the area, replaces any file at path atomically and frees
+// the images again; false when the reason was shown.
+bool writeProjectFile(const std::filesystem::path& path, ProjectList& list,
+                      common::MessageSink& sink);
+
 // The file's bytes for a list whose images are built (layOut() succeeded).
 std::vector<std::uint8_t> projectFileBytes(const ProjectList& list);
 

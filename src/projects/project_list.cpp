@@ -99,15 +99,16 @@ void ProjectList::setUsedBytes(std::int64_t n, common::MessageSink& sink) {
 
 bool ProjectList::layOut(common::MessageSink& sink) {
     const std::uint8_t version = headerVersionForFirmware(geometry_.firmwareVersion);
+    if (const auto beyond =
+            firstProjectBeyond(records_, geometry_.sectorMask, kLargestFlashSize - 1)) {
+        sink.error(doesNotFitText(*beyond));
+        releaseImages();
+        return false;
+    }
     std::int64_t running = 0;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         ProjectRecord& record = records_[i];
         const std::int64_t end = running + roundedSize(record.size, geometry_.sectorMask) + 1;
-        if (end > kLargestFlashSize) {
-            sink.error(common::format("Project %d does not fit into the flash!", record.number));
-            releaseImages();
-            return false;
-        }
         record.startOffset = static_cast<std::int32_t>(running);
         record.headerVersion = version;
         record.endOffset = static_cast<std::int32_t>(end);

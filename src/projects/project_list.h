@@ -34,7 +34,7 @@ class ProjectListObserver {
     // The whole list after a change (append, remove, clear, read back).
     virtual void linesChanged(const std::vector<ListEntry>& entries) = 0;
     virtual void usageChanged(const UsageFigures& figures) = 0;
-    // The dialog's status line (numbered strings 149 and 150 while removing).
+    // The dialog's status line ("Removing selected project..." and "Ready" while removing).
     virtual void statusChanged(std::string_view text) = 0;
 };
 

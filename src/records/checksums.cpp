@@ -42,11 +42,10 @@ ProjectFileChecksums projectFileChecksums(std::span<const std::uint8_t> fileByte
 std::optional<ProjectFileChecksums> checksumsOfProjectFile(const std::filesystem::path& path,
                                                            std::string& error) {
     projects::ProjectList list;
-    common::RecordingSink sink;
+    common::LastMessageSink sink;
     const auto bytes = projects::openProjectFileBytes(path, list, sink);
     if (!bytes) {
-        error = path.string() + ": " +
-                (sink.messages.empty() ? "not a project file" : sink.messages.back().text);
+        error = path.string() + ": " + sink.last("not a project file");
         return std::nullopt;
     }
     return projectFileChecksums(*bytes, list.records());

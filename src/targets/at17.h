@@ -8,7 +8,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// Atmel AT17 FPGA configuration memories (family 4, device codes 10 to 20).
+// Atmel AT17 FPGA configuration memories (Family::FpgaConfig, Device::At17Lv65 to Device::At17F32).
 namespace tobrine::targets {
 
 struct At17Row {

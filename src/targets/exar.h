@@ -11,7 +11,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// Exar XRP77xx power controllers over I2C (family 7, device 3).
+// Exar XRP77xx power controllers over I2C (Family::Exar over Device::I2c).
 namespace tobrine::targets {
 
 struct ExarOptions {

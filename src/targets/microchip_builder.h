@@ -7,7 +7,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// The Microchip block (family 3).
+// The Microchip block (Family::Microchip).
 namespace tobrine::targets {
 
 struct MicrochipOptions {

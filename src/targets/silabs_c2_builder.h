@@ -6,7 +6,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// The Silicon Labs C2 block (family 5, device 21).
+// The Silicon Labs C2 block (Family::SiliconLabs over Device::C2).
 namespace tobrine::targets {
 
 struct SiliconLabsC2Options {

@@ -6,8 +6,8 @@
 
 #include "targets/device_group.h"
 
-// Silicon Labs parts programmed over C2 (family 5, device 21). A part's code is its position
-// in the combined Silicon Labs list, 1 to 209 here; the JTAG parts continue from 210.
+// Silicon Labs parts programmed over C2 (Family::SiliconLabs over Device::C2). A part's code is its
+// position in the combined Silicon Labs list, 1 to 209 here; the JTAG parts continue from 210.
 namespace tobrine::targets {
 
 struct C2RegisterWrite {

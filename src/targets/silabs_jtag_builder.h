@@ -8,7 +8,8 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// The Silicon Labs JTAG block (family 5, device 1): 76 bytes without the common head.
+// The Silicon Labs JTAG block (Family::SiliconLabs over Device::Jtag): 76 bytes without the common
+// head.
 namespace tobrine::targets {
 
 // The pane's texts as typed, with the pane's defaults.

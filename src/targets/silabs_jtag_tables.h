@@ -8,8 +8,8 @@
 
 #include "targets/device_group.h"
 
-// Silicon Labs parts programmed over JTAG (family 5, device 1): 8 groups whose part codes
-// continue the C2 list from 210, and one 52-byte parameter record per part.
+// Silicon Labs parts programmed over JTAG (Family::SiliconLabs over Device::Jtag): 8 groups whose
+// part codes continue the C2 list from 210, and one 52-byte parameter record per part.
 namespace tobrine::targets {
 
 // Record bytes 6 to 51; nine patterns cover all parts.

@@ -9,8 +9,9 @@
 
 #include "targets/target_codes.h"
 
-// The SPI flash block (family 2, device 2; header version 1, 98 bytes, little-endian): one
-// layout for the built-in parts, configuration files and the stored SPI targets.
+// The SPI flash block (Family::FlashEeprom over Device::Spi; header version 1, 98 bytes,
+// little-endian): one layout for the built-in parts, configuration files and the stored SPI
+// targets.
 namespace tobrine::targets {
 
 namespace spi_flash_block {

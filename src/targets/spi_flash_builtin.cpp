@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "targets/spi_commands.h"
 #include "targets/spi_flash_block.h"
 
 namespace tobrine::targets {
@@ -28,18 +29,18 @@ constexpr auto kSelectorEntries = [] {
 SpiFlashParameters commonParameters() {
     SpiFlashParameters s;
     s.idSize = 3;
-    s.pageProgramSize = 256;
+    s.pageProgramSize = spi::kPageSize;
     s.sectorEraseSize = 0x200000;
     s.spiMode = 5;
     s.clockSelector = 0;
-    s.writeEnableCommand = 0x06;
-    s.readIdCommand = 0x9F;
-    s.readStatusCommand = 0x05;
+    s.writeEnableCommand = spi::kWriteEnable;
+    s.readIdCommand = spi::kReadId;
+    s.readStatusCommand = spi::kReadStatus;
     s.readyMask = 0;
-    s.readCommand = 0x03;
-    s.pageProgramCommand = 0x02;
-    s.sectorEraseCommand = 0xD8;
-    s.bulkEraseCommand = 0xC7;
+    s.readCommand = spi::kRead;
+    s.pageProgramCommand = spi::kPageProgram;
+    s.sectorEraseCommand = spi::kSectorErase;
+    s.bulkEraseCommand = spi::kBulkErase;
     s.pageProgramTimeout = 7;
     s.bulkEraseTimeout = 250;
     s.sectorEraseTimeout = 6;

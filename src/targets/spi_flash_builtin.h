@@ -9,7 +9,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// The built-in SPI flash list (family 2, device 2). The device selector lists
+// The built-in SPI flash list (Family::FlashEeprom over Device::Spi). The device selector lists
 // "<Select device>" at index 0 and the parts from index 1.
 namespace tobrine::targets {
 

@@ -35,7 +35,7 @@ struct TargetSelection {
 };
 
 // Builds the block the codes call for: kSuccess with a block, or with an empty block for
-// the targets that need none (families 1 and 6 over JTAG, family 4 with an EPCS device);
+// the targets that need none (Xilinx and Altera over JTAG, FpgaConfig with an EPCS device);
 // kTargetNoBlock when no block came back (the builder's messages, then the family's
 // "Failed to create ..." message, have been shown) or the codes name no known target.
 // `custom` may be null; the FLASH paths that need it then fail.

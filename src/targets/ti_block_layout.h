@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Byte offsets of the TI block (family 8; little-endian, header version 1), shared by the
+// Byte offsets of the TI block (Family::Ti; little-endian, header version 1), shared by the
 // builder and by the image check that reads the ranges and access flags back.
 namespace tobrine::targets::ti_block {
 

@@ -6,7 +6,7 @@
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
-// The TI block (family 8) from the Spy-Bi-Wire tables and the pane's erase boxes.
+// The TI block (Family::Ti) from the Spy-Bi-Wire tables and the pane's erase boxes.
 namespace tobrine::targets {
 
 struct TiOptions {

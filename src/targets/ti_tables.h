@@ -6,7 +6,7 @@
 
 #include "targets/device_group.h"
 
-// TI MSP430 parts reached over Spy-Bi-Wire (family 8): the selector groups, whose kind picks
+// TI MSP430 parts reached over Spy-Bi-Wire (Family::Ti): the selector groups, whose kind picks
 // the memory map, and the memory maps by kind and part code.
 namespace tobrine::targets {
 

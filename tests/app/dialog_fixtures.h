@@ -19,11 +19,18 @@
 #include "link/link_session.h"
 #include "link/worker.h"
 #include "projects/project_file.h"
+#include "recording_sink.h"
 
 // A view without widgets that keeps what the logic showed, answers file choosers from a script,
 // and carries worker events through an EventPump; and the in-process device behind the link
 // seam, on a virtual clock.
 namespace tobrine::app::testing {
+
+using session::kDebugConsole;
+using session::kDebugParallelPorts;
+using session::kDebugRepeatUpdate;
+using session::kSimulateBit;
+using session::Settings;
 
 class ScriptedView final : public MainDialogView {
   public:
@@ -235,7 +242,7 @@ struct DialogBench {
     int sessionsMade = 0;
     MainDialogEnvironment environment;
     ScriptedView view;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     std::unique_ptr<MainDialog> made;
 };
 

@@ -7,7 +7,7 @@
 
 #include "app/main_dialog.h"
 #include "dialog_fixtures.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/firmware_update.h"
 
 namespace tobrine::app {
@@ -24,7 +24,7 @@ TEST(DialogOverPty, ConnectAddUpdateVerifyGetData) {
         fs::temp_directory_path() / ("tobrine-dialog-pty-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     std::string error;
     ASSERT_TRUE(
         emu.start(kEmu, {"--flash", "4M", "--announce-dir", (dir / "announce").string()}, error))
@@ -88,7 +88,7 @@ TEST(DialogOverPty, ReconnectsToADeviceInItsLoaderAndUpdatesIt) {
         out.write(reinterpret_cast<const char*>(head.data()), head.size());
         out << ":0400000001020300F6\r\n:00000001FF\r\n";
     }
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     std::string error;
     ASSERT_TRUE(emu.start(
         kEmu, {"--flash", "4M", "--fault", "nak", "--announce-dir", (dir / "announce").string()},

@@ -20,6 +20,7 @@ namespace tobrine::app {
 namespace {
 
 namespace fs = std::filesystem;
+using session::kSimulateBit;
 using testing::DialogBench;
 using Bytes = std::vector<std::uint8_t>;
 using P = projects::ControlId;

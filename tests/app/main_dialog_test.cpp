@@ -1,5 +1,5 @@
 #include "app/main_dialog.h"
-#include "app/stopped_status.h"
+#include "session/stopped_status.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DialogBench;
+using namespace session;
 using C = Control;
 
 class TempDir {

@@ -31,8 +31,9 @@ class StationEndToEnd : public CliEndToEnd {
     }
 
     // A virtual device of this test, with its own flash file; stopped in TearDown.
-    emu::EmuProcess& startDevice(const std::string& serial, std::vector<std::string> args = {}) {
-        devices_.push_back(std::make_unique<emu::EmuProcess>());
+    tobrine::testing::EmuProcess& startDevice(const std::string& serial,
+                                              std::vector<std::string> args = {}) {
+        devices_.push_back(std::make_unique<tobrine::testing::EmuProcess>());
         args.insert(args.end(), {"--serial", serial});
         std::string error;
         EXPECT_TRUE(devices_.back()->start(TOBRINE_EMU_PATH,
@@ -85,7 +86,7 @@ class StationEndToEnd : public CliEndToEnd {
         sqlite3_close(db);
     }
 
-    std::vector<std::unique_ptr<emu::EmuProcess>> devices_;
+    std::vector<std::unique_ptr<tobrine::testing::EmuProcess>> devices_;
 };
 
 std::string digestText(const json& d) {
@@ -326,7 +327,8 @@ TEST_F(StationEndToEnd, TwentyDevicesOneAfterAnotherAndEightAtOnce) {
 TEST_F(StationEndToEnd, WrongExpectedHashWritesNothing) {
     packDemo();
     // This device drops off at its very first frame: any byte sent would end it.
-    emu::EmuProcess& device = startDevice("UNTOUCHED", {"--fault", "disconnect:value=0"});
+    tobrine::testing::EmuProcess& device =
+        startDevice("UNTOUCHED", {"--fault", "disconnect:value=0"});
     const std::string wrong(64, 'f');
     CliRun run = cli({"station", path("demo.pprj"), "--expect-sha256", wrong});
     EXPECT_EQ(run.status, 1);
@@ -379,7 +381,7 @@ TEST_F(StationEndToEnd, CtrlCFinishesTheDeviceInProgressASecondOneEndsAtOnce) {
     for (const int signals : {1, 2}) {
         const std::string tag = "station" + std::to_string(signals);
         const pid_t station = spawn({"station", path("small.pprj"), "--json"}, tag);
-        emu::EmuProcess& device =
+        tobrine::testing::EmuProcess& device =
             startDevice("SLOW-" + std::to_string(signals), {"--baud", "57600"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (slurp(path(tag + ".out")).find("\"phase\":\"program\"") == std::string::npos &&

@@ -20,7 +20,7 @@
 
 #include "common/byte_order.h"
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "targets/target_block_header.h"
 
 extern char** environ;
@@ -77,7 +77,7 @@ class CliEndToEnd : public ::testing::Test {
     }
     // Another virtual device beside the first, with its own flash file; returns its pty.
     std::string startOtherEmu(std::vector<std::string> args = {}) {
-        others_.push_back(std::make_unique<emu::EmuProcess>());
+        others_.push_back(std::make_unique<tobrine::testing::EmuProcess>());
         std::string error;
         const fs::path state = dir_ / ("flash" + std::to_string(others_.size()) + ".bin");
         EXPECT_TRUE(others_.back()->start(TOBRINE_EMU_PATH, emuArgs(state, args), error)) << error;
@@ -219,8 +219,8 @@ data = "fpga.rpd"
     }
 
     fs::path dir_;
-    emu::EmuProcess emu_;
-    std::vector<std::unique_ptr<emu::EmuProcess>> others_;
+    tobrine::testing::EmuProcess emu_;
+    std::vector<std::unique_ptr<tobrine::testing::EmuProcess>> others_;
 };
 
 }  // namespace tobrine::cli

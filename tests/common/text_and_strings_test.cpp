@@ -11,6 +11,7 @@
 #include "common/result_codes.h"
 #include "common/strings.h"
 #include "common/text_field.h"
+#include "recording_sink.h"
 
 namespace tobrine::common {
 namespace {
@@ -44,7 +45,7 @@ TEST(ResultCodes, FormatAsStatusTexts) {
 }
 
 TEST(RecordingSink, KeepsMessagesInOrderAndScriptsAnswers) {
-    RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     sink.answers = {true};
     sink.error("first", "Internal Error");
     EXPECT_TRUE(sink.ask("Continue?"));

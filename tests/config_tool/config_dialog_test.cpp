@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 #include "config_files.h"
+#include "recording_sink.h"
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
@@ -108,7 +109,7 @@ TEST_F(ConfigDialog, NewThenSaveGivesAFileTheMainProgramReads) {
     EXPECT_EQ(view.requests[0].filter, "I2C Config Files (*.pcfg)");
     EXPECT_EQ(view.requests[0].defaultSuffix, "pcfg");
 
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto block = targets::loadI2cCustomTarget({Family::FlashEeprom, Device::I2c},
                                                     dir_ / "24lc64.pcfg", sink);
     ASSERT_TRUE(block) << ::testing::PrintToString(sink.texts());

@@ -9,6 +9,7 @@
 #include "common/file_io.h"
 #include "config_files.h"
 #include "config_tool/entry.h"
+#include "recording_sink.h"
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
@@ -38,7 +39,7 @@ TEST(ReadConfiguration, OpensEveryI2cVersionAlike) {
     } files[] = {{"v1", oldI2cFile(kV1)}, {"v2", oldI2cFile(kV2)}, {"v3", i2cV3File()}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         auto opened = configurationFromBytes(I::I2c, f.file, sink);
         ASSERT_TRUE(opened);
         EXPECT_TRUE(sink.messages.empty());
@@ -50,7 +51,7 @@ TEST(ReadConfiguration, OpensEveryI2cVersionAlike) {
 }
 
 TEST(ReadConfiguration, OpensSpiAndKeepsTheWholeMask) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const Bytes file = spiFile();
     auto opened = configurationFromBytes(I::Spi, file, sink);
     ASSERT_TRUE(opened);
@@ -100,7 +101,7 @@ TEST(ReadConfiguration, RefusesWithTheConfiguratorsMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(configurationFromBytes(c.interface, c.file, sink));
         EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
     }
@@ -109,7 +110,7 @@ TEST(ReadConfiguration, RefusesWithTheConfiguratorsMessages) {
 class ConfigurationFiles : public TempDirTest {};
 
 TEST_F(ConfigurationFiles, MissingAndOversizedFilesAreRefused) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_FALSE(readConfiguration(I::I2c, dir_ / "none.pcfg", sink));
     EXPECT_FALSE(readConfiguration(I::Spi, dir_, sink));
     ASSERT_TRUE(common::writeFileAtomically(dir_ / "big.pcfg", Bytes(0x10000, 0)));
@@ -120,7 +121,7 @@ TEST_F(ConfigurationFiles, MissingAndOversizedFilesAreRefused) {
 }
 
 TEST_F(ConfigurationFiles, OpenedFilesSaveBackAsTheMainProgramReadsThem) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     // A version 1 file comes back as version 3; a version 3 file comes back byte for byte.
     const Bytes v3 = i2cV3File();
     for (const Bytes& file : {oldI2cFile(kV1), v3}) {
@@ -151,7 +152,7 @@ TEST_F(ConfigurationFiles, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(writeConfiguration(newConfiguration(I::Spi), path, &error));
     EXPECT_FALSE(error.empty());
 
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_FALSE(exportConfiguration(newConfiguration(I::Spi), path, sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open file"});
 }
@@ -173,7 +174,7 @@ void expectGolden(const std::string& text, const std::string& name) {
 }
 
 TEST_F(ConfigurationFiles, ExportsMatchTheirGoldenFiles) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto i2c = configurationFromBytes(I::I2c, oldI2cFile(kV2), sink);
     auto spi = configurationFromBytes(I::Spi, spiFile(), sink);
     ASSERT_TRUE(i2c && spi);

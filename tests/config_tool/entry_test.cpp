@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config_tool/configuration.h"
+#include "recording_sink.h"
 
 namespace tobrine::config_tool {
 namespace {
@@ -12,7 +13,7 @@ using I = ConfigInterface;
 // A row of a table by its prompt.
 Parameter row(I interface, std::string_view prompt) {
     for (Parameter& p : defaultParameters(interface))
-        if (p.spec->prompt == prompt) return p;
+        if (p.row->prompt == prompt) return p;
     ADD_FAILURE() << "no row " << prompt;
     return {};
 }
@@ -131,7 +132,7 @@ TEST(Entry, TakesOrRefusesTheTypedText) {
         SCOPED_TRACE(c.name);
         Parameter p = row(c.interface, c.prompt);
         const Parameter before = p;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_EQ(acceptEntry(p, c.interface, {c.text, 0}, sink), c.accepted);
         EXPECT_EQ(sink.texts(), c.messages);
         if (!c.accepted) {
@@ -157,7 +158,7 @@ TEST(Entry, ListChoiceAndUnsetStart) {
     Parameter clock = row(I::Spi, "SPI clock frequency");
     EXPECT_EQ(initialEntry(clock).choice, 0);
     EXPECT_EQ(initialEntry(clock).text, "");
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     ASSERT_TRUE(acceptEntry(clock, I::Spi, {"", 2}, sink));
     EXPECT_EQ(clock.value, 2u);
     EXPECT_EQ(initialEntry(clock).choice, 2);

@@ -7,6 +7,7 @@
 #include "common/file_io.h"
 #include "config_tool/config_dialog.h"
 #include "projects/add/add_project.h"
+#include "recording_sink.h"
 #include "scripted_views.h"
 #include "targets/custom/custom_config_file.h"
 
@@ -79,7 +80,7 @@ data = "data.bin"
         ASSERT_TRUE(std::holds_alternative<projects::AddProjectRequest>(request));
         projects::AddProjectContext context;
         context.geometry.flashSizeMinusOne = 0x3FFFFF;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto built = projects::buildProject(std::get<projects::AddProjectRequest>(request),
                                                   context, {}, sink);
         ASSERT_TRUE(built.added()) << ::testing::PrintToString(sink.texts());

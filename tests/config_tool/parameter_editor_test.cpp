@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_sink.h"
 #include "scripted_views.h"
 
 namespace tobrine::config_tool {
@@ -45,7 +46,7 @@ TEST(Stepping, EndsAsTheButtonsSay) {
         auto rows = threeRows();
         ScriptedParameterDialog dialog;
         dialog.presses = c.presses;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_EQ(stepThroughParameters(rows, ConfigInterface::I2c, dialog, sink), c.success);
         EXPECT_EQ(rows[0].text, c.names[0]);
         EXPECT_EQ(static_cast<int>(dialog.setups.size()), c.dialogs);
@@ -56,7 +57,7 @@ TEST(Stepping, DialogLabelsFollowThePosition) {
     auto rows = threeRows();
     ScriptedParameterDialog dialog;
     dialog.presses = {type("24LC64"), type("8192"), back(), back(), type("X"), cancel()};
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_FALSE(stepThroughParameters(rows, ConfigInterface::I2c, dialog, sink));
     ASSERT_EQ(dialog.setups.size(), 6u);
     // The second visit of a row starts from what was entered.

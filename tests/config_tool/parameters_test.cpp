@@ -19,7 +19,7 @@ Configuration numberedConfiguration(ConfigInterface interface) {
     for (std::size_t i = 0; i < c.parameters.size(); ++i) {
         Parameter& p = c.parameters[i];
         p.value = static_cast<std::uint32_t>(0x11 * (i + 1));
-        if (p.spec->type == ParamType::List) p.value = 2;
+        if (p.row->type == ParamType::List) p.value = 2;
         p.text = "NAME";
         for (std::size_t b = 0; b < p.bytes.size(); ++b)
             p.bytes[b] = static_cast<std::uint8_t>(b + 1);
@@ -85,7 +85,7 @@ TEST(ParameterTables, RowsFitTheRecordWithoutOverlap) {
         std::vector<int> owner(recordSize(interface), -1);
         const auto table = parameterTable(interface);
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const ParameterSpec& row = table[i];
+            const ParameterRow& row = table[i];
             SCOPED_TRACE(std::string(row.prompt));
             ASSERT_GE(row.offset, targets::kTargetBlockHeaderSize);
             ASSERT_LE(row.offset + row.size, owner.size());

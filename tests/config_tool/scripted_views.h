@@ -11,6 +11,7 @@
 #include "common/message_sink.h"
 #include "config_tool/config_dialog.h"
 #include "config_tool/parameter_editor.h"
+#include "recording_sink.h"
 #include "targets/custom/temp_dir.h"
 
 namespace tobrine::config_tool::testing {
@@ -113,7 +114,7 @@ class ScriptedConfigView final : public ConfigDialogView {
     std::string status;
     ScriptedFiles answers;
     std::vector<FileDialogRequest> requests;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     ScriptedParameterDialog dialog;
 };
 

@@ -5,6 +5,7 @@
 #include "convert/binary_reader.h"
 #include "convert/converter.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -35,7 +36,7 @@ TEST(BinaryFormats, TenByteBinaryGivesTheTwentySixByteImage) {
     TempDir dir;
     for (const char* name : {"a.bin", "b.RBF"}) {
         writeFile(dir / name, sequence(10));
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convert(dir / name, sink);
         ASSERT_EQ(result.status, result::kSuccess) << name;
         const std::vector<std::uint8_t> expected = {
@@ -57,7 +58,7 @@ TEST(BinaryFormats, RawProgrammingDataKeepsAtMost48TrailingFf) {
         auto bytes = sequence(c.data);
         bytes.resize(c.data + c.trailingFf, 0xFF);
         writeFile(dir / "x.rpd", bytes);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convert(dir / "x.rpd", sink, kEpcs);
         ASSERT_EQ(result.status, result::kSuccess);
         bytes.resize(c.expectedLength);
@@ -89,7 +90,7 @@ TEST(BinaryFormats, EmptyFileIsRefused) {
     TempDir dir;
     for (const char* name : {"e.bin", "e.rpd", "e.hex", "e.shex", "e.xsvf", "e.tbin"}) {
         writeFile(dir / name, "");
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convert(dir / name, sink);
         EXPECT_EQ(result.status, std::string(name) == "e.xsvf" ? result::kConvertSizeMismatch
                                                                : result::kConvertNoData)
@@ -104,7 +105,7 @@ TEST(BinaryFormats, XsvfIsStoredByteForByte) {
     TempDir dir;
     std::vector<std::uint8_t> bytes = {0x00, 0x41, 0xFF, 0x0A, 0x0D, 0x00};
     writeFile(dir / "p.xsvf", bytes);
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto result =
         convert(dir / "p.xsvf", sink, {targets::Family::Xilinx, targets::Device::Jtag});
     EXPECT_EQ(result.status, result::kSuccess);
@@ -116,12 +117,12 @@ TEST(BinaryFormats, XsvfIsStoredByteForByte) {
 
 TEST(BinaryFormats, MissingFileShowsTheOpenMessage) {
     TempDir dir;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto path = (dir / "none.bin").string();
     EXPECT_EQ(convert(path, sink).status, result::kConvertNoData);
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open and convert file " + path +
                                                      " to TARVELON binary format"});
-    common::RecordingSink xsvfSink;
+    tobrine::testing::RecordingSink xsvfSink;
     EXPECT_EQ(convert(dir / "none.xsvf", xsvfSink).status, result::kConvertSizeMismatch);
     EXPECT_EQ(xsvfSink.texts(),
               std::vector<std::string>{"Failed to open file " + (dir / "none.xsvf").string()});
@@ -133,7 +134,7 @@ TEST(TbinInput, AnImageFileIsLoadedUnchanged) {
                                              0xBB, 0x41, 0, 0, 1, 0, 0, 0, 9,
                                              0xCC, 0x41, 0, 0, 0, 0, 0, 0, 0};
     writeFile(dir / "i.tbin", image);
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto result = convert(dir / "i.tbin", sink);
     EXPECT_EQ(result.status, result::kSuccess);
     EXPECT_EQ(result.data, image);
@@ -161,7 +162,7 @@ TEST(TbinInput, AMalformedImageIsRefusedWithAClearMessage) {
     const auto path = dir / "bad.tbin";
     for (const auto& c : cases) {
         writeFile(path, c.bytes);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_EQ(convert(path, sink).status, result::kConvertNoData) << c.problem;
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Invalid TARVELON binary file " +
                                                          path.string() + " (" + c.problem + ")!"});

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -22,7 +23,7 @@ class Converter : public ::testing::Test {
         return r;
     }
     TempDir dir_;
-    common::RecordingSink sink_;
+    tobrine::testing::RecordingSink sink_;
 };
 
 TEST_F(Converter, TypesThatProduceNothing) {
@@ -92,7 +93,7 @@ TEST_F(Converter, HostileFilesGiveAMessageOrACodeNeverABuffer) {
             SCOPED_TRACE(std::string(what) + extension);
             auto r = request(std::string("h") + extension);
             writeFile(r.dataFile, content);
-            common::RecordingSink sink;
+            tobrine::testing::RecordingSink sink;
             const auto result = convertDataFile(r, sink);
             EXPECT_NE(result.status, result::kSuccess);
             EXPECT_TRUE(result.data.empty());
@@ -143,7 +144,7 @@ TEST_F(Converter, AFileLargerThanTheFlashIsRefusedBeforeItIsRead) {
     writeFile(big.dataFile, "");
     std::filesystem::resize_file(big.dataFile, 5ull << 30);
     big.sizeLimit = 4u << 20;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto result = convertDataFile(big, sink);
     EXPECT_EQ(result.status, result::kConvertImageCheckFailed);
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Data file is too big!"});

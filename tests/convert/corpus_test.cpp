@@ -7,6 +7,7 @@
 #include "convert/converter.h"
 #include "convert/microchip_normaliser.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(Corpus, IntelHexAndA43FilesGiveImages) {
     for (const auto& folder : folders) {
         for (const auto& file : corpusFiles(folder.name)) {
             SCOPED_TRACE(file.filename().string());
-            common::RecordingSink sink;
+            tobrine::testing::RecordingSink sink;
             const auto result = convert(file, folder.extension, folder.target, sink);
             if (file.filename().string().find("tektronix") != std::string::npos) {
                 EXPECT_EQ(result.status, result::kConvertNoData);
@@ -70,7 +71,7 @@ TEST_F(Corpus, IntelHexAndA43FilesGiveImages) {
 TEST_F(Corpus, SRecordFilesGiveImages) {
     for (const auto& file : corpusFiles("srec")) {
         SCOPED_TRACE(file.filename().string());
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result =
             convert(file, ".shex", {Family::FlashEeprom, targets::Device::Spi}, sink);
         ASSERT_EQ(result.status, result::kSuccess) << ::testing::PrintToString(sink.texts());
@@ -85,7 +86,7 @@ TEST_F(Corpus, MicrochipFilesNormalise) {
         const int group = name.find("dspic30") != std::string::npos ? 0
                           : name.find("pic24") != std::string::npos ? 2
                                                                     : 1;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convert(file, ".hex", {Family::Microchip, {}}, sink, group);
         ASSERT_EQ(result.status, result::kSuccess) << ::testing::PrintToString(sink.texts());
         const std::string text(result.data.begin(), result.data.end());
@@ -106,7 +107,7 @@ TEST_F(Corpus, ByteFormatsLoad) {
     for (const auto& folder : folders) {
         for (const auto& file : corpusFiles(folder.name)) {
             SCOPED_TRACE(file.filename().string());
-            common::RecordingSink sink;
+            tobrine::testing::RecordingSink sink;
             ConversionRequest request;
             request.dataFile = file;
             request.target = folder.target;

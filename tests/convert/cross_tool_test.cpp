@@ -8,6 +8,7 @@
 
 #include "convert/converter.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -30,7 +31,7 @@ std::vector<Block> convertFile(const std::filesystem::path& file) {
     ConversionRequest request;
     request.dataFile = file;
     request.target = targets::TargetCodes{targets::Family::FlashEeprom, targets::Device::Spi};
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto result = convertDataFile(request, sink);
     EXPECT_EQ(result.status, result::kSuccess) << file;
     EXPECT_TRUE(sink.messages.empty()) << file;

@@ -38,11 +38,11 @@ TEST(FileTypes, DialogFiltersByFamily) {
     using targets::Family;
     struct Case {
         targets::TargetCodes codes;
-        FileDialogSpec::Kind kind;
+        FileDialogTraits::Kind kind;
         std::string_view filter;
         std::string_view extension;
     };
-    using K = FileDialogSpec::Kind;
+    using K = FileDialogTraits::Kind;
     const Case cases[] = {
         {{Family::Xilinx, Device::Jtag},
          K::Offer,

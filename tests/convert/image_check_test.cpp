@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "convert/image_writer.h"
+#include "recording_sink.h"
 #include "targets/target_codes.h"
 
 namespace tobrine::convert {
@@ -43,7 +44,7 @@ TEST(ImageCheck, SizeLimitComparesEachBlockLength) {
     for (const auto& c : cases) {
         ImageCheckInputs inputs;
         inputs.maxDataSize = c.limit;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto status = checkImage(Family::FlashEeprom, inputs,
                                        image({{0, c.length}, {c.length, c.length}}), sink);
         EXPECT_EQ(status, c.passes ? result::kSuccess : result::kConvertImageCheckFailed)
@@ -66,7 +67,7 @@ ImageCheckInputs tiInputs(std::uint8_t flash, std::uint8_t info) {
 
 TEST(ImageCheck, TiAccessEndsOnOnlyWhereDataLanded) {
     ImageCheckInputs inputs = tiInputs(1, 1);
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     // Flash only (and a block outside every range): Info A-D were on and go off.
     ASSERT_EQ(checkImage(Family::Ti, inputs, image({{0xC000, 16}, {0x0200, 4}}), sink),
               result::kSuccess);
@@ -100,7 +101,7 @@ TEST(ImageCheck, TiRangeNotEnabledIsRefused) {
         const bool flash = c.address >= 0xC000;
         ImageCheckInputs inputs = tiInputs(flash ? 0 : 1, flash ? 1 : 0);
         const auto before = inputs.tiRanges;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_EQ(checkImage(Family::Ti, inputs, image({{c.address, 1}}), sink),
                   result::kConvertTiRangeNotEnabled);
         ASSERT_EQ(sink.messages.size(), 1u);
@@ -134,7 +135,7 @@ TEST(ImageCheck, ExarAddressRules) {
         ImageCheckInputs inputs;
         inputs.exarNonVolatile = c.nonVolatile;
         inputs.maxDataSize = 0;  // EXAR is checked regardless
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto status = checkImage(Family::Exar, inputs, image({{c.address, c.length}}), sink);
         EXPECT_EQ(status, c.message ? result::kConvertImageCheckFailed : result::kSuccess)
             << c.address << "+" << c.length;
@@ -150,7 +151,7 @@ TEST(ImageCheck, MalformedImagesAreInternalErrors) {
     pastTheEnd[3] = 0x20;
     for (const auto& bytes : {badMarker, pastTheEnd, std::vector<std::uint8_t>{0x41, 0, 0}}) {
         ImageCheckInputs inputs;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_EQ(checkImage(Family::FlashEeprom, inputs, bytes, sink),
                   result::kConvertBadBlockMarker);
         ASSERT_EQ(sink.messages.size(), 1u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -10,12 +11,12 @@ namespace {
 using testing::Block;
 using testing::blocksOf;
 
-std::vector<std::uint8_t> readHex(std::string_view text, common::RecordingSink& sink) {
+std::vector<std::uint8_t> readHex(std::string_view text, tobrine::testing::RecordingSink& sink) {
     return testing::runReader(readIntelHexBlocks, text, sink);
 }
 
 TEST(IntelHexReader, EachDataRecordIsItsOwnBlockByteForByte) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto image = readHex(
         ":0200100011223B\n"
         ":01001200447A\n"
@@ -30,7 +31,7 @@ TEST(IntelHexReader, EachDataRecordIsItsOwnBlockByteForByte) {
 }
 
 TEST(IntelHexReader, ExtendedAddressRecordsChangeNothing) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto image = readHex(
         ":020000040001F9\n"
         ":020000021000EC\n"
@@ -42,7 +43,7 @@ TEST(IntelHexReader, ExtendedAddressRecordsChangeNothing) {
 }
 
 TEST(IntelHexReader, EndsAtTheEndOfFileRecordOrTheEndOfTheText) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     // Without an end-of-file record, whatever the record types; with one, nothing after it is
     // read (the garbage would otherwise fail the file).
     EXPECT_EQ(blocksOf(readHex(":0100000001FE\r\n:020000040000FA\r\n:0400000300001234B3", sink)),
@@ -53,19 +54,19 @@ TEST(IntelHexReader, EndsAtTheEndOfFileRecordOrTheEndOfTheText) {
 }
 
 TEST(IntelHexReader, LineEndsAndDigitCaseDoNotMatter) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_EQ(readHex(":02001000aBcD56\r\n:00000001ff\r\n", sink),
               readHex(":02001000ABCD56\n:00000001FF\n", sink));
 }
 
 TEST(IntelHexReader, NonHexCharactersInAFieldCountAsZero) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_EQ(blocksOf(readHex(":0200000G1Z2200\n", sink)),
               (std::vector<Block>{{0, {0x10, 0x22}}}));
 }
 
 TEST(IntelHexReader, TheLongestRecordIsReadWhole) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     std::string full = ":FF000000" + std::string(255 * 2, 'E') + "00\n";
     const auto blocks = blocksOf(readHex(full, sink));
     ASSERT_EQ(blocks.size(), 1u);
@@ -90,14 +91,14 @@ TEST(IntelHexReader, MalformedTextIsRefusedWithTheMessage) {
         {"no checksum", ":02000000ABCD\n:00000001FF\n"},
     };
     for (const auto& c : cases) {
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_TRUE(readHex(c.text, sink).empty()) << c.name;
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to convert HEX file!"}) << c.name;
     }
 }
 
 TEST(IntelHexReader, TextWithoutDataGivesNothing) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_TRUE(readHex(":00000001FF\n", sink).empty());
     // An empty data record would read as the end of the image, so it makes no block.
     EXPECT_EQ(blocksOf(readHex(":00001000F0\n:01000000AA55\n", sink)),

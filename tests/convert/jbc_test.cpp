@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "convert/converter.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -42,7 +43,7 @@ TEST(Jbc, BothFormsAreAcceptedAndStoredWhole) {
     for (bool newer : {false, true}) {
         const auto bytes = jbcFile(newer);
         writeFile(dir / "d.jbc", bytes);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convertJbc(dir / "d.jbc", sink);
         EXPECT_EQ(result.status, result::kSuccess) << newer;
         EXPECT_EQ(result.data, bytes);
@@ -75,7 +76,7 @@ TEST(Jbc, AFailedCheckFailsTheConversionWithTheDiagnostic) {
     };
     for (const auto& c : cases) {
         writeFile(path, c.bytes);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto result = convertJbc(path, sink);
         EXPECT_EQ(result.status, result::kConvertNoData) << c.name;
         EXPECT_TRUE(result.data.empty());

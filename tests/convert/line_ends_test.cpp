@@ -6,6 +6,7 @@
 #include "convert/converter.h"
 #include "convert/microchip_hex_format.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -90,7 +91,7 @@ TEST(LineEnds, EveryStyleGivesTheSameResultInEveryFormat) {
             request.dataFile = path;
             request.target = targets::TargetCodes{format.family, {}};
             request.deviceGroup = format.deviceGroup;
-            common::RecordingSink sink;
+            tobrine::testing::RecordingSink sink;
             const ConversionResult result = convertDataFile(request, sink);
             EXPECT_EQ(result.status, result::kSuccess);
             EXPECT_TRUE(sink.messages.empty());

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "convert/converter.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -67,7 +68,7 @@ class MicrochipConversionTest : public ::testing::Test {
 
     TempDir dir_;
     std::filesystem::path file_ = dir_ / "fw.hex";
-    common::RecordingSink sink_;
+    tobrine::testing::RecordingSink sink_;
 };
 
 // The XC16 shape: lower case, the extended address repeated, an end record in the middle that
@@ -152,7 +153,7 @@ TEST_F(MicrochipConversionTest, FailuresGiveTheirCodeAndTheLoadMessage) {
     };
     for (const auto& c : cases) {
         writeFile(file_, c.text);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         ConversionRequest request;
         request.dataFile = file_;
         request.target = targets::TargetCodes{targets::Family::Microchip, {}};
@@ -196,7 +197,7 @@ TEST_F(MicrochipConversionTest, AFileWithoutDataRecordsHoldsNoData) {
                                         std::string_view(":020000040000FA\n:00000001FF\n")}) {
         SCOPED_TRACE(text);
         writeFile(file_, text);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         ConversionRequest request;
         request.dataFile = file_;
         request.target = targets::TargetCodes{targets::Family::Microchip, {}};

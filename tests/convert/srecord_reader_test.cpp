@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "convert_test_support.h"
+#include "recording_sink.h"
 
 namespace tobrine::convert {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using testing::Block;
 using testing::blocksOf;
 
-std::vector<std::uint8_t> readSrec(std::string_view text, common::RecordingSink& sink) {
+std::vector<std::uint8_t> readSrec(std::string_view text, tobrine::testing::RecordingSink& sink) {
     return testing::runReader(readSRecordBlocks, text, sink);
 }
 
@@ -36,7 +37,7 @@ std::string record(char type, std::uint32_t address, const std::vector<std::uint
 }
 
 TEST(SRecordReader, ContiguousRecordsMergeIntoOneBlockByteForByte) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto image = readSrec("S00600004844521B\n" + record('1', 0x1000, {1, 2}) +
                                     record('1', 0x1002, {3}) + "S5030002FA\nS9031000EC\n",
                                 sink);
@@ -47,7 +48,7 @@ TEST(SRecordReader, ContiguousRecordsMergeIntoOneBlockByteForByte) {
 }
 
 TEST(SRecordReader, AGapOrAddressZeroOpensANewBlock) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     // S1, S2 and S3 carry 2, 3 and 4 address bytes. The S3 record ends at 0 (the address wraps),
     // and the record at address 0 still opens a block of its own.
     const auto image = readSrec(record('2', 0x123456, {0xA1}) + record('1', 0x2000, {0xB1, 0xB2}) +
@@ -61,7 +62,7 @@ TEST(SRecordReader, AGapOrAddressZeroOpensANewBlock) {
 }
 
 TEST(SRecordReader, RecordsWithoutDataOpenNoBlock) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     // Count 3 leaves no data after a 2-byte address, count 4 none after a 3-byte one.
     const auto image = readSrec(
         record('1', 0x10, {7}) + "S1030100FB\nS204010000FA\n" + record('1', 0x11, {8}), sink);
@@ -74,7 +75,7 @@ TEST(SRecordReader, ARecordCutShortOrFollowedByTextIsRefused) {
     for (std::string_view text :
          {"S1130000AABB\nS9030000FC\n", "S2", "S10", "S1050000AABB\nS9030000FC\n",
           "S1050000AABB9500\nS9030000FC\n", "S1050000AABB95S1050002CCDD5B\n"}) {
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_TRUE(readSrec(text, sink).empty()) << text;
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to convert HEX file!"}) << text;
     }
@@ -92,7 +93,7 @@ TEST(SRecordReader, ABlockIsClosedBeforeItOutgrowsItsLengthField) {
             data[i] = static_cast<std::uint8_t>(address + i);
         text += record('3', 0x10000000 + address, data);
     }
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto blocks = blocksOf(readSrec(text, sink));
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].data.size(), kMaxBlockLength / kRecordData * kRecordData);

@@ -11,6 +11,7 @@
 #include "emu/virtual_device.h"
 #include "link/parallel_link.h"
 #include "link/worker.h"
+#include "recording_sink.h"
 
 namespace tobrine::debug {
 namespace {
@@ -51,7 +52,7 @@ struct Console {
 
     emu::SimulatedBoard board;
     link::ParallelLink link;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     ScriptedView view;
     DebugConsole console;
 };
@@ -248,7 +249,7 @@ TEST(DebugConsole, FlashMapStopsOnAHeaderThatPointsBackwards) {
 }
 
 TEST(DebugConsole, WithoutAPortCommandsSayWhy) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     DebugConsole console(sink);
     console.setFlash(nullptr, "Cannot open the parallel port /dev/parport0: No such file");
     console.opened();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
 #include "link/frame.h"
@@ -15,6 +15,8 @@
 
 namespace tobrine::emu {
 namespace {
+
+using tobrine::testing::EmuProcess;
 
 const std::string kEmu = TOBRINE_BINARY_DIR "/src/emu/tobrine-emu";
 

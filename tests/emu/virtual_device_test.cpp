@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "emu/command_line.h"
 #include "emu/loopback_transport.h"
 #include "link/device_link.h"
 

@@ -137,7 +137,7 @@ TEST(DeviceLink, EachCommandHasItsOwnWriteFailedNoReplyAndBadStatusCodes) {
             t.answers.push_back(shortReply);
             DeviceLink link(t);
             const bool erase = c.command == Command::EraseSector || c.command == Command::EraseAll;
-            EXPECT_EQ(run(link, c.command), erase ? commandSpec(c.command).timedOut : c.noReply);
+            EXPECT_EQ(run(link, c.command), erase ? commandRow(c.command).timedOut : c.noReply);
         }
         {
             ScriptedTransport t;

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/device_session.h"
+#include "recording_sink.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -34,9 +35,9 @@ class Connected {
         return testing::drain(events);
     }
 
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     projects::ProjectList list;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EventQueue events;
     std::unique_ptr<DeviceSession> session;
 };

@@ -11,6 +11,7 @@
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
 #include "link/worker.h"
+#include "recording_sink.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -112,7 +113,7 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = writeKtv("check.ktv", c.header, kOneProgramRow);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto job = checkFirmwareFile(path, device, sink);
         if (c.message == nullptr) {
             ASSERT_TRUE(job);
@@ -126,7 +127,7 @@ TEST(FirmwareFile, HeaderChecksAgainstTheDevice) {
         }
         fs::remove(path);
     }
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_FALSE(checkFirmwareFile("/nonexistent/fw.ktv", device, sink));
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Failed to open firmware file"});
 }
@@ -140,7 +141,7 @@ TEST(FirmwareFile, AFileWithoutProgramRowsIsRefused) {
     for (const std::string& rows : {std::string(":00000001FF\r\n"), eepromOnly.finish()}) {
         SCOPED_TRACE(rows);
         const fs::path path = writeKtv("empty.ktv", headerFor(0x37, 0x0102, 1), rows);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(checkFirmwareFile(path, device, sink));
         EXPECT_EQ(sink.texts(),
                   std::vector<std::string>{
@@ -185,7 +186,7 @@ TEST(FirmwareFile, CorruptTextIsRefusedNamingItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = writeKtv("corrupt.ktv", headerFor(0x37, 0x0102, 1), c.text);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(checkFirmwareFile(path, device, sink));
         EXPECT_EQ(sink.texts(),
                   std::vector<std::string>{std::string("Invalid firmware file: ") + c.message});

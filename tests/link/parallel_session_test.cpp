@@ -7,6 +7,7 @@
 #include "emu/loopback_transport.h"
 #include "emu/parallel_board.h"
 #include "emu/virtual_device.h"
+#include "recording_sink.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -26,7 +27,7 @@ struct SessionBench {
     }
 
     projects::ProjectList list;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EventQueue events;
     SessionContext context;
     std::unique_ptr<LinkSession> session;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "emu/simulated_board.h"
+#include "recording_sink.h"
 #include "worker_fixtures.h"
 
 namespace tobrine::link {
@@ -46,7 +47,7 @@ class ParallelBench {
     result::Code identified;
     DeviceInfo info;
     projects::ProjectList list;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EventQueue events;
     std::unique_ptr<CKtvParallelThread> worker;
 };

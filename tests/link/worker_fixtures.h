@@ -15,6 +15,7 @@
 #include "link/worker.h"
 #include "link/worker_events.h"
 #include "projects/project_list.h"
+#include "recording_sink.h"
 
 namespace tobrine::link::testing {
 
@@ -109,7 +110,7 @@ struct UsbDeviceBench {
     DeviceLink link;
     DeviceInfo info;
     projects::ProjectList list;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EventQueue events;
     std::unique_ptr<CKtvUsbThread> worker;
 };

@@ -9,6 +9,7 @@
 #include "common/file_io.h"
 #include "common/message_sink.h"
 #include "record_fixtures.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -16,8 +17,8 @@ using tobrine::targets::Family;
 namespace tobrine::projects {
 namespace {
 
-using common::RecordingSink;
 using testing::makeRecord;
+using tobrine::testing::RecordingSink;
 namespace fs = std::filesystem;
 
 constexpr AreaGeometry kDevice{0x36, 0x3FFFFF, 0xFFFF};

@@ -7,6 +7,7 @@
 
 #include "common/message_sink.h"
 #include "record_fixtures.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -14,10 +15,10 @@ using tobrine::targets::Family;
 namespace tobrine::projects {
 namespace {
 
-using common::RecordingSink;
 using testing::be32At;
 using testing::makeRecord;
 using testing::pattern;
+using tobrine::testing::RecordingSink;
 
 // A laid-out version 1 record with every field set to something recognisable.
 ProjectRecord fullRecord() {

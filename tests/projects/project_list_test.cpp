@@ -8,6 +8,7 @@
 #include "common/message_sink.h"
 #include "projects/project_image.h"
 #include "record_fixtures.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -15,8 +16,8 @@ using tobrine::targets::Family;
 namespace tobrine::projects {
 namespace {
 
-using common::RecordingSink;
 using testing::makeRecord;
+using tobrine::testing::RecordingSink;
 
 constexpr AreaGeometry k4MByte{0x36, 0x3FFFFF, 0xFFFF};
 

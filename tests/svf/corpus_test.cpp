@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../common/shared_folder.h"
+#include "recording_sink.h"
 #include "svf_test_support.h"
 
 namespace tobrine::svf {
@@ -26,7 +27,7 @@ TEST(SvfCorpus, EveryFileTranslatesWithoutErrorAndTheSameTwice) {
     const auto files = corpusFiles();
     ASSERT_GE(files.size(), 10u);
     for (const auto& file : files) {
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const Translation first = translateSvfFile(file, sink);
         EXPECT_TRUE(first.ok) << file;
         for (const auto& m : sink.messages)

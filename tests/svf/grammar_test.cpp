@@ -95,7 +95,7 @@ TEST(SvfGrammar, PioAndPiomapParseButAreRefused) {
 // A text without a statement gives the player nothing to run: it fails, with no byte code.
 TEST(SvfGrammar, TextsWithoutAStatementFail) {
     for (const std::string& text : {std::string(""), std::string("! nothing\n// here\n\r\n"),
-                                   std::string(4096, '\0'), std::string("@@@@###")}) {
+                                    std::string(4096, '\0'), std::string("@@@@###")}) {
         SCOPED_TRACE(text.size());
         const auto r = translateText(text);
         EXPECT_FALSE(r.ok);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "recording_sink.h"
 #include "svf/translation_pass.h"
 #include "svf_test_support.h"
 
@@ -149,7 +150,7 @@ TEST(SvfHostileInput, BinaryGarbageGivesBoundedMessagesAndNoCrash) {
     std::mt19937 random(12345);
     std::string garbage(1 << 20, '\0');
     for (auto& c : garbage) c = static_cast<char>(random());
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const Translation t = translateSvfBytes(test::asBytes(garbage), sink);
     EXPECT_FALSE(t.ok);
     EXPECT_LE(sink.messages.size(), SinkDiagnostics::kIllegalTokenLimit + 3);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../common/line_end_styles.h"
+#include "recording_sink.h"
 #include "svf_test_support.h"
 
 namespace tobrine::svf {
@@ -187,7 +188,7 @@ TEST(SvfTranslation, OverlongValuesNeverSpillOutOfTheirField) {
 }
 
 TEST(SvfTranslation, DiagnosticsReachAMessageSinkOnce) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const std::string text = "RUNTEST 1 SEC MAXIMUM 2 SEC;\n# SIR 8;";
     const Translation t = translateSvfBytes(test::asBytes(text), sink);
     EXPECT_FALSE(t.ok);
@@ -224,7 +225,7 @@ TEST(SvfTranslation, TheSinkLearnsTheLineWhereTranslationStopped) {
         for (const auto& style : lineends::kLineEndStyles) {
             SCOPED_TRACE(style.name);
             const std::string text = lineends::withLineEnds(c.text, style);
-            common::RecordingSink sink;
+            tobrine::testing::RecordingSink sink;
             const Translation t = translateSvfBytes(test::asBytes(text), sink);
             EXPECT_FALSE(t.ok);
             ASSERT_FALSE(sink.messages.empty());
@@ -240,7 +241,7 @@ TEST(SvfTranslation, TheSinkLearnsTheLineWhereTranslationStopped) {
 }
 
 TEST(SvfTranslation, UnreadableFile) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const Translation t = translateSvfFile("/nonexistent/x.svf", sink);
     EXPECT_FALSE(t.ok);
     EXPECT_TRUE(t.bytes.empty());
@@ -249,7 +250,7 @@ TEST(SvfTranslation, UnreadableFile) {
     // No regular file (a folder, a device that never ends, a FIFO that would block): refused
     // at the open, before anything is read.
     for (const std::string& path : {std::string(TOBRINE_TEST_DATA_DIR), std::string("/dev/zero")}) {
-        common::RecordingSink other;
+        tobrine::testing::RecordingSink other;
         const Translation d = translateSvfFile(path, other);
         EXPECT_FALSE(d.ok);
         EXPECT_EQ(other.texts(), std::vector<std::string>{"Failed to open file " + path});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "block_bytes.h"
+#include "recording_sink.h"
 #include "targets/at17.h"
 #include "targets/exar.h"
 #include "targets/i2c_parameter_block.h"
@@ -15,7 +16,7 @@ using testing::hexBytes;
 using testing::sameBytes;
 
 TEST(MicrochipBuilder, DsPic30CarriesTheVoltageChoice) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildMicrochipTarget({Family::Microchip, Device{}},
                                       {.groupIndex = 0, .partIndex = 0, .voltageIndex = 1}, sink);
     ASSERT_TRUE(built);
@@ -27,7 +28,7 @@ TEST(MicrochipBuilder, DsPic30CarriesTheVoltageChoice) {
 }
 
 TEST(MicrochipBuilder, Pic24IgnoresTheVoltageSelector) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildMicrochipTarget({Family::Microchip, Device{}},
                                       {.groupIndex = 2, .partIndex = 27, .voltageIndex = 1}, sink);
     ASSERT_TRUE(built);
@@ -44,7 +45,7 @@ TEST(MicrochipBuilder, IndicesOutsideTheTablesGiveNothingSilently) {
                                       {.groupIndex = 1, .partIndex = 66},
                                       {.groupIndex = 0, .partIndex = 0, .voltageIndex = -1}};
     for (const auto& options : cases) {
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildMicrochipTarget({Family::Microchip, Device{}}, options, sink));
         EXPECT_TRUE(sink.messages.empty());
     }
@@ -57,7 +58,7 @@ constexpr const char* kAt17Timing =
     "0C 00 00 00 0C 00 00 00";
 
 TEST(At17Builder, SerialAndFlashParts) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto lv65 = buildAt17Target({Family::FpgaConfig, Device::At17Lv65}, sink);
     ASSERT_TRUE(lv65);
     EXPECT_TRUE(sameBytes(lv65->block, hexBytes(std::string("01 00 13 90 65 00 04 0A z8 | z20 |"
@@ -74,7 +75,7 @@ TEST(At17Builder, SerialAndFlashParts) {
 }
 
 TEST(At17Builder, OtherDeviceCodesGiveNothing) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     for (std::uint8_t device : {0, 9, 21, 255}) {
         EXPECT_FALSE(buildAt17Target(TargetCodes::fromBytes(4, device), sink)) << int{device};
     }
@@ -82,7 +83,7 @@ TEST(At17Builder, OtherDeviceCodesGiveNothing) {
 }
 
 TEST(SpiFlashBuiltIn, M25P16) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildBuiltInSpiFlashTarget({Family::FlashEeprom, Device::Spi}, 4, sink);
     ASSERT_TRUE(built);
     EXPECT_TRUE(sameBytes(built->block, hexBytes("01 00 13 90 62 00 02 02 z8 |"
@@ -99,7 +100,7 @@ TEST(SpiFlashBuiltIn, SelectorEntriesAndIndicesOutsideTheList) {
     EXPECT_EQ(entries[0], "<Select device>");
     EXPECT_EQ(entries[4], "M25P16");
     EXPECT_EQ(entries[11], "S25FL032P");
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     for (int index : {0, -1, 12})
         EXPECT_FALSE(buildBuiltInSpiFlashTarget({Family::FlashEeprom, Device::Spi}, index, sink));
     EXPECT_TRUE(sink.messages.empty());
@@ -138,7 +139,7 @@ TEST(ExarBuilder, Xrp7708WithAndWithoutLoadToNvm) {
         SCOPED_TRACE(c.nvm);
         ExarOptions options{
             .selectorIndex = 2, .slaveAddress = "40", .loadToNvm = c.nvm, .chipEnableIndex = 2};
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         auto built = buildExarTarget({Family::Exar, Device::I2c}, options, sink);
         ASSERT_TRUE(built);
         EXPECT_TRUE(sameBytes(built->block, hexBytes(exarBlock(c.nvmByte, c.bits, c.bytes))));
@@ -165,7 +166,7 @@ TEST(ExarBuilder, RefusesSelectionsOutsideTheListsAndBadAddresses) {
          {"Invalid Slave Address \"XY\": two hex digits expected!"}},
     };
     for (const auto& c : cases) {
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildExarTarget({Family::Exar, Device::I2c}, c.options, sink));
         EXPECT_EQ(sink.texts(), c.messages);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "block_bytes.h"
+#include "recording_sink.h"
 #include "targets/silabs_c2_builder.h"
 #include "targets/silabs_jtag_builder.h"
 
@@ -14,7 +15,7 @@ constexpr TargetCodes kC2{Family::SiliconLabs, Device::C2};
 constexpr TargetCodes kJtag{Family::SiliconLabs, Device::Jtag};
 
 std::vector<std::uint8_t> c2Block(int group, int part) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildSiliconLabsC2Target(kC2, {group, part}, sink);
     EXPECT_TRUE(sink.messages.empty());
     return built ? built->block : std::vector<std::uint8_t>{};
@@ -60,7 +61,7 @@ TEST(SiliconLabsC2Builder, IndicesOutsideTheTablesGiveNothingSilently) {
     const std::pair<int, int> cases[] = {{28, 0}, {-1, 0}, {0, 6}, {27, -1}, {27, 2}};
     for (auto [group, part] : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::pair(group, part)));
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildSiliconLabsC2Target(kC2, {group, part}, sink));
         EXPECT_TRUE(sink.messages.empty());
     }
@@ -85,7 +86,7 @@ TEST(SiliconLabsJtagBuilder, C8051F120UnlockedAndLocked) {
         options.groupIndex = 5;
         options.readLock = c.readLock;
         options.writeEraseLock = "FF";
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         auto built = buildSiliconLabsJtagTarget(kJtag, options, sink);
         ASSERT_TRUE(built);
         EXPECT_TRUE(sameBytes(built->block, hexBytes(std::string(kF120Head) + c.readLockByte +
@@ -166,7 +167,7 @@ TEST(SiliconLabsJtagBuilder, RefusesTextsThatAreNotValidValues) {
         SCOPED_TRACE(c.name);
         SiliconLabsJtagOptions options;
         c.edit(options);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildSiliconLabsJtagTarget(kJtag, options, sink));
         EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
     }
@@ -179,7 +180,7 @@ TEST(SiliconLabsJtagBuilder, IndicesOutsideTheTablesGiveNothingSilently) {
         SiliconLabsJtagOptions options;
         options.groupIndex = group;
         options.partIndex = part;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildSiliconLabsJtagTarget(kJtag, options, sink));
         EXPECT_TRUE(sink.messages.empty());
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "recording_sink.h"
 #include "targets/target_block_header.h"
 #include "targets/target_codes.h"
 
@@ -74,11 +75,11 @@ TEST(TargetBlockHeader, CheckReportsTheFirstFailureInOrder) {
         block[c.offset] = c.value;
         if (std::string(c.name) == "swapped codes") block[7] = 2;
         block.resize(c.size);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(checkTargetBlockHeader(block, {Family::FlashEeprom, Device::I2c}, sink));
         EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
     }
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_TRUE(checkTargetBlockHeader(good, {Family::FlashEeprom, Device::I2c}, sink));
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "recording_sink.h"
 #include "targets/target_block_header.h"
 #include "targets/target_selection.h"
 
@@ -74,7 +75,7 @@ TEST(TargetSelection, BuiltInFamiliesAndTargetsWithoutABlock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.family) + "/" + std::to_string(c.device));
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto selection = buildTargetBlock(request(c.family, c.device), nullptr, sink);
         EXPECT_EQ(selection.status, c.status);
         EXPECT_EQ(selection.target.block.size(), c.length);
@@ -116,7 +117,7 @@ TEST(TargetSelection, ABuilderThatGivesNothingShowsItsFamilyMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto selection = buildTargetBlock(c.request, nullptr, sink);
         EXPECT_EQ(selection.status, result::kTargetNoBlock);
         EXPECT_TRUE(selection.target.block.empty());
@@ -168,7 +169,7 @@ TEST(TargetSelection, SpiFlashComesFromTheFileTheListOrTheStore) {
         TargetRequest r = request(2, 2);
         r.configFile = c.configFile;
         r.spiFlashIndex = c.index;
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto selection = buildTargetBlock(r, &source, sink);
         EXPECT_EQ(selection.status, result::kSuccess);
         ASSERT_EQ(selection.target.block.size(), 98u);
@@ -187,7 +188,7 @@ TEST(TargetSelection, I2cBlockSetsTheDataSizeLimitFromItsMemorySize) {
     source.fileName = "a-configuration-file-name-longer-than-29.pcfg";
     TargetRequest r = request(2, 3);
     r.configFile = "/x/a.pcfg";
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto selection = buildTargetBlock(r, &source, sink);
     EXPECT_EQ(selection.status, result::kSuccess);
     EXPECT_EQ(selection.target.block.size(), 132u);
@@ -219,7 +220,7 @@ TEST(TargetSelection, FlashSourcesThatGiveNothingOrAWrongSizeFail) {
         source.spiBlock = c.block;
         TargetRequest r = request(2, c.device);
         r.configFile = "/x/a.pcfg";
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto selection = buildTargetBlock(r, c.withSource ? &source : nullptr, sink);
         EXPECT_EQ(selection.status, result::kTargetNoBlock);
         EXPECT_TRUE(selection.target.block.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "block_bytes.h"
+#include "recording_sink.h"
 #include "targets/ti_access_ranges.h"
 #include "targets/ti_builder.h"
 
@@ -25,7 +26,7 @@ TEST(TiBuilder, Msp430F2274WithEveryEraseOption) {
                       .protectedMemory = true,
                       .bslMemory = true,
                       .blankCheck = true};
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildTiTarget(kTi, options, sink);
     ASSERT_TRUE(built);
     const auto expected =
@@ -44,7 +45,7 @@ TEST(TiBuilder, Msp430F2274WithEveryEraseOption) {
 }
 
 TEST(TiBuilder, G2x52PartHasRangesButZeroDeviceIdAndFeatures) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     auto built = buildTiTarget(kTi, {.groupIndex = 14, .partIndex = 3}, sink);
     ASSERT_TRUE(built);
     const auto expected = hexBytes(std::string("01 00 13 90 62 00 08 16 z8 |"
@@ -60,7 +61,7 @@ TEST(TiBuilder, IndicesOutsideTheTablesAreRefused) {
     const std::pair<int, int> cases[] = {{15, 0}, {-1, 0}, {0, 2}, {0, -1}, {14, 4}};
     for (auto [group, part] : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::pair(group, part)));
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         EXPECT_FALSE(buildTiTarget(kTi, {.groupIndex = group, .partIndex = part}, sink));
         EXPECT_EQ(sink.texts(), std::vector<std::string>{"Unsupported TI MSP430 part number!"});
     }

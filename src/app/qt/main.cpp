@@ -3,16 +3,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/main_dialog.h"
 #include "app/qt/main_window.h"
+#include "app/qt/project_data_views.h"
 #include "app/qt/qt_view.h"
-#include "app/settings.h"
 #include "common/settings_store.h"
 #include "common/version.h"
-#include "dataview/qt/project_data_views.h"
 #include "debug/qt/debug_dialog.h"
 #include "emu/parallel_board.h"
+#include "link/link_session.h"
+#include "link/parallel_session.h"
+#include "session/settings.h"
+
+namespace {
+
+// The program's link factory: USB entries on the serial link, the entries COM1-COM3 on the
+// parallel-port link, whose lines lead to a simulated board where the settings ask for one.
+tobrine::link::LinkFactory linkFactory(const tobrine::common::SettingsStore& store) {
+    return [backends = tobrine::emu::parallelBackends(store)](
+               const tobrine::link::SSerInfo& port, const tobrine::link::SessionContext& context)
+               -> std::unique_ptr<tobrine::link::LinkSession> {
+        if (port.usbLink == 0) return tobrine::link::makeParallelLinkSession(context, backends);
+        return tobrine::link::makeDefaultLinkSession(port, context);
+    };
+}
+
+}  // namespace
 
 // The main program: the dialog logic on its Qt window. The process ends when the window
 // closes; the logic's destructor stops a running operation and closes the link.
@@ -44,8 +62,8 @@ int main(int argc, char** argv) {
     tobrine::common::SettingsStore store;
     tobrine::app::MainDialogEnvironment environment;
     environment.settings =
-        tobrine::app::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
-    environment.linkFactory = tobrine::emu::linkFactory(store);
+        tobrine::session::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
+    environment.linkFactory = linkFactory(store);
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);
     // One console for the whole run, so its fields and selection survive reopening.

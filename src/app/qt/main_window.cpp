@@ -21,9 +21,9 @@
 
 #include "app/main_dialog_view.h"
 #include "app/qt/pane_host.h"
-#include "app/qt/qt_text.h"
 #include "common/strings.h"
 #include "targets/target_codes.h"
+#include "ui_qt/text.h"
 
 // The help page and icon live in a static library, whose resources are only registered when
 // asked for; this must run outside any namespace.
@@ -32,6 +32,8 @@ static void registerWindowResources() {
 }
 
 namespace tobrine::app::qt {
+
+using ui_qt::qs;
 
 void DropDownCombo::showPopup() {
     emit aboutToDropDown();

@@ -1,5 +1,5 @@
 #include "app/qt/pane_host.h"
-#include "app/qt/qt_text.h"
+#include "ui_qt/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +13,12 @@
 
 namespace tobrine::app::qt {
 
+using ui_qt::qs;
+
 namespace {
 
 using projects::ControlKind;
-using projects::ControlSpec;
+using projects::ControlTraits;
 using projects::PaneEntry;
 
 // Grid columns: a label and its field, twice. A file row's edit and Browse button share one line
@@ -211,12 +213,12 @@ void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts)
         probe.setFont(font());
         std::vector<PaneControl> controls;
         for (const PaneEntry& entry : pane.entries) {
-            const ControlSpec& spec = projects::controlSpec(entry.id);
+            const ControlTraits& traits = projects::controlTraits(entry.id);
             PaneControl control;
             control.id = entry.id;
-            control.kind = spec.kind;
-            control.label = qs(entry.label.empty() ? spec.label : entry.label);
-            control.maxChars = spec.maxChars;
+            control.kind = traits.kind;
+            control.label = qs(projects::labelOf(entry));
+            control.maxChars = traits.maxChars;
             controls.push_back(control);
         }
         PaneHost scratch;

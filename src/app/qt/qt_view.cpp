@@ -1,24 +1,25 @@
 #include "app/qt/qt_view.h"
-#include "app/qt/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/qt/help_window.h"
+#include "app/qt/about_box.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
 #include "common/format.h"
-#include "convert/file_types.h"
 #include "records/checksums.h"
+#include "ui_qt/file_chooser.h"
+#include "ui_qt/text.h"
 
 namespace tobrine::app::qt {
+
+using ui_qt::qs;
+using ui_qt::qsList;
 
 namespace {
 
@@ -31,18 +32,11 @@ QString checksumToolTip(const projects::ProjectRecord& record) {
 // Message boxes without a title of their own carry the program's.
 const QString kProgramTitle = QStringLiteral("Tobrine");
 
-QStringList qsList(const std::vector<std::string>& items) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(items.size()));
-    for (const auto& item : items) list << qs(item);
-    return list;
-}
-
 PaneControl paneControl(const projects::PaneControlState& state) {
     PaneControl control;
     control.id = state.id;
     control.kind = state.kind;
-    control.label = qs(state.label.empty() ? projects::controlSpec(state.id).label : state.label);
+    control.label = qs(state.label);
     control.maxChars = state.maxChars;
     control.visible = state.visible;
     control.text = qs(state.text);
@@ -52,39 +46,9 @@ PaneControl paneControl(const projects::PaneControlState& state) {
     return control;
 }
 
-QMessageBox::Icon boxIcon(common::MessageIcon icon) {
-    switch (icon) {
-        case common::MessageIcon::Stop:
-            return QMessageBox::Critical;
-        case common::MessageIcon::Question:
-            return QMessageBox::Question;
-        case common::MessageIcon::Information:
-            return QMessageBox::Information;
-        case common::MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case common::MessageIcon::Default:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-// "Name (*.x)|*.x|" pairs as Qt name filters; the pattern is added where the name lacks it.
-QStringList nameFilters(std::string_view filter) {
-    QStringList filters;
-    for (const auto& entry : convert::splitFilter(filter)) {
-        QString pattern = qs(entry.pattern);
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString name = qs(entry.description);
-        if (!name.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
-            name += QStringLiteral(" (") + pattern + QLatin1Char(')');
-        filters << name;
-    }
-    return filters;
-}
-
 }  // namespace
 
-QtView::QtView(MainWindow& window) : window_(window) {}
+QtView::QtView(MainWindow& window) : window_(window), boxes_(&window, kProgramTitle) {}
 
 QtView::~QtView() {
     if (help_) delete help_.data();
@@ -267,32 +231,15 @@ void QtView::setPaneEnabled(bool enabled) {
 
 // --- Window-only things --------------------------------------------------------------------
 
-std::optional<std::filesystem::path> QtView::chooseFile(const FileChooser& chooser, bool save) {
-    // Qt's own dialog, so that the default extension is added to a typed name; the logic asks
-    // before overwriting, so the dialog must not ask as well.
-    QFileDialog dialog(&window_, qs(chooser.title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    const QStringList filters = nameFilters(chooser.filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!chooser.defaultExtension.empty()) dialog.setDefaultSuffix(qs(chooser.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
-
 std::optional<std::filesystem::path> QtView::chooseOpenFile(const FileChooser& chooser) {
-    return chooseFile(chooser, false);
+    // The logic asks before a save replaces a file, so the dialog does not ask as well.
+    return ui_qt::chooseFile(&window_,
+                             {chooser.title, chooser.filter, chooser.defaultExtension, false});
 }
 
 std::optional<std::filesystem::path> QtView::chooseSaveFile(const FileChooser& chooser) {
-    return chooseFile(chooser, true);
+    return ui_qt::chooseFile(&window_,
+                             {chooser.title, chooser.filter, chooser.defaultExtension, true});
 }
 
 void QtView::setBusy(bool busy) {
@@ -303,7 +250,11 @@ void QtView::setBusy(bool busy) {
 }
 
 void QtView::showHelp() {
-    if (!help_) help_ = new HelpWindow(&window_);
+    if (!help_) {
+        help_ = new ui_qt::HelpBrowser(QStringLiteral("Tobrine Help"),
+                                       QUrl(QStringLiteral("qrc:/tobrine/help.html")), &window_);
+        help_->setObjectName(QStringLiteral("tobrine_help"));
+    }
     help_->show();
     help_->raise();
     help_->activateWindow();
@@ -345,29 +296,15 @@ void QtView::deliverPending() {
 // --- Message boxes -------------------------------------------------------------------------
 
 void QtView::show(const common::Message& message) {
-    QMessageBox box(&window_);
-    box.setIcon(boxIcon(common::iconOf(message.kind, message.icon)));
-    box.setWindowTitle(message.title.empty() ? kProgramTitle : qs(message.title));
-    box.setText(qs(message.text));
-    box.setTextFormat(Qt::PlainText);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    boxes_.show(message);
 }
 
 bool QtView::ask(std::string_view text, std::string_view title) {
-    return ask(common::Question{std::string(text), std::string(title)});
+    return boxes_.ask(text, title);
 }
 
 bool QtView::ask(const common::Question& question) {
-    QMessageBox box(&window_);
-    box.setIcon(boxIcon(question.icon));
-    box.setWindowTitle(question.title.empty() ? kProgramTitle : qs(question.title));
-    box.setText(qs(question.text));
-    box.setTextFormat(Qt::PlainText);
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(question.defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return boxes_.ask(question);
 }
 
 }  // namespace tobrine::app::qt

@@ -8,9 +8,11 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_view.h"
-#include "app/qt/help_window.h"
+#include "app/qt/about_box.h"
 #include "app/qt/window_records.h"
 #include "common/message_sink.h"
+#include "ui_qt/help_browser.h"
+#include "ui_qt/message_box_sink.h"
 
 class QWidget;
 
@@ -70,15 +72,15 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     bool ask(std::string_view text, std::string_view title = {}) override;
     bool ask(const common::Question& question) override;
 
-    HelpWindow* helpWindow() const { return help_; }
+    ui_qt::HelpBrowser* helpWindow() const { return help_; }
 
   private:
     void deliverPending();
     void closeWindow();
-    std::optional<std::filesystem::path> chooseFile(const FileChooser& chooser, bool save);
 
     MainWindow& window_;
-    QPointer<HelpWindow> help_;
+    ui_qt::MessageBoxSink boxes_;
+    QPointer<ui_qt::HelpBrowser> help_;
     MainDialog* dialog_ = nullptr;
     // Worker events that reached the GUI thread, in order. A message box shown for one of them
     // runs a nested event loop; the later ones wait here until it is answered, so they are

@@ -18,18 +18,16 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "config_tool/qt/message_box_sink.h"
 #include "config_tool/qt/parameter_dialog.h"
+#include "ui_qt/file_chooser.h"
+#include "ui_qt/help_browser.h"
+#include "ui_qt/message_box_sink.h"
+#include "ui_qt/text.h"
 
 namespace cfg = tobrine::config_tool;
+namespace ui_qt = tobrine::ui_qt;
 
 namespace {
-
-QStringList toQStrings(const std::vector<std::string>& items) {
-    QStringList list;
-    for (const auto& item : items) list << QString::fromStdString(item);
-    return list;
-}
 
 const char* const kHelpText = R"(<h3>TobrineConfig</h3>
 <p>TobrineConfig describes an I2C EEPROM or SPI flash that the main program's built-in tables
@@ -66,9 +64,9 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
       help_(new QPushButton(tr("&Help"), this)),
       close_(new QPushButton(tr("&Close"), this)),
       parameter_(new CTobrineParam(this)),
-      sink_(std::make_unique<MessageBoxSink>(this)),
+      sink_(std::make_unique<ui_qt::MessageBoxSink>(this, QStringLiteral("TobrineConfig"))),
       logic_(*this) {
-    setWindowTitle(QString::fromStdString(cfg::configuratorTitle()));
+    setWindowTitle(ui_qt::qs(cfg::configuratorTitle()));
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
     target_->setObjectName("target");
     interface_->setObjectName("interface");
@@ -82,7 +80,7 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
     help_->setObjectName("help");
     close_->setObjectName("close");
 
-    target_->addItems(toQStrings(cfg::targetItems()));
+    target_->addItems(ui_qt::qsList(cfg::targetItems()));
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     list_->setFont(fixed);
     // Room for the value column and the longest prompt.
@@ -169,7 +167,7 @@ CTobrineConfigDlg::~CTobrineConfigDlg() = default;
 void CTobrineConfigDlg::setInterfaceItems(const std::vector<std::string>& items) {
     const QSignalBlocker block(interface_);
     interface_->clear();
-    interface_->addItems(toQStrings(items));
+    interface_->addItems(ui_qt::qsList(items));
 }
 
 void CTobrineConfigDlg::selectInterface(int index) {
@@ -203,7 +201,7 @@ void CTobrineConfigDlg::enable(cfg::ConfigControl control, bool enabled) {
 void CTobrineConfigDlg::setList(const std::vector<std::string>& lines) {
     const int row = list_->currentRow();
     list_->clear();
-    list_->addItems(toQStrings(lines));
+    list_->addItems(ui_qt::qsList(lines));
     if (lines.empty()) return;
     // A redisplay after editing one line keeps that line selected; a fresh list starts on its
     // first line, with the keyboard on it (arrows pick a line, Return edits it).
@@ -212,46 +210,43 @@ void CTobrineConfigDlg::setList(const std::vector<std::string>& lines) {
 }
 
 void CTobrineConfigDlg::setConfigFileName(const std::string& path) {
-    fileName_->setText(QString::fromStdString(path));
+    fileName_->setText(ui_qt::qs(path));
 }
 
 void CTobrineConfigDlg::setStatus(const std::string& text) {
-    status_->setText(QString::fromStdString(text));
+    status_->setText(ui_qt::qs(text));
 }
 
 namespace {
 
-QFileDialog* fileDialog(QWidget* parent, const cfg::FileDialogRequest& request) {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setNameFilters({QString::fromStdString(request.filter), QObject::tr("All Files (*)")});
-    dialog->setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
-    return dialog;
-}
-
-std::optional<std::filesystem::path> runFileDialog(QFileDialog* dialog) {
-    std::optional<std::filesystem::path> chosen;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        chosen = std::filesystem::path(dialog->selectedFiles().front().toStdString());
-    dialog->deleteLater();
-    return chosen;
+// "Name (*.x)" as the chooser's "Name (*.x)|*.x|" pair, with every file offered too.
+ui_qt::FileChoice fileChoice(const cfg::FileDialogRequest& request, bool save) {
+    const std::string& name = request.filter;
+    const auto open = name.rfind('(');
+    const auto close = name.rfind(')');
+    const std::string pattern =
+        open != std::string::npos && close != std::string::npos && close > open
+            ? name.substr(open + 1, close - open - 1)
+            : std::string("*");
+    ui_qt::FileChoice choice;
+    choice.filter = name + "|" + pattern + "|";
+    choice.defaultExtension = request.defaultSuffix;
+    choice.save = save;
+    choice.allFilesToo = true;
+    choice.confirmOverwrite = true;
+    return choice;
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> CTobrineConfigDlg::chooseFileToOpen(
     const cfg::FileDialogRequest& request) {
-    QFileDialog* dialog = fileDialog(this, request);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    return runFileDialog(dialog);
+    return ui_qt::chooseFile(this, fileChoice(request, false));
 }
 
 std::optional<std::filesystem::path> CTobrineConfigDlg::chooseFileToSave(
     const cfg::FileDialogRequest& request) {
-    QFileDialog* dialog = fileDialog(this, request);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog);
+    return ui_qt::chooseFile(this, fileChoice(request, true));
 }
 
 tobrine::common::MessageSink& CTobrineConfigDlg::messages() {
@@ -263,23 +258,14 @@ cfg::ParameterDialogView& CTobrineConfigDlg::parameterDialog() {
 }
 
 void CTobrineConfigDlg::showHelp() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("TobrineConfig Help"));
-    auto* browser = new QTextBrowser(&dialog);
-    browser->setHtml(QString::fromUtf8(kHelpText));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(browser);
-    layout->addWidget(buttons);
-    dialog.resize(fontMetrics().averageCharWidth() * 80, fontMetrics().lineSpacing() * 26);
-    dialog.exec();
+    ui_qt::HelpBrowser help(tr("TobrineConfig Help"), QString::fromUtf8(kHelpText), this);
+    help.exec();
 }
 
 void CTobrineConfigDlg::showAbout() {
     QMessageBox::about(this, tr("About TobrineConfig"),
                        tr("<b>TobrineConfig</b><br>Version %1<br><br>%2")
-                           .arg(QString::fromStdString(cfg::configuratorVersionText()).trimmed(),
+                           .arg(ui_qt::qs(cfg::configuratorVersionText()).trimmed(),
                                 tr("Custom target configurations for I2C EEPROMs and SPI "
                                    "flashes.")));
 }

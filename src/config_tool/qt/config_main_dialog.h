@@ -7,7 +7,9 @@
 #include "config_tool/config_dialog.h"
 
 class CTobrineParam;
+namespace tobrine::ui_qt {
 class MessageBoxSink;
+}
 class QAction;
 class QComboBox;
 class QLabel;
@@ -58,6 +60,6 @@ class CTobrineConfigDlg : public QDialog, public tobrine::config_tool::ConfigDia
     QPushButton* close_;
     QAction* export_;
     CTobrineParam* parameter_;
-    std::unique_ptr<MessageBoxSink> sink_;
+    std::unique_ptr<tobrine::ui_qt::MessageBoxSink> sink_;
     tobrine::config_tool::ConfigDialogLogic logic_;
 };

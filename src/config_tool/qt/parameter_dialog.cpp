@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui_qt/text.h"
+
 namespace cfg = tobrine::config_tool;
+namespace ui_qt = tobrine::ui_qt;
 
 CTobrineParam::CTobrineParam(QWidget* parent)
     : QDialog(parent),
@@ -61,23 +64,23 @@ void CTobrineParam::prepare(const cfg::ParameterDialogSetup& setup,
                             std::function<bool(const cfg::ParameterEntry&)> accept) {
     accept_ = std::move(accept);
     isList_ = !setup.choices.empty();
-    prompt_->setText(QString::fromStdString(setup.prompt));
+    prompt_->setText(ui_qt::qs(setup.prompt));
     value_->setVisible(!isList_);
     choices_->setVisible(isList_);
     choices_->clear();
     if (isList_) {
-        for (const auto& c : setup.choices) choices_->addItem(QString::fromStdString(c));
+        for (const auto& c : setup.choices) choices_->addItem(ui_qt::qs(c));
         choices_->setCurrentIndex(setup.entry.choice);
         prompt_->setBuddy(choices_);
     } else {
-        value_->setText(QString::fromStdString(setup.entry.text));
+        value_->setText(ui_qt::qs(setup.entry.text));
         value_->selectAll();
         prompt_->setBuddy(value_);
     }
-    help_->setPlainText(QString::fromStdString(setup.help));
+    help_->setPlainText(ui_qt::qs(setup.help));
     help_->setVisible(!setup.help.empty());
-    continue_->setText(QString::fromStdString(setup.continueLabel));
-    cancel_->setText(QString::fromStdString(setup.cancelLabel));
+    continue_->setText(ui_qt::qs(setup.continueLabel));
+    cancel_->setText(ui_qt::qs(setup.cancelLabel));
     back_->setEnabled(setup.backEnabled);
     pressed_ = cfg::DialogButton::Cancel;
     (isList_ ? static_cast<QWidget*>(choices_) : value_)->setFocus();

@@ -16,11 +16,11 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/qt/qt_text.h"
+#include "ui_qt/text.h"
 
 namespace tobrine::debug {
 
-using app::qt::qs;
+using ui_qt::qs;
 
 // The console's messages from the command's thread, shown by the window's sink on the window's
 // thread. Nothing waits for them: the console's commands never ask.
@@ -45,7 +45,7 @@ class CTobrineDebug::QueuedSink final : public common::MessageSink {
 
 CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     : QDialog(parent), console_(console) {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Flash Debug"));
 
     auto* commandsBox = new QGroupBox(QStringLiteral("Commands"));
     auto* commandsGrid = new QGridLayout(commandsBox);

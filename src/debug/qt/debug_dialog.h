@@ -24,6 +24,7 @@ class QRadioButton;
 // fields and the selected command are read back from the console each time it opens.
 namespace tobrine::debug {
 
+// The storage-flash debug console's window ("Flash Debug").
 class CTobrineDebug final : public QDialog, public DebugConsoleView {
   public:
     explicit CTobrineDebug(DebugConsole& console, QWidget* parent = nullptr);

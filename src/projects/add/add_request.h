@@ -11,12 +11,12 @@
 namespace tobrine::projects {
 
 struct PaneOptions {
-    // FLASH SPI device combo (control 19): 0 "<Select device>", 1-11 the built-in parts,
+    // FLASH SPI device combo (ControlId::Device): 0 "<Select device>", 1-11 the built-in parts,
     // 12 the custom entry (configuration file or the stored SPI target), -1 no selection.
     int spiPart = 0;
 
-    // Chip family and device ID combos (controls 13, 15): Microchip, Silicon Labs C2 and JTAG,
-    // TI; voltage combo (17) for Microchip chip family 0.
+    // Chip family and device ID combos (ControlId::ChipFamily, ControlId::DeviceId): Microchip,
+    // Silicon Labs C2 and JTAG, TI; voltage combo for the Microchip dsPIC30 chip family.
     int chipFamily = 0;
     int deviceId = 0;
     int voltage = 0;
@@ -51,7 +51,7 @@ struct PaneOptions {
 
 struct AddProjectRequest {
     int familyIndex = 0;  // position in the "Target device:" selector
-    int deviceIndex = 0;  // position in the "Interface:" selector; family 3 has none
+    int deviceIndex = 0;  // position in the "Interface:" selector; Microchip has none
     std::string description;
     std::string dataFile;
     std::string configFile;  // FLASH I2C, and FLASH SPI while its custom entry is chosen

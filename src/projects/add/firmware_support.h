@@ -8,8 +8,8 @@
 
 namespace tobrine::projects {
 
-// Firmware before major version 2 only programs FPGAs and CPLDs over JTAG (family 1, device
-// 1). Simulation mode lets every target through.
+// Firmware before major version 2 only programs FPGAs and CPLDs over JTAG (Family::Xilinx over
+// Device::Jtag). Simulation mode lets every target through.
 bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVersion,
                             bool simulate);
 
@@ -19,7 +19,7 @@ bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVer
 bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
                           common::MessageSink& sink);
 
-// The codes behind the two selector positions: family 3 offers no device and takes device code
+// The codes behind the two selector positions: Microchip offers no device and takes device code
 // 0; EXAR is always I2C. Nothing for a position outside the lists.
 std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex);
 

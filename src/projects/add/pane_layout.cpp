@@ -13,7 +13,7 @@ using K = ControlKind;
 
 constexpr std::string_view kDeviceSelectItems[] = {"0", "1"};
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlTraits kControls[] = {
     {C::DataFile, K::Edit, "Data File:", 0, ""},
     {C::DataFileBrowse, K::Button, "Browse", 0, ""},
     {C::ConfigFile, K::Edit, "I2C Cfg File:", 0, ""},
@@ -153,12 +153,12 @@ constexpr PaneEntry kTi[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> allControls() {
+std::span<const ControlTraits> allControls() {
     return kControls;
 }
 
-const ControlSpec& controlSpec(ControlId id) {
-    for (const ControlSpec& c : kControls)
+const ControlTraits& controlTraits(ControlId id) {
+    for (const ControlTraits& c : kControls)
         if (c.id == id) return c;
     return kControls[0];  // never reached: controlsCoverEveryId
 }

@@ -43,7 +43,7 @@ enum class ControlId : int {
 
 enum class ControlKind { Edit, Button, Combo, CheckBox, Label };
 
-struct ControlSpec {
+struct ControlTraits {
     ControlId id;
     ControlKind kind;
     std::string_view label;        // the control's own text or the label beside it
@@ -54,8 +54,8 @@ struct ControlSpec {
 };
 
 // Every pane control, once.
-std::span<const ControlSpec> allControls();
-const ControlSpec& controlSpec(ControlId id);
+std::span<const ControlTraits> allControls();
+const ControlTraits& controlTraits(ControlId id);
 
 enum class Visibility {
     Always,
@@ -70,6 +70,11 @@ struct PaneEntry {
     Visibility visibility = Visibility::Always;
     std::string_view label = {};  // replaces the control's label when set
 };
+
+// The label a pane entry shows: the pane's own where it has one, else the control's.
+inline std::string_view labelOf(const PaneEntry& entry) {
+    return entry.label.empty() ? controlTraits(entry.id).label : entry.label;
+}
 
 struct PaneLayout {
     std::span<const PaneEntry> entries;  // in creation order

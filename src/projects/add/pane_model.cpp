@@ -100,7 +100,7 @@ std::vector<std::string> comboItems(targets::TargetCodes codes, ControlId id, in
         case ControlId::ChipEnable:
             return toStrings(targets::exarChipEnableEntries());
         default:
-            return toStrings(controlSpec(id).items);
+            return toStrings(controlTraits(id).items);
     }
 }
 
@@ -110,15 +110,15 @@ void PaneModel::create(targets::TargetCodes codes) {
     layout_ = paneLayout(codes.family, codes.device);
     values_.clear();
     for (const PaneEntry& e : layout_.entries) {
-        const ControlSpec& spec = controlSpec(e.id);
+        const ControlTraits& traits = controlTraits(e.id);
         Value v;
-        switch (spec.kind) {
+        switch (traits.kind) {
             case ControlKind::Edit:
-                v.text = std::string(spec.defaultText);
+                v.text = std::string(traits.defaultText);
                 break;
             case ControlKind::Combo: {
                 const auto items = comboItems(codes, e.id);
-                const auto chosen = std::find(items.begin(), items.end(), spec.defaultText);
+                const auto chosen = std::find(items.begin(), items.end(), traits.defaultText);
                 v.index = items.empty()           ? -1
                           : chosen == items.end() ? 0
                                                   : static_cast<int>(chosen - items.begin());
@@ -185,7 +185,7 @@ bool PaneModel::checked(ControlId id) const {
 }
 
 std::vector<std::string> PaneModel::items(ControlId id) const {
-    if (!has(id) || controlSpec(id).kind != ControlKind::Combo) return {};
+    if (!has(id) || controlTraits(id).kind != ControlKind::Combo) return {};
     return comboItems(codes_, id, index(ControlId::ChipFamily));
 }
 
@@ -193,12 +193,12 @@ std::optional<PaneControlState> PaneModel::control(ControlId id) const {
     const PaneEntry* e = entry(id);
     const Value* v = value(id);
     if (!e || !v) return std::nullopt;
-    const ControlSpec& spec = controlSpec(id);
+    const ControlTraits& traits = controlTraits(id);
     PaneControlState state;
     state.id = id;
-    state.kind = spec.kind;
-    state.label = std::string(e->label.empty() ? spec.label : e->label);
-    state.maxChars = spec.maxChars;
+    state.kind = traits.kind;
+    state.label = std::string(labelOf(*e));
+    state.maxChars = traits.maxChars;
     state.visible = v->visible;
     state.text = v->text;
     state.items = items(id);
@@ -238,8 +238,8 @@ void PaneModel::refreshDependentRows(PaneUpdate& update) {
 PaneUpdate PaneModel::setText(ControlId id, std::string_view text) {
     PaneUpdate update;
     Value* v = value(id);
-    if (!v || controlSpec(id).kind != ControlKind::Edit) return update;
-    const int limit = controlSpec(id).maxChars;
+    if (!v || controlTraits(id).kind != ControlKind::Edit) return update;
+    const int limit = controlTraits(id).maxChars;
     std::string cut(text.substr(0, limit > 0 ? static_cast<std::size_t>(limit) : text.size()));
     if (cut != v->text) {
         v->text = std::move(cut);
@@ -251,7 +251,7 @@ PaneUpdate PaneModel::setText(ControlId id, std::string_view text) {
 PaneUpdate PaneModel::setIndex(ControlId id, int newIndex) {
     PaneUpdate update;
     Value* v = value(id);
-    if (!v || controlSpec(id).kind != ControlKind::Combo) return update;
+    if (!v || controlTraits(id).kind != ControlKind::Combo) return update;
     const int count = static_cast<int>(items(id).size());
     if (newIndex < -1 || newIndex >= count || newIndex == v->index) return update;
     const int previous = v->index;
@@ -277,7 +277,7 @@ PaneUpdate PaneModel::setIndex(ControlId id, int newIndex) {
 PaneUpdate PaneModel::setChecked(ControlId id, bool on) {
     PaneUpdate update;
     Value* v = value(id);
-    if (!v || controlSpec(id).kind != ControlKind::CheckBox || v->checked == on) return update;
+    if (!v || controlTraits(id).kind != ControlKind::CheckBox || v->checked == on) return update;
     v->checked = on;
     mark(update.valuesChanged, id);
     return update;

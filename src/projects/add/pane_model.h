@@ -29,7 +29,7 @@ inline constexpr std::string_view kVoltageItems[] = {"5.0V", "3.3V"};
 struct PaneControlState {
     ControlId id = ControlId::DataFile;
     ControlKind kind = ControlKind::Edit;
-    std::string label;  // the pane's own label where it has one ("SPI Cfg File:")
+    std::string label;  // the pane's own where it has one ("SPI Cfg File:"), else the control's
     int maxChars = 0;   // edits: text limit, 0 none
     bool visible = true;
     // Current value: edits text, combos items + index (-1 none), check boxes checked.

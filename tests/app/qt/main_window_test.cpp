@@ -22,16 +22,16 @@
 #include <thread>
 
 #include "app/main_dialog.h"
-#include "app/qt/help_window.h"
+#include "app/qt/about_box.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
 #include "app/qt/qt_view.h"
-#include "app/settings.h"
 #include "common/byte_order.h"
 #include "common/file_io.h"
 #include "common/format.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "link/firmware_update.h"
+#include "session/settings.h"
 #include "targets/target_block_header.h"
 #include "targets/target_codes.h"
 #include "window_driver.h"
@@ -47,6 +47,7 @@ using projects::ControlId;
 using testing::Answer;
 using testing::listLines;
 using testing::waitUntil;
+using ui_qt::qs;
 using Bytes = std::vector<std::uint8_t>;
 
 class MainWindowSession : public ::testing::Test {
@@ -108,7 +109,7 @@ class MainWindowSession : public ::testing::Test {
     }
 
     fs::path dir_;
-    emu::EmuProcess emu_;
+    tobrine::testing::EmuProcess emu_;
     testing::WindowHarness ui_;
     testing::ModalAnswerer answers_;
 };

@@ -29,10 +29,10 @@
 #include "app/main_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
-#include "app/qt/qt_text.h"
 #include "app/qt/qt_view.h"
-#include "app/settings.h"
+#include "session/settings.h"
 #include "targets/target_codes.h"
+#include "ui_qt/text.h"
 
 // Readable QStrings in GoogleTest's failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -42,6 +42,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // Drives the real window as a user would: answers the modal boxes and file dialogs it opens,
 // in order, from a script, and waits for the event loop without sleeping through time-outs.
 namespace tobrine::app::qt::testing {
+
+using ui_qt::qs;
 
 // One scripted answer to the next modal window.
 struct Answer {
@@ -215,7 +217,7 @@ class WindowHarness {
         window = std::make_unique<MainWindow>();
         view = std::make_unique<QtView>(*window);
         MainDialogEnvironment environment;
-        environment.settings = loadSettings(*view);
+        environment.settings = session::loadSettings(*view);
         dialog = std::make_unique<MainDialog>(*view, *view, std::move(environment));
         view->attach(*dialog);
         dialog->initialise();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "python_digest.h"
 #include "records/checksums.h"
 #include "records/record_store.h"
@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Answer;
+using ui_qt::qs;
 
 class WindowRecordsTest : public ::testing::Test {
   protected:
@@ -37,7 +38,7 @@ class WindowRecordsTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    emu::EmuProcess emu_;
+    tobrine::testing::EmuProcess emu_;
     testing::WindowHarness ui_;
     testing::ModalAnswerer answers_;
 };

@@ -16,7 +16,7 @@
 
 #include "common/byte_order.h"
 #include "common/file_io.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "targets/target_block_header.h"
 #include "window_driver.h"
 
@@ -48,7 +48,7 @@ void writeEepromConfig(const fs::path& to) {
 
 int run(const fs::path& out, const fs::path& demo, const fs::path& work,
         const std::string& screenPicture) {
-    emu::EmuProcess emu;
+    tobrine::testing::EmuProcess emu;
     std::string error;
     if (!emu.start(TOBRINE_EMU_PATH,
                    {"--flash", "8M", "--erase-ms", "1", "--state", (work / "flash.bin").string()},

@@ -17,6 +17,7 @@
 
 #include "config_tool/qt/config_main_dialog.h"
 #include "config_tool/qt/parameter_dialog.h"
+#include "recording_sink.h"
 #include "scripted_views.h"
 
 namespace tobrine::config_tool {
@@ -52,7 +53,7 @@ T* child(QWidget& parent, const char* name) {
 
 Parameter rowOf(ConfigInterface interface, std::string_view prompt) {
     for (Parameter& p : defaultParameters(interface))
-        if (p.spec->prompt == prompt) return p;
+        if (p.row->prompt == prompt) return p;
     return {};
 }
 
@@ -70,7 +71,7 @@ class ParameterDialogGui : public ::testing::Test {
     }
 
     CTobrineParam dialog;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
 };
 
 TEST_F(ParameterDialogGui, RefusedEntryKeepsTheDialogOpen) {
@@ -148,7 +149,7 @@ class ScriptedMainDialog : public CTobrineConfigDlg {
     common::MessageSink& messages() override { return sink; }
     ParameterDialogView& parameterDialog() override { return dialog; }
 
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     ScriptedParameterDialog dialog;
     ScriptedFiles answers;
 };

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "app/qt/project_data_views.h"
 #include "dataview/qt/data_view_window.h"
 #include "dataview/qt/hex_table_model.h"
-#include "dataview/qt/project_data_views.h"
-#include "emu/emu_process.h"
+#include "emu_process.h"
 #include "projects/project_file.h"
 #include "projects/record_fixtures.h"
 #include "window_driver.h"
@@ -72,8 +72,8 @@ class ProjectDataViewsTest : public ::testing::Test {
     void connectAndOpen(const fs::path& file) {
         ASSERT_TRUE(ui_.open());
         // The window owns it, as the program's does.
-        views_ = new ProjectDataViews(*ui_.window->projectList(), *ui_.dialog, *ui_.view,
-                                      *ui_.view, *ui_.window);
+        views_ = new ProjectDataViews(*ui_.window->projectList(), *ui_.dialog, *ui_.view, *ui_.view,
+                                      *ui_.window);
         ui_.view->compareFailed = [this](const link::CompareDifference& d) {
             views_->offerAtDifference(d);
         };
@@ -89,7 +89,7 @@ class ProjectDataViewsTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    emu::EmuProcess emu_;
+    tobrine::testing::EmuProcess emu_;
     app::qt::testing::WindowHarness ui_;
     app::qt::testing::ModalAnswerer answers_;
     ProjectDataViews* views_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include "emu/simulated_board.h"
 #include "link/parallel_link.h"
+#include "recording_sink.h"
 
 namespace tobrine::debug {
 namespace {
@@ -41,7 +42,7 @@ struct Bench {
     emu::FlashModel flash;
     emu::SimulatedBoard board;
     link::ParallelLink link;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     DebugConsole console;
 };
 
@@ -55,7 +56,7 @@ TEST(DebugDialog, ButtonsDriveTheConsoleAndFieldsSurviveReopening) {
     app();
     Bench b;
     auto dialog = std::make_unique<CTobrineDebug>(b.console);
-    EXPECT_EQ(dialog->windowTitle(), "Dialog");
+    EXPECT_EQ(dialog->windowTitle(), "Flash Debug");
     openAndClose(*dialog);
     for (int i = 0; i < 11; ++i) EXPECT_FALSE(dialog->commandButton(i)->isChecked()) << i;
 
@@ -157,7 +158,7 @@ TEST(DebugDialog, LongCommandsRunOffTheWindowThread) {
 
 TEST(DebugDialog, HostOpensOnTheConnectedLinkOrAPortOfItsOwn) {
     app();
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     int backendsOpened = 0;
     emu::FlashModel ownFlash(4u << 20, 0x10000);
     DebugConsoleHost host(

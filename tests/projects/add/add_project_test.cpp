@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "common/settings_store.h"
 #include "config_file_bytes.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -273,7 +274,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
         request.options = defaultPaneOptions(c.codes.family, c.codes.device);
         c.choose(request.options);
 
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         sink.answers = {true};
         const AddProjectResult result = buildProject(request, emptyDevice(), environment_, sink);
         ASSERT_TRUE(result.added()) << ::testing::PrintToString(sink.texts());
@@ -311,7 +312,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
 }
 
 TEST_F(AddProject, CustomBlocksAndTheirLimits) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     AddProjectRequest i2c = makeRequest(1, 0, path("data.bin"), path("eeprom.pcfg"));
     auto r = buildProject(i2c, emptyDevice(), environment_, sink).record;
     ASSERT_TRUE(r);
@@ -418,7 +419,7 @@ TEST_F(AddProject, FailuresShowTheirMessagesAndAddNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const AddProjectResult result = buildProject(c.request, c.context, environment_, sink);
         EXPECT_EQ(result.status, c.status);
         EXPECT_FALSE(result.record);
@@ -432,7 +433,7 @@ TEST_F(AddProject, FreeSpaceFitsExactlyOrRefusesByOneByte) {
     AddProjectContext context = emptyDevice();
     context.usedBytes = 0x10000;
     context.geometry.flashSizeMinusOne = 0x10000 + 0xFFFF;
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_TRUE(buildProject(request, context, environment_, sink).added());
     EXPECT_TRUE(sink.messages.empty());
 
@@ -447,7 +448,7 @@ TEST_F(AddProject, FreeSpaceFitsExactlyOrRefusesByOneByte) {
 TEST_F(AddProject, AddAppendsToTheListAndResetsTheRequest) {
     ProjectList list;
     list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     AddProjectRequest request = makeRequest(3, 0, path("data.rpd"));
     request.description = "first";
     request.options.verifyData = false;

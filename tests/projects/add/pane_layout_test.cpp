@@ -8,6 +8,7 @@
 
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
+#include "recording_sink.h"
 
 using tobrine::targets::Device;
 using tobrine::targets::Family;
@@ -25,14 +26,14 @@ std::vector<C> ids(const PaneLayout& pane) {
 
 TEST(PaneLayout, EveryControlIdHasItsOwnSpec) {
     std::set<int> seen;
-    for (const ControlSpec& c : allControls()) {
+    for (const ControlTraits& c : allControls()) {
         EXPECT_TRUE(seen.insert(static_cast<int>(c.id)).second) << static_cast<int>(c.id);
-        EXPECT_EQ(controlSpec(c.id).id, c.id);
+        EXPECT_EQ(controlTraits(c.id).id, c.id);
     }
-    EXPECT_EQ(controlSpec(C::ReadLock).label, "Read Lock Reg              (HEX)");
-    EXPECT_EQ(controlSpec(C::ClockInteger).defaultText, "02");
-    EXPECT_EQ(controlSpec(C::SlaveAddress).maxChars, 2);
-    const ControlSpec& deviceSelect = controlSpec(C::DeviceSelect);
+    EXPECT_EQ(controlTraits(C::ReadLock).label, "Read Lock Reg              (HEX)");
+    EXPECT_EQ(controlTraits(C::ClockInteger).defaultText, "02");
+    EXPECT_EQ(controlTraits(C::SlaveAddress).maxChars, 2);
+    const ControlTraits& deviceSelect = controlTraits(C::DeviceSelect);
     EXPECT_EQ(std::vector<std::string_view>(deviceSelect.items.begin(), deviceSelect.items.end()),
               (std::vector<std::string_view>{"0", "1"}));
     EXPECT_EQ(deviceSelect.defaultText, "0");
@@ -76,7 +77,7 @@ TEST(PaneLayout, PanesHoldTheirControlsAndCheckBoxDefaults) {
          options(true, false, false, false)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << int{targets::code(c.family)} << "/" << int{targets::code(c.device)});
         EXPECT_EQ(ids(paneLayout(c.family, c.device)), c.controls);
         const PaneOptions d = defaultPaneOptions(c.family, c.device);
@@ -132,7 +133,7 @@ TEST(PaneReset, AfterAddTheResetBoxesReturnAndTheAt17PaneKeepsItsFile) {
 }
 
 TEST(FirmwareSupport, OldFirmwareOnlyTakesFpgaJtag) {
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_TRUE(checkFirmwareSupport({Family::Xilinx, Device::Jtag}, 0x16, false, sink));
     EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0x20, false, sink));
     EXPECT_TRUE(checkFirmwareSupport({Family::FlashEeprom, Device::I2c}, 0xFF, true, sink));

@@ -6,6 +6,7 @@
 
 #include "common/byte_order.h"
 #include "common/file_io.h"
+#include "recording_sink.h"
 #include "temp_dir.h"
 
 namespace tobrine::targets {
@@ -105,7 +106,7 @@ class CustomConfigFile : public testing::TempDirTest {
         EXPECT_TRUE(common::writeFileAtomically(path, bytes));
         return path;
     }
-    common::RecordingSink sink_;
+    tobrine::testing::RecordingSink sink_;
 };
 
 TEST_F(CustomConfigFile, OlderI2cVersionsConvertByteExactlyWithDerivedCounts) {
@@ -157,13 +158,13 @@ TEST_F(CustomConfigFile, RefusalsAndTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        common::RecordingSink sink;
+        tobrine::testing::RecordingSink sink;
         const auto path = c.bytes ? file(*c.bytes) : dir_ / "missing.pcfg";
         EXPECT_EQ(loadI2cCustomTarget(c.expected, path, sink), std::nullopt);
         EXPECT_EQ(sink.texts(), std::vector<std::string>{c.message});
     }
 
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     EXPECT_EQ(loadI2cCustomTarget(kI2c, "", sink), std::nullopt);
     EXPECT_EQ(loadSpiCustomTarget(kSpi, dir_ / "nope.pcfg", sink), std::nullopt);
     EXPECT_EQ(loadSpiCustomTarget(kSpi, dir_, sink), std::nullopt);

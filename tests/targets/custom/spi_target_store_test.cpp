@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/settings_store.h"
 #include "common/text_field.h"
+#include "recording_sink.h"
 #include "targets/spi_flash_block.h"
 #include "temp_dir.h"
 
@@ -38,7 +39,7 @@ class SpiTargetStore : public testing::TempDirTest {
     }
 
     std::filesystem::path settings_;
-    common::RecordingSink sink_;
+    tobrine::testing::RecordingSink sink_;
 };
 
 Bytes firstUseBlock() {
@@ -120,7 +121,7 @@ TEST_F(SpiTargetStore, UnreachableStoreWarnsOnce) {
     EXPECT_EQ(sink_.texts(), std::vector<std::string>{"WARNING: Failed to access registry"});
 
     // No file and no way to create one (its folder is a file): the block still comes back.
-    common::RecordingSink sink;
+    tobrine::testing::RecordingSink sink;
     const auto plainFile = dir_ / "plain";
     ASSERT_TRUE(common::writeFileAtomically(plainFile, Bytes{}));
     EXPECT_EQ(loadStoredSpiTarget(kSpi, plainFile / "s.conf", sink), firstUseBlock());

@@ -1,4 +1,4 @@
-#include "emu/emu_process.h"
+#include "emu_process.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tobrine::emu {
+namespace tobrine::testing {
 
 EmuProcess::~EmuProcess() {
     stop();
@@ -74,4 +74,4 @@ int EmuProcess::stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace tobrine::emu
+}  // namespace tobrine::testing

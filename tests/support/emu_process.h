@@ -7,7 +7,7 @@
 // Runs tobrine-emu as a child process, for end-to-end tests and demos: starts it, takes the pty
 // path from the first line of its output, and stops it with SIGTERM (which saves its state
 // file) when asked or when destroyed.
-namespace tobrine::emu {
+namespace tobrine::testing {
 
 class EmuProcess {
   public:
@@ -30,4 +30,4 @@ class EmuProcess {
     std::string ptyPath_;
 };
 
-}  // namespace tobrine::emu
+}  // namespace tobrine::testing

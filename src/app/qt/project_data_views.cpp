@@ -1,4 +1,4 @@
-#include "dataview/qt/project_data_views.h"
+#include "app/qt/project_data_views.h"
 
 #include <QMenu>
 #include <QTimer>

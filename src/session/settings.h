@@ -7,7 +7,7 @@
 #include "common/settings_store.h"
 
 // The main program's settings: four 32-bit words read once at start-up.
-namespace tobrine::app {
+namespace tobrine::session {
 
 inline constexpr std::uint32_t kDefaultBaud = 500000;
 
@@ -47,4 +47,4 @@ Settings loadSettings(common::SettingsStore& store, const std::filesystem::path&
 // The same from SettingsStore::defaultPath().
 Settings loadSettings(common::MessageSink& sink);
 
-}  // namespace tobrine::app
+}  // namespace tobrine::session

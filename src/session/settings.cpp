@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "session/settings.h"
 
 #include "common/format.h"
 
-namespace tobrine::app {
+namespace tobrine::session {
 
 namespace {
 
@@ -45,4 +45,4 @@ Settings loadSettings(common::MessageSink& sink) {
     return loadSettings(common::SettingsStore::defaultPath(), sink);
 }
 
-}  // namespace tobrine::app
+}  // namespace tobrine::session

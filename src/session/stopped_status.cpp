@@ -1,10 +1,10 @@
-#include "app/stopped_status.h"
+#include "session/stopped_status.h"
 
 #include <algorithm>
 
 #include "common/format.h"
 
-namespace tobrine::app {
+namespace tobrine::session {
 
 std::string stoppedStatus(link::Operation operation, const link::TransferProgress& lastTransfer,
                           int projects) {
@@ -29,4 +29,4 @@ std::string stoppedStatus(link::Operation operation, const link::TransferProgres
     return {};
 }
 
-}  // namespace tobrine::app
+}  // namespace tobrine::session

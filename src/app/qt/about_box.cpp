@@ -1,31 +1,12 @@
-#include "app/qt/help_window.h"
+#include "app/qt/about_box.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace tobrine::app::qt {
-
-HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("tobrine_help"));
-    setWindowTitle(QStringLiteral("Tobrine Help"));
-    auto* layout = new QVBoxLayout(this);
-    browser_ = new QTextBrowser;
-    browser_->setOpenExternalLinks(true);
-    browser_->setSource(QUrl(QStringLiteral("qrc:/tobrine/help.html")));
-    layout->addWidget(browser_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    layout->addWidget(buttons);
-    resize(640, 560);
-}
-
-QString HelpWindow::pageText() const {
-    return browser_->toPlainText();
-}
 
 AboutBox::AboutBox(const QString& programVersion, const QString& firmwareVersion, QWidget* parent)
     : QDialog(parent) {

@@ -1,12 +1,13 @@
-#include "app/settings.h"
+#include "session/settings.h"
+#include "recording_sink.h"
 
 #include <gtest/gtest.h>
 
-namespace tobrine::app {
+namespace tobrine::session {
 namespace {
 
-using common::RecordingSink;
 using common::SettingsStore;
+using tobrine::testing::RecordingSink;
 
 TEST(Settings, NoFileGivesTheDefaultsSilently) {
     RecordingSink sink;
@@ -56,4 +57,4 @@ TEST(Settings, ZeroBaudIsReplacedWithAWarning) {
 }
 
 }  // namespace
-}  // namespace tobrine::app
+}  // namespace tobrine::session
