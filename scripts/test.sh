@@ -65,7 +65,7 @@ if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     echo "== ASan+UBSan build: every test, the windows' included (offscreen)"
     configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
     build build-asan
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest build-asan
 
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.

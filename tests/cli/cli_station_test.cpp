@@ -280,7 +280,8 @@ TEST_F(StationEndToEnd, TwentyDevicesOneAfterAnotherAndEightAtOnce) {
 
     // Every passed device holds the file.
     for (const auto& d : devices_) {
-        if (!fs::exists(d->ptyPath())) continue;  // the unplugged one is gone
+        // The unplugged one is gone, and its pty's name may already serve another program.
+        if (d.get() == devices_[9].get()) continue;
         const int expected = d.get() == devices_[4].get() ? 1 : 0;
         EXPECT_EQ(cli({"verify", path("demo.pprj"), "--port", d->ptyPath(), "--records",
                        path("other.sqlite")})

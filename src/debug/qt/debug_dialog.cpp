@@ -157,8 +157,9 @@ void CTobrineDebug::runInBackground(void (DebugConsole::*command)()) {
     setCommandsEnabled(false);
     relay_ = std::make_unique<QueuedSink>(*this, console_.sink());
     console_.setSink(*relay_);
-    job_ = std::thread([this, command] {
-        (console_.*command)();
+    // The console by reference, not through this: the thread touches no member of the window.
+    job_ = std::thread([this, &console = console_, command] {
+        (console.*command)();
         // Queued behind every call the command made.
         QMetaObject::invokeMethod(
             this, [this] { backgroundEnded(); }, Qt::QueuedConnection);
