@@ -273,7 +273,12 @@ void MainDialog::onProjectSelected(std::optional<std::size_t> index) {
 void MainDialog::onAdd() {
     if (!session_.idleAndConnected()) return;
     BusyCursor busy(view_);
-    const projects::AddProjectRequest request = target_.request();
+    const auto chosen = target_.request();
+    if (!chosen) {
+        sink_.error("Internal Error");
+        return;
+    }
+    const projects::AddProjectRequest& request = *chosen;
     // Checks and questions over a live dialog; the busy state only for the build itself.
     if (!session_.validate(request)) return;
     view_.setText(Control::Add, numbered(StringId::PleaseWait));

@@ -77,7 +77,7 @@ void TargetPane::destroyPane() {
 }
 
 std::optional<targets::TargetCodes> TargetPane::selectedCodes() const {
-    return projects::selectedTargetCodes(familyIndex_, deviceIndex_);
+    return targets::selectedTargetCodes(familyIndex_, deviceIndex_);
 }
 
 bool TargetPane::selectionSupported() const {
@@ -184,8 +184,10 @@ void TargetPane::onBrowseConfigFile() {
            {{}, std::string(dialog.filter), std::string(dialog.defaultExtension)});
 }
 
-projects::AddProjectRequest TargetPane::request() const {
-    return pane_.request(familyIndex_, deviceIndex_, description_);
+std::optional<projects::AddProjectRequest> TargetPane::request() const {
+    const auto codes = selectedCodes();
+    if (!codes) return std::nullopt;
+    return pane_.request(*codes, description_);
 }
 
 void TargetPane::resetAfterAdd() {

@@ -43,8 +43,9 @@ class TargetPane {
     void onBrowseDataFile();
     void onBrowseConfigFile();
 
-    // The add request for what is chosen; after a successful Add, resetAfterAdd().
-    projects::AddProjectRequest request() const;
+    // The add request for what is chosen (nothing for a selector position outside the lists);
+    // after a successful Add, resetAfterAdd().
+    std::optional<projects::AddProjectRequest> request() const;
     void resetAfterAdd();
 
     const projects::PaneModel& pane() const { return pane_; }

@@ -70,7 +70,7 @@ bool DeviceConnection::connect(bool loaderAllowed) {
     port.devicePath = link::portPathFor(options_.port);
     port.portName = options_.port;
     port.serialNumber = options_.serialNumber;
-    port.usbLink = 1;
+    port.usbLink = true;
     reporter_.setPhase("connect");
     session::Settings settings = options_.settings;
     if (options_.baud != 0) settings.baud = options_.baud;

@@ -235,7 +235,7 @@ int runDoctor(const DoctorOptions& options) {
         discovery.acceptGenericBridge = options.acceptGenericBridge;
         link::discoverPorts(found, discovery);
         for (const auto& p : found) {
-            if (p.usbLink == 0) continue;
+            if (!p.usbLink) continue;
             ports.emplace_back(
                 p.devicePath,
                 "port " + p.devicePath +

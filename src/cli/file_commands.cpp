@@ -236,7 +236,7 @@ int runPorts(bool all, bool json, const session::Settings& settings) {
                            {"description", p.description},
                            {"serial_number", textOrNull(p.serialNumber)},
                            {"by_id", textOrNull(p.byIdPath)},
-                           {"usb", p.usbLink != 0}});
+                           {"usb", p.usbLink}});
         }
         std::printf("%s\n", jsonText({{"ports", std::move(out)}}, 2).c_str());
     } else {

@@ -46,7 +46,7 @@ class RequestBuilder {
         pane_.setText(projects::ControlId::DataFile, filePath("data"));
         if (project_.find("config"))
             pane_.setText(projects::ControlId::ConfigFile, filePath("config"));
-        return pane_.request(familyIndex_, deviceIndex_, text("description"));
+        return pane_.request(codes_, text("description"));
     }
 
   private:
@@ -88,7 +88,6 @@ class RequestBuilder {
                                       suggestionText(text("family"), projects::familyItems()));
         }
         codes_.family = *family;
-        familyIndex_ = indexOf(families, *family);
         const auto offered = targets::devicesOffered(*family);
         if (offered.empty()) {
             if (project_.find("interface")) {
@@ -114,7 +113,6 @@ class RequestBuilder {
                             suggestionText(text("interface"), projects::interfaceItems(*family)));
         }
         codes_.device = *device;
-        deviceIndex_ = index;
         return true;
     }
 
@@ -249,8 +247,6 @@ class RequestBuilder {
     const std::filesystem::path& path_;
     projects::PaneModel pane_;
     targets::TargetCodes codes_;
-    int familyIndex_ = 0;
-    int deviceIndex_ = 0;
     ManifestError error_;
 };
 

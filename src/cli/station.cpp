@@ -127,7 +127,7 @@ int Station::run() {
         const auto present = watch.present();
         const auto now = Clock::now();
         for (const auto& port : present) {
-            if (port.usbLink == 0) continue;  // the parallel link has no devices to come and go
+            if (!port.usbLink) continue;  // the parallel link has no devices to come and go
             if (!slots_.contains(keyOf(port.devicePath, port.serialNumber))) startCycle(port, now);
         }
         reap(present);

@@ -63,6 +63,9 @@ class CHexMicrochipFormat {
     static constexpr std::uint32_t bootConfigWords(std::uint32_t rowInstructions) {
         return rowInstructions == kSmallRowInstructions ? kConfigWords - 1 : kConfigWords;
     }
+    static constexpr std::uint32_t bootConfigWordsForBoardVariant(std::uint8_t variant) {
+        return bootConfigWords(rowInstructionsForBoardVariant(variant));
+    }
 
     // An empty map with program rows of the given number of instructions (32 or 512).
     explicit CHexMicrochipFormat(std::uint32_t rowInstructions);

@@ -9,7 +9,7 @@ void ConsoleLines::attach(DebugConsole& console, link::SpiFlash* connected) {
     }
     link::SSerInfo port;
     port.portName = "COM1";
-    port.usbLink = 0;
+    port.usbLink = false;
     std::string error;
     backend_ = backends_(port, error);
     if (!backend_) {

@@ -4,7 +4,9 @@
 
 #include "common/byte_order.h"
 #include "common/file_io.h"
+#include "convert/microchip_hex_format.h"
 #include "link/device_info.h"
+#include "link/device_link.h"
 #include "link/frame.h"
 
 namespace tobrine::emu {
@@ -12,6 +14,7 @@ namespace tobrine::emu {
 namespace {
 
 using link::kFrameHeaderSize;
+using BootMap = convert::CHexMicrochipFormat;
 
 link::DeviceInfo infoFrom(const DeviceOptions& o, std::uint8_t version, std::uint32_t build) {
     link::DeviceInfo info;
@@ -102,14 +105,15 @@ std::size_t VirtualDevice::bootNeeds(std::span<const std::uint8_t> input) const 
     if (std::equal(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(seen),
                    restart.begin()))
         return restart.size();
-    if (configWordsSeen_ > 0 && configWordsSeen_ < link::configWordsSent(options_.boardVariant))
+    if (configWordsSeen_ > 0 &&
+        configWordsSeen_ < BootMap::bootConfigWordsForBoardVariant(options_.boardVariant))
         return 3;
     switch (input.front()) {
-        case link::kBootProgramRow:
-            return 4 + 4 * link::rowInstructions(options_.boardVariant);
-        case link::kBootEepromRow:
-            return 4 + link::kEepromRowBytes;
-        case link::kBootFirstConfigWord:
+        case convert::kBootProgramRow:
+            return 4 + 4 * BootMap::rowInstructionsForBoardVariant(options_.boardVariant);
+        case convert::kBootEepromRow:
+            return 4 + BootMap::kEepromRowBytes;
+        case convert::kBootFirstConfigWord:
             return 4;
         case link::kBootEnd:
             return 1;
@@ -236,19 +240,19 @@ void VirtualDevice::handleBootBlock(std::span<const std::uint8_t> block,
         return;
     }
 
-    link::BootBlock received;
-    const bool configWord = configWordsSeen_ > 0 || block[0] == link::kBootFirstConfigWord;
+    convert::BootBlock received;
+    const bool configWord = configWordsSeen_ > 0 || block[0] == convert::kBootFirstConfigWord;
     if (configWord) {
         const auto word = block.subspan(block.size() - 3);
-        received.kind = link::BootBlockKind::ConfigWord;
-        received.address = link::kConfigBase + 2 * configWordsSeen_;
+        received.kind = convert::BootBlockKind::ConfigWord;
+        received.address = BootMap::kConfigStart + 2 * configWordsSeen_;
         received.empty = word[0] != 0;
         received.data = {word[1], word[2]};
-        if (++configWordsSeen_ == link::configWordsSent(options_.boardVariant))
+        if (++configWordsSeen_ == BootMap::bootConfigWordsForBoardVariant(options_.boardVariant))
             configWordsSeen_ = 0;
     } else {
-        received.kind = block[0] == link::kBootProgramRow ? link::BootBlockKind::ProgramRow
-                                                          : link::BootBlockKind::EepromRow;
+        received.kind = block[0] == convert::kBootProgramRow ? convert::BootBlockKind::ProgramRow
+                                                             : convert::BootBlockKind::EepromRow;
         received.address = common::getLe24(&block[1]);
         received.empty = false;
         received.data.assign(block.begin() + 4, block.end());

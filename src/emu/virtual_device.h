@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "convert/boot_record.h"
 #include "emu/device_options.h"
 #include "emu/flash_model.h"
-#include "link/boot_block.h"
 
 // The virtual device: takes the bytes the host sends and gives back the bytes it answers, each
 // answer with the time the device needs before it starts sending. No I/O and no clock of its
@@ -42,7 +42,7 @@ class VirtualDevice {
     const std::vector<FrameRecord>& frames() const { return frames_; }
 
     // Blocks the boot loader acknowledged in its latest session, in order of arrival.
-    const std::vector<link::BootBlock>& bootBlocks() const { return bootBlocks_; }
+    const std::vector<convert::BootBlock>& bootBlocks() const { return bootBlocks_; }
     // Every block send the boot loader saw, acknowledged or not.
     unsigned bootBlockSends() const { return bootSends_; }
     bool bootEnded() const { return bootEnded_; }
@@ -78,7 +78,7 @@ class VirtualDevice {
     Mode mode_ = Mode::Frames;
     std::vector<std::uint8_t> input_;
     std::vector<FrameRecord> frames_;
-    std::vector<link::BootBlock> bootBlocks_;
+    std::vector<convert::BootBlock> bootBlocks_;
     unsigned configWordsSeen_ = 0;
     unsigned bootSends_ = 0;
     bool bootEnded_ = false;

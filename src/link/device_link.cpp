@@ -89,8 +89,8 @@ result::Code DeviceLink::setFirmwareVersion(std::uint8_t version, std::uint32_t 
                     payload, {});
 }
 
-result::Code DeviceLink::sendBootBlock(const BootBlock& block) {
-    return sendBootRecord(bootBlockBytes(block));
+result::Code DeviceLink::sendBootBlock(const convert::BootBlock& block) {
+    return sendBootRecord(convert::bootBlockBytes(block));
 }
 
 result::Code DeviceLink::sendBootRecord(std::span<const std::uint8_t> bytes) {
@@ -111,7 +111,8 @@ result::Code DeviceLink::endBootTransfer() {
 }
 
 bool DeviceLink::loaderAnswers() {
-    constexpr std::array<std::uint8_t, 4> kEmptyFirstWord{kBootFirstConfigWord, 1, 0xFF, 0xFF};
+    constexpr std::array<std::uint8_t, 4> kEmptyFirstWord{convert::kBootFirstConfigWord, 1, 0xFF,
+                                                          0xFF};
     transport_.purge();
     if (!transport_.write(kEmptyFirstWord)) return false;
     if (!transport_.waitForInput(1, timeouts_.bootAck)) return false;

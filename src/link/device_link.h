@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/result_codes.h"
-#include "link/boot_block.h"
+#include "convert/boot_record.h"
 #include "link/device_info.h"
 #include "link/frame.h"
 #include "link/transport.h"
@@ -16,6 +16,11 @@
 //
 // Thread safety: one thread at a time (the owner's while no worker runs, else the worker's).
 namespace tobrine::link {
+
+// The boot loader's own bytes around the records: the transfer ends with the single byte 0x08,
+// and the loader acknowledges each record with 0x01.
+inline constexpr std::uint8_t kBootEnd = 0x08;
+inline constexpr std::uint8_t kBootAck = 0x01;
 
 // How long the link waits for the device. Tests may shorten them; the defaults are the
 // device's own.
@@ -44,7 +49,7 @@ class DeviceLink {
 
     // One boot-loader block: sent, then its acknowledge awaited. No answer sends it again, up to
     // bootSends sends; any byte other than 1 fails at once. Both failures give 0x10080007.
-    result::Code sendBootBlock(const BootBlock& block);
+    result::Code sendBootBlock(const convert::BootBlock& block);
     // The same for a block already turned into its wire bytes.
     result::Code sendBootRecord(std::span<const std::uint8_t> bytes);
     // The byte that ends the boot-loader transfer; no acknowledge is read.

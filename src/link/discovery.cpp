@@ -168,7 +168,7 @@ result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& 
         if (!tty.productName->empty())
             info.friendlyName = *tty.productName + " (" + info.portName + ")";
         info.description = *tty.interfaceName;
-        info.usbLink = 1;
+        info.usbLink = true;
         info.serialNumber = tty.serialNumber;
         info.byIdPath = tty.byIdPath;
         list.push_back(info);
@@ -180,7 +180,7 @@ result::Code discoverPorts(std::vector<SSerInfo>& list, const DiscoveryOptions& 
             info.devicePath = a.ptyPath;
             info.portName = a.ptyPath.rfind("/dev/", 0) == 0 ? a.ptyPath.substr(5) : a.ptyPath;
             info.friendlyName = a.description + " (" + info.portName + ")";
-            info.usbLink = 1;
+            info.usbLink = true;
             info.serialNumber = a.serialNumber;
             list.push_back(info);
         }

@@ -17,10 +17,10 @@ inline constexpr std::uint16_t kGenericBridgeProductId = 0xEA60;
 
 // One discovered port: device path, port name, friendly name, link kind and description.
 struct SSerInfo {
-    std::string devicePath;     // what is opened, e.g. /dev/ttyUSB0
-    std::string portName;       // what the user sees and names, e.g. ttyUSB0
-    std::string friendlyName;   // as a rule "<bridge name> (<port name>)"
-    std::uint32_t usbLink = 1;  // 1: USB worker; 0: parallel-port link
+    std::string devicePath;    // what is opened, e.g. /dev/ttyUSB0
+    std::string portName;      // what the user sees and names, e.g. ttyUSB0
+    std::string friendlyName;  // as a rule "<bridge name> (<port name>)"
+    bool usbLink = true;       // true: USB worker; false: parallel-port link
     std::string description;
     std::string serialNumber;  // the bridge's USB serial number (or a virtual device's), if any
     std::string byIdPath;      // the stable /dev/serial/by-id link, if any

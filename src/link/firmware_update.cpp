@@ -4,8 +4,8 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/line_ends.h"
+#include "convert/boot_record.h"
 #include "convert/microchip_hex_format.h"
-#include "link/boot_block.h"
 #include "link/firmware_text_check.h"
 
 namespace tobrine::link {
@@ -135,7 +135,7 @@ std::string firmwareUpdateQuestion(const DeviceInfo& device) {
 
 bool holdsProgramRows(const std::vector<std::vector<std::uint8_t>>& records) {
     for (const auto& record : records)
-        if (!record.empty() && record.front() == kBootProgramRow) return true;
+        if (!record.empty() && record.front() == convert::kBootProgramRow) return true;
     return false;
 }
 

@@ -43,7 +43,7 @@ std::unique_ptr<LinkSession> makeUsbLinkSession(const SessionContext& context) {
 
 std::unique_ptr<LinkSession> makeDefaultLinkSession(const SSerInfo& port,
                                                     const SessionContext& context) {
-    if (port.usbLink == 0) return makeParallelLinkSession(context, ppdevBackends());
+    if (!port.usbLink) return makeParallelLinkSession(context, ppdevBackends());
     return makeUsbLinkSession(context);
 }
 

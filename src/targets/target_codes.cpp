@@ -149,4 +149,17 @@ bool familyShowsDeviceName(Family family) {
     return false;
 }
 
+std::optional<TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex) {
+    const auto families = familiesInSelectorOrder();
+    if (familyIndex < 0 || static_cast<std::size_t>(familyIndex) >= families.size())
+        return std::nullopt;
+    const Family family = families[static_cast<std::size_t>(familyIndex)];
+    if (family == Family::Microchip) return TargetCodes{family, {}};
+    if (family == Family::Exar) return TargetCodes{family, Device::I2c};
+    const auto devices = devicesOffered(family);
+    if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices.size())
+        return std::nullopt;
+    return TargetCodes{family, devices[static_cast<std::size_t>(deviceIndex)]};
+}
+
 }  // namespace tobrine::targets

@@ -146,6 +146,9 @@ std::span<const Family> familiesInSelectorOrder();
 // The devices the interface selector offers for a family, in order; empty for the Microchip
 // family and for unknown families.
 std::span<const Device> devicesOffered(Family family);
+// The codes behind the two selector positions: Microchip offers no device and takes device code
+// 0; EXAR is always I2C. Nothing for a position outside the lists.
+std::optional<TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex);
 
 // True for the families whose project list line shows the stored device name instead of the
 // device code's label.

@@ -201,7 +201,7 @@ struct DialogBench {
             [this](const link::SSerInfo& port,
                    const link::SessionContext& context) -> std::unique_ptr<link::LinkSession> {
             ++sessionsMade;
-            if (port.usbLink == 0) return nullptr;
+            if (!port.usbLink) return nullptr;
             return std::make_unique<LoopbackLinkSession>(this->device, context, openResult);
         };
     }

@@ -23,7 +23,7 @@ struct ParallelDialog {
         b.namePort = false;
         b.environment.linkFactory = [&flash, options, this](const link::SSerInfo& port,
                                                             const link::SessionContext& context) {
-            EXPECT_EQ(port.usbLink, 0u);
+            EXPECT_FALSE(port.usbLink);
             return link::makeParallelLinkSession(
                 context, [&flash, options, this](const link::SSerInfo&, std::string&) {
                     auto board = std::make_unique<emu::SimulatedBoard>(flash, options);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "convert/microchip_hex_format.h"
 #include "emu/command_line.h"
 #include "emu/loopback_transport.h"
 #include "link/device_link.h"
@@ -13,6 +14,7 @@ namespace tobrine::emu {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using BootMap = convert::CHexMicrochipFormat;
 
 TEST(Fault, ParsesSpecsAndRejectsBadOnes) {
     auto f = parseFault("late:cmd=4,value=5050,skip=2,count=0");
@@ -100,13 +102,13 @@ TEST(VirtualDevice, BootLoaderRecordsWhatItReceivedByVariant) {
         ASSERT_EQ(dl.startFirmwareUpdate(), result::kSuccess);
         EXPECT_TRUE(device.inBootLoader());
 
-        const unsigned rowBytes = 4 * link::rowInstructions(variant);
-        std::vector<link::BootBlock> sent = {
-            {link::BootBlockKind::ProgramRow, 2 * link::rowInstructions(variant),
-             Bytes(rowBytes, 7), false},
-            {link::BootBlockKind::EepromRow, link::kEepromBase + 32, Bytes(32, 9), false}};
-        for (unsigned i = 0; i < link::configWordsSent(variant); ++i)
-            sent.push_back({link::BootBlockKind::ConfigWord, link::kConfigBase + 2 * i,
+        const unsigned rowBytes = 4 * BootMap::rowInstructionsForBoardVariant(variant);
+        std::vector<convert::BootBlock> sent = {
+            {convert::BootBlockKind::ProgramRow,
+             2 * BootMap::rowInstructionsForBoardVariant(variant), Bytes(rowBytes, 7), false},
+            {convert::BootBlockKind::EepromRow, BootMap::kEepromStart + 32, Bytes(32, 9), false}};
+        for (unsigned i = 0; i < BootMap::bootConfigWordsForBoardVariant(variant); ++i)
+            sent.push_back({convert::BootBlockKind::ConfigWord, BootMap::kConfigStart + 2 * i,
                             i == 1 ? Bytes{0xFF, 0xFF} : Bytes{std::uint8_t(i), 0x80}, i == 1});
         for (const auto& block : sent) ASSERT_EQ(dl.sendBootBlock(block), result::kSuccess);
         ASSERT_EQ(dl.endBootTransfer(), result::kSuccess);
@@ -128,10 +130,11 @@ TEST(VirtualDevice, BootLoaderTakesANewStartAfterAFailedTransfer) {
     VirtualDevice device(o);
     LoopbackTransport t(device);
     link::DeviceLink dl(t);
-    const link::BootBlock row{link::BootBlockKind::ProgramRow, 0, Bytes(128, 3), false};
-    const link::BootBlock word0{link::BootBlockKind::ConfigWord, link::kConfigBase, {1, 2}, false};
-    const link::BootBlock word1{
-        link::BootBlockKind::ConfigWord, link::kConfigBase + 2, {0xFF, 0xFF}, true};
+    const convert::BootBlock row{convert::BootBlockKind::ProgramRow, 0, Bytes(128, 3), false};
+    const convert::BootBlock word0{
+        convert::BootBlockKind::ConfigWord, BootMap::kConfigStart, {1, 2}, false};
+    const convert::BootBlock word1{
+        convert::BootBlockKind::ConfigWord, BootMap::kConfigStart + 2, {0xFF, 0xFF}, true};
     ASSERT_EQ(dl.startFirmwareUpdate(), result::kSuccess);
     ASSERT_EQ(dl.sendBootBlock(row), result::kSuccess);
     ASSERT_EQ(dl.sendBootBlock(word0), result::kSuccess);
@@ -140,7 +143,7 @@ TEST(VirtualDevice, BootLoaderTakesANewStartAfterAFailedTransfer) {
 
     ASSERT_EQ(dl.startFirmwareUpdate(), result::kSuccess);
     ASSERT_EQ(dl.sendBootBlock(row), result::kSuccess);
-    EXPECT_EQ(device.bootBlocks(), std::vector<link::BootBlock>{row});
+    EXPECT_EQ(device.bootBlocks(), std::vector<convert::BootBlock>{row});
 }
 
 TEST(VirtualDevice, StateFileKeepsTheFlashBetweenRuns) {

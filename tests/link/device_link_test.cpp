@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 
+#include "convert/microchip_hex_format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
 
@@ -14,6 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+using convert::BootBlock;
+using convert::bootBlockBytes;
+using convert::BootBlockKind;
+constexpr std::uint32_t kConfigBase = convert::CHexMicrochipFormat::kConfigStart;
 
 // Records every write and serves scripted answer bytes; a wait that can't be met counts its
 // full time-out.

@@ -85,7 +85,7 @@ TEST(Discovery, ListsOnlyTheDeviceBridgeUnlessTheGenericOneIsAskedFor) {
     EXPECT_EQ(list[0], (SSerInfo{(sysfs.root / "dev" / "ttyUSB0").string(),
                                  "ttyUSB0",
                                  "Tobrine Bridge (ttyUSB0)",
-                                 1,
+                                 true,
                                  "Tobrine Bridge",
                                  {},
                                  {}}));
@@ -170,7 +170,7 @@ TEST(Discovery, ParallelPortEntries) {
     std::vector<SSerInfo> list;
     appendParallelPortEntries(list);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[2], (SSerInfo{"COM3", "COM3", "COM3", 0, "COM3", {}, {}}));
+    EXPECT_EQ(list[2], (SSerInfo{"COM3", "COM3", "COM3", false, "COM3", {}, {}}));
 }
 
 TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
@@ -190,7 +190,7 @@ TEST(Discovery, AnnouncedVirtualDevicesAreListedWhileTheyRun) {
     EXPECT_EQ(list[0], (SSerInfo{"/dev/null",
                                  "null",
                                  "Tobrine virtual device (null)",
-                                 1,
+                                 true,
                                  "Tobrine virtual device",
                                  "TBEMU7",
                                  {}}));

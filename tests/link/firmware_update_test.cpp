@@ -8,6 +8,7 @@
 
 #include "../common/line_end_styles.h"
 #include "common/format.h"
+#include "convert/microchip_hex_format.h"
 #include "emu/loopback_transport.h"
 #include "emu/virtual_device.h"
 #include "link/worker.h"
@@ -19,6 +20,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+using convert::BootBlock;
+using convert::bootBlockBytes;
+using convert::BootBlockKind;
+using BootMap = convert::CHexMicrochipFormat;
+constexpr std::uint32_t kEepromBase = BootMap::kEepromStart;
+constexpr std::uint32_t kConfigBase = BootMap::kConfigStart;
 namespace fs = std::filesystem;
 
 // Intel HEX text written here, independently of the reader under test.
@@ -256,7 +263,7 @@ struct FirmwareImage {
     std::vector<BootBlock> expected;
 
     explicit FirmwareImage(std::uint8_t variant) {
-        const unsigned r = rowInstructions(variant);
+        const unsigned r = BootMap::rowInstructionsForBoardVariant(variant);
         for (unsigned row : {0u, 2u}) {
             const Bytes bytes = testing::pattern(4 * r, static_cast<std::uint8_t>(row + 1));
             hex.data(row * 2 * r * 2, bytes);
@@ -268,7 +275,7 @@ struct FirmwareImage {
         for (std::size_t i = 0; i < eeprom.size(); i += 4)
             eepromSent.insert(eepromSent.end(), {eeprom[i], eeprom[i + 1]});
         expected.push_back({BootBlockKind::EepromRow, kEepromBase + 32, eepromSent, false});
-        for (unsigned word = 0; word < configWordsSent(variant); ++word) {
+        for (unsigned word = 0; word < BootMap::bootConfigWordsForBoardVariant(variant); ++word) {
             const bool filled = word == 0 || word == 2;
             const Bytes group = {static_cast<std::uint8_t>(0xC0 + word), 0x12, 0x00, 0x00};
             if (filled) hex.data((kConfigBase + 2 * word) * 2, group);

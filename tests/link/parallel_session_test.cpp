@@ -37,7 +37,7 @@ SSerInfo comEntry(int n) {
     SSerInfo port;
     port.portName = "COM" + std::to_string(n);
     port.friendlyName = port.portName;
-    port.usbLink = 0;
+    port.usbLink = false;
     return port;
 }
 

@@ -25,7 +25,7 @@ tobrine::link::LinkFactory linkFactory(const tobrine::common::SettingsStore& sto
     return [backends = tobrine::emu::parallelBackends(store)](
                const tobrine::link::SSerInfo& port, const tobrine::link::SessionContext& context)
                -> std::unique_ptr<tobrine::link::LinkSession> {
-        if (port.usbLink == 0) return tobrine::link::makeParallelLinkSession(context, backends);
+        if (!port.usbLink) return tobrine::link::makeParallelLinkSession(context, backends);
         return tobrine::link::makeDefaultLinkSession(port, context);
     };
 }

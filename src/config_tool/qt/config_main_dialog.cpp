@@ -27,6 +27,8 @@
 namespace cfg = tobrine::config_tool;
 namespace ui_qt = tobrine::ui_qt;
 
+namespace tobrine::config_tool::qt {
+
 namespace {
 
 const char* const kHelpText = R"(<h3>TobrineConfig</h3>
@@ -269,3 +271,5 @@ void CTobrineConfigDlg::showAbout() {
                                 tr("Custom target configurations for I2C EEPROMs and SPI "
                                    "flashes.")));
 }
+
+}  // namespace tobrine::config_tool::qt

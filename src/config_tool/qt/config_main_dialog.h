@@ -6,7 +6,6 @@
 
 #include "config_tool/config_dialog.h"
 
-class CTobrineParam;
 namespace tobrine::ui_qt {
 class MessageBoxSink;
 }
@@ -16,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+
+namespace tobrine::config_tool::qt {
+
+class CTobrineParam;
 
 // The configurator's main window. It shows what ConfigDialogLogic tells it and forwards what the
 // user did; file dialogs, message boxes and the parameter dialog are its own.
@@ -63,3 +66,5 @@ class CTobrineConfigDlg : public QDialog, public tobrine::config_tool::ConfigDia
     std::unique_ptr<tobrine::ui_qt::MessageBoxSink> sink_;
     tobrine::config_tool::ConfigDialogLogic logic_;
 };
+
+}  // namespace tobrine::config_tool::qt

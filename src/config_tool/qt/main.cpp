@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("TobrineConfig");
     QApplication::setDesktopFileName("tobrine-config");
-    CTobrineConfigDlg dialog;
+    tobrine::config_tool::qt::CTobrineConfigDlg dialog;
     dialog.show();
     return QApplication::exec();
 }

@@ -13,6 +13,8 @@
 namespace cfg = tobrine::config_tool;
 namespace ui_qt = tobrine::ui_qt;
 
+namespace tobrine::config_tool::qt {
+
 CTobrineParam::CTobrineParam(QWidget* parent)
     : QDialog(parent),
       prompt_(new QLabel(this)),
@@ -118,3 +120,5 @@ void CTobrineParam::finish(cfg::DialogButton button) {
     pressed_ = button;
     done(button == cfg::DialogButton::Continue ? QDialog::Accepted : QDialog::Rejected);
 }
+
+}  // namespace tobrine::config_tool::qt

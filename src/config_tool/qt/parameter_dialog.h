@@ -12,6 +12,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tobrine::config_tool::qt {
+
 // The "Configuration Parameter" dialog: shows one parameter as the logic set it up and hands the
 // entry back on Continue; it stays open while the logic refuses the entry.
 class CTobrineParam : public QDialog, public tobrine::config_tool::ParameterDialogView {
@@ -47,3 +49,5 @@ class CTobrineParam : public QDialog, public tobrine::config_tool::ParameterDial
     std::function<bool(const tobrine::config_tool::ParameterEntry&)> accept_;
     tobrine::config_tool::DialogButton pressed_ = tobrine::config_tool::DialogButton::Cancel;
 };
+
+}  // namespace tobrine::config_tool::qt

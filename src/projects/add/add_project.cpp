@@ -135,12 +135,7 @@ void finishOptions(const AddProjectRequest& request, const ProjectConversion& co
 AddProjectResult validateProject(const AddProjectRequest& request, const AddProjectContext& context,
                                  const AddProjectEnvironment& environment,
                                  common::MessageSink& sink) {
-    const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
-    if (!codes) {
-        sink.error("Internal Error");
-        return refused(AddStatus::Invalid);
-    }
-    return validate(request, context, *codes, environment, sink);
+    return validate(request, context, request.codes, environment, sink);
 }
 
 AddProjectResult buildProject(const AddProjectRequest& request, const AddProjectContext& context,
@@ -153,13 +148,10 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
                                        const AddProjectContext& context,
                                        const AddProjectEnvironment& environment,
                                        common::MessageSink& sink) {
-    const auto codes = selectedTargetCodes(request.familyIndex, request.deviceIndex);
-    if (!codes) return refused(AddStatus::Invalid);
-
     ProjectRecord record;
     record.number = static_cast<std::uint16_t>(context.nextProjectNumber);
     record.inUse = 1;
-    record.codes = *codes;
+    record.codes = request.codes;
     record.reservedWord = 0;
     record.last = 1;
     record.dataSizeLimit = targets::kNoDataSizeLimit;
@@ -170,14 +162,14 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
     };
     // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
     // build from, and the target step fails like any other.
-    if (*codes == targets::TargetCodes{Family::FlashEeprom, Device::I2c} &&
+    if (request.codes == targets::TargetCodes{Family::FlashEeprom, Device::I2c} &&
         request.configFile.empty()) {
         sink.error("Please specify Target file name");
         return targetFailed(result::kTargetNoBlock);
     }
     targets::FileCustomTargetSource customSource(environment.settingsPath);
     targets::TargetSelection selection =
-        targets::buildTargetBlock(targetRequest(request, *codes), &customSource, sink);
+        targets::buildTargetBlock(targetRequest(request, request.codes), &customSource, sink);
     if (!result::succeeded(selection.status)) return targetFailed(selection.status);
     targets::BuiltTarget& target = selection.target;
     record.targetBlockName.set(target.targetName);

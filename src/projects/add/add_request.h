@@ -50,8 +50,7 @@ struct PaneOptions {
 };
 
 struct AddProjectRequest {
-    int familyIndex = 0;  // position in the "Target device:" selector
-    int deviceIndex = 0;  // position in the "Interface:" selector; Microchip has none
+    targets::TargetCodes codes;  // the chosen family and interface (Microchip: device code 0)
     std::string description;
     std::string dataFile;
     std::string configFile;  // FLASH I2C, and FLASH SPI while its custom entry is chosen

@@ -18,17 +18,4 @@ bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersi
     return false;
 }
 
-std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex) {
-    const auto families = targets::familiesInSelectorOrder();
-    if (familyIndex < 0 || static_cast<std::size_t>(familyIndex) >= families.size())
-        return std::nullopt;
-    const targets::Family family = families[static_cast<std::size_t>(familyIndex)];
-    if (family == targets::Family::Microchip) return targets::TargetCodes{family, {}};
-    if (family == targets::Family::Exar) return targets::TargetCodes{family, targets::Device::I2c};
-    const auto devices = targets::devicesOffered(family);
-    if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices.size())
-        return std::nullopt;
-    return targets::TargetCodes{family, devices[static_cast<std::size_t>(deviceIndex)]};
-}
-
 }  // namespace tobrine::projects

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "common/message_sink.h"
 #include "targets/target_codes.h"
@@ -18,9 +17,5 @@ bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVer
 // selector) back on entry 0.
 bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
                           common::MessageSink& sink);
-
-// The codes behind the two selector positions: Microchip offers no device and takes device code
-// 0; EXAR is always I2C. Nothing for a position outside the lists.
-std::optional<targets::TargetCodes> selectedTargetCodes(int familyIndex, int deviceIndex);
 
 }  // namespace tobrine::projects

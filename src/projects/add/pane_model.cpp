@@ -315,11 +315,9 @@ bool* checkBoxField(PaneOptions& options, ControlId id) {
     return nullptr;
 }
 
-AddProjectRequest PaneModel::request(int familyIndex, int deviceIndex,
-                                     std::string description) const {
+AddProjectRequest PaneModel::request(targets::TargetCodes codes, std::string description) const {
     AddProjectRequest r;
-    r.familyIndex = familyIndex;
-    r.deviceIndex = deviceIndex;
+    r.codes = codes;
     r.description = std::move(description);
     r.dataFile = text(ControlId::DataFile);
     r.configFile = text(ControlId::ConfigFile);

@@ -90,8 +90,8 @@ class PaneModel {
 
     // The pane's choices as the project builder reads them.
     PaneOptions options() const;
-    // The add request for the two selector positions and the description.
-    AddProjectRequest request(int familyIndex, int deviceIndex, std::string description) const;
+    // The add request for the chosen target and the description.
+    AddProjectRequest request(targets::TargetCodes codes, std::string description) const;
 
   private:
     struct Value {

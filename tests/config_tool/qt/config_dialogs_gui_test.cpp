@@ -24,6 +24,8 @@ namespace tobrine::config_tool {
 namespace {
 
 using namespace testing;
+using qt::CTobrineConfigDlg;
+using qt::CTobrineParam;
 
 // The application exists before any fixture builds its widgets.
 class QtApplication final : public ::testing::Environment {

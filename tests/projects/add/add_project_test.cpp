@@ -35,8 +35,7 @@ AddProjectContext emptyDevice() {
 AddProjectRequest makeRequest(int familyIndex, int deviceIndex, std::string dataFile,
                               std::string configFile = {}) {
     AddProjectRequest request;
-    request.familyIndex = familyIndex;
-    request.deviceIndex = deviceIndex;
+    request.codes = targets::selectedTargetCodes(familyIndex, deviceIndex).value();
     request.dataFile = std::move(dataFile);
     request.configFile = std::move(configFile);
     return request;
@@ -266,8 +265,7 @@ TEST_F(AddProject, EveryTargetAddsAProject) {
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.name);
         AddProjectRequest request;
-        request.familyIndex = c.familyIndex;
-        request.deviceIndex = c.deviceIndex;
+        request.codes = targets::selectedTargetCodes(c.familyIndex, c.deviceIndex).value();
         request.description = "project " + c.name;
         request.dataFile = fs::path(c.dataFile).is_absolute() ? c.dataFile : path(c.dataFile);
         if (!c.configFile.empty()) request.configFile = path(c.configFile);

@@ -145,15 +145,19 @@ TEST(FirmwareSupport, OldFirmwareOnlyTakesFpgaJtag) {
 }
 
 TEST(SelectedTargetCodes, FromSelectorPositions) {
-    EXPECT_EQ(selectedTargetCodes(1, 0), (targets::TargetCodes{Family::FlashEeprom, Device::I2c}));
-    EXPECT_EQ(selectedTargetCodes(1, 1), (targets::TargetCodes{Family::FlashEeprom, Device::Spi}));
-    EXPECT_EQ(selectedTargetCodes(2, 5), (targets::TargetCodes{Family::Microchip, Device{}}));
-    EXPECT_EQ(selectedTargetCodes(6, 0), (targets::TargetCodes{Family::Exar, Device::I2c}));
-    EXPECT_EQ(selectedTargetCodes(3, 15),
+    EXPECT_EQ(targets::selectedTargetCodes(1, 0),
+              (targets::TargetCodes{Family::FlashEeprom, Device::I2c}));
+    EXPECT_EQ(targets::selectedTargetCodes(1, 1),
+              (targets::TargetCodes{Family::FlashEeprom, Device::Spi}));
+    EXPECT_EQ(targets::selectedTargetCodes(2, 5),
+              (targets::TargetCodes{Family::Microchip, Device{}}));
+    EXPECT_EQ(targets::selectedTargetCodes(6, 0),
+              (targets::TargetCodes{Family::Exar, Device::I2c}));
+    EXPECT_EQ(targets::selectedTargetCodes(3, 15),
               (targets::TargetCodes{Family::FpgaConfig, Device::At17F32}));
-    EXPECT_EQ(selectedTargetCodes(1, 2), std::nullopt);
-    EXPECT_EQ(selectedTargetCodes(8, 0), std::nullopt);
-    EXPECT_EQ(selectedTargetCodes(-1, 0), std::nullopt);
+    EXPECT_EQ(targets::selectedTargetCodes(1, 2), std::nullopt);
+    EXPECT_EQ(targets::selectedTargetCodes(8, 0), std::nullopt);
+    EXPECT_EQ(targets::selectedTargetCodes(-1, 0), std::nullopt);
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ TEST(PaneModel, RowsFollowTheirCombos) {
     EXPECT_EQ(u.visibilityChanged, (std::vector<C>{C::ConfigFile, C::ConfigFileBrowse}));
     EXPECT_EQ(spi.control(C::ConfigFile)->label, "SPI Cfg File:");
     spi.setText(C::ConfigFile, "flash.pcfg");
-    EXPECT_EQ(spi.request(1, 0, "").configFile, "flash.pcfg");
+    EXPECT_EQ(spi.request(targets::selectedTargetCodes(1, 0).value(), "").configFile, "flash.pcfg");
     // Back to a built-in part: the row goes and the stale name with it.
     u = spi.setIndex(C::Device, 3);
     EXPECT_FALSE(spi.visible(C::ConfigFile));
     EXPECT_EQ(spi.text(C::ConfigFile), "");
     EXPECT_EQ(u.valuesChanged, (std::vector<C>{C::Device, C::ConfigFile}));
-    EXPECT_EQ(spi.request(1, 0, "").options.spiPart, 3);
+    EXPECT_EQ(spi.request(targets::selectedTargetCodes(1, 0).value(), "").options.spiPart, 3);
 
     PaneModel microchip;
     microchip.create({Family::Microchip, Device{}});
