@@ -28,26 +28,6 @@ ReportChannel& channelFor(const DeviceOptions& options, std::unique_ptr<ReportCh
     return *own;
 }
 
-std::string_view phaseName(link::TransferPhase phase) {
-    switch (phase) {
-        case link::TransferPhase::None:
-            return "";
-        case link::TransferPhase::Erase:
-            return "erase";
-        case link::TransferPhase::Program:
-            return "program";
-        case link::TransferPhase::Verify:
-            return "verify";
-        case link::TransferPhase::Read:
-            return "read";
-        case link::TransferPhase::Check:
-            return "check";
-        case link::TransferPhase::Firmware:
-            return "firmware";
-    }
-    return "";
-}
-
 }  // namespace
 
 DeviceConnection::DeviceConnection(const DeviceOptions& options, std::string operation,
@@ -104,7 +84,7 @@ void DeviceConnection::show(const session::SessionEvent& event) {
     } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
         const link::TransferProgress& t = transfer->progress;
         reporter_.setProject(t.project, t.projects);
-        reporter_.setPhase(std::string(phaseName(t.phase)));
+        reporter_.setPhase(std::string(link::phaseName(t.phase)));
         reporter_.transfer(t.done, t.total);
     }
 }

@@ -6,6 +6,14 @@
 
 namespace tobrine::cli {
 
+std::unique_ptr<records::RecordStore> openRecordsOrSay(const std::filesystem::path& path) {
+    std::string error;
+    auto store =
+        records::RecordStore::open(path.empty() ? records::defaultRecordsPath() : path, error);
+    if (!store) std::fprintf(stderr, "error: the records database: %s\n", error.c_str());
+    return store;
+}
+
 records::OperationRecord recordOf(const RecordContext& context, const DeviceTarget& device,
                                   const std::string& startedUtc, const OperationFacts& facts) {
     records::OperationRecord r;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ struct RecordContext {
     std::optional<records::Digest> fileDigest;
     std::optional<records::ProjectFileChecksums> checksums;
 };
+
+// The records database at path (the default one when path is empty), or none after saying on
+// stderr why it could not be opened.
+std::unique_ptr<records::RecordStore> openRecordsOrSay(const std::filesystem::path& path);
 
 // The record of one finished command.
 records::OperationRecord recordOf(const RecordContext& context, const DeviceTarget& device,

@@ -6,6 +6,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/record_keeping.h"
 #include "common/format.h"
 #include "common/text_safety.h"
 #include "records/record_store.h"
@@ -129,13 +130,8 @@ void printTable(const std::vector<records::OperationRecord>& list) {
 }  // namespace
 
 int runRecords(const RecordsOptions& options) {
-    std::string error;
-    const auto path = options.database.empty() ? records::defaultRecordsPath() : options.database;
-    const auto store = records::RecordStore::open(path, error);
-    if (!store) {
-        std::fprintf(stderr, "error: the records database: %s\n", error.c_str());
-        return kExitFailed;
-    }
+    const auto store = openRecordsOrSay(options.database);
+    if (!store) return kExitFailed;
     if (options.check) {
         const auto check = store->check();
         if (check.intact) {

@@ -20,6 +20,7 @@
 #include "cli/json_output.h"
 #include "cli/operation_event.h"
 #include "cli/operation_reporter.h"
+#include "cli/record_keeping.h"
 #include "cli/station_cycle.h"
 #include "common/file_io.h"
 #include "common/format.h"
@@ -278,14 +279,10 @@ int runStation(const StationOptions& options) {
                      options.expectSha256.c_str());
         return kExitFailed;
     }
-    std::string error;
-    const auto path = options.database.empty() ? records::defaultRecordsPath() : options.database;
-    const auto store = records::RecordStore::open(path, error);
-    if (!store) {
-        std::fprintf(stderr, "error: the records database: %s\n", error.c_str());
-        return kExitFailed;
-    }
+    const auto store = openRecordsOrSay(options.database);
+    if (!store) return kExitFailed;
     PrivateCopy copy;
+    std::string error;
     if (!copy.make(*bytes, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return kExitFailed;

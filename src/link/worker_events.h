@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -19,6 +20,27 @@ namespace tobrine::link {
 
 // What an operation is doing with the flash just now.
 enum class TransferPhase : std::uint8_t { None, Erase, Program, Verify, Read, Check, Firmware };
+
+// The phase's name in records, events and summaries; empty for None.
+constexpr std::string_view phaseName(TransferPhase phase) {
+    switch (phase) {
+        case TransferPhase::None:
+            return "";
+        case TransferPhase::Erase:
+            return "erase";
+        case TransferPhase::Program:
+            return "program";
+        case TransferPhase::Verify:
+            return "verify";
+        case TransferPhase::Read:
+            return "read";
+        case TransferPhase::Check:
+            return "check";
+        case TransferPhase::Firmware:
+            return "firmware";
+    }
+    return "";
+}
 
 // Where a running operation stands: its project and phase, and the bytes it has moved of all it
 // will move (programmed and read back). total is 0 when it is not known beforehand (Get Data,

@@ -29,26 +29,6 @@ std::string operationName(link::Operation operation) {
     return "unknown";
 }
 
-std::string phaseName(link::TransferPhase phase) {
-    switch (phase) {
-        case link::TransferPhase::None:
-            return "";
-        case link::TransferPhase::Erase:
-            return "erase";
-        case link::TransferPhase::Program:
-            return "program";
-        case link::TransferPhase::Verify:
-            return "verify";
-        case link::TransferPhase::Read:
-            return "read";
-        case link::TransferPhase::Check:
-            return "check";
-        case link::TransferPhase::Firmware:
-            return "firmware";
-    }
-    return "";
-}
-
 }  // namespace
 
 WindowRecords::WindowRecords(std::filesystem::path database) : database_(std::move(database)) {}
@@ -77,7 +57,7 @@ void WindowRecords::observe(const DialogEvent& event, const MainDialog& dialog) 
             if constexpr (std::is_same_v<T, link::StatusEvent>) {
                 status_ = what.text;
             } else if constexpr (std::is_same_v<T, link::TransferEvent>) {
-                phases_.enter(phaseName(what.progress.phase), now());
+                phases_.enter(std::string(link::phaseName(what.progress.phase)), now());
             } else if constexpr (std::is_same_v<T, link::DifferenceEvent>) {
                 difference_ = what.difference;
             } else if constexpr (std::is_same_v<T, link::FinishedEvent>) {
