@@ -223,6 +223,7 @@ void MainDialog::stopRunningOperation() {
     if (!session_.operationRunning()) return;
     session_.stopOperation();
     view_.setProgress(0);
+    showTimeLeft();
 }
 
 void MainDialog::disconnect() {
@@ -410,6 +411,9 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
         setStatus(status->text);
     } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
         view_.setProgress(progress->position);
+        showTimeLeft();
+    } else if (std::holds_alternative<link::TransferEvent>(event.what)) {
+        showTimeLeft();
     } else if (const auto* different = std::get_if<link::DifferenceEvent>(&event.what)) {
         view_.showCompareDifference(different->difference);
     }
@@ -420,10 +424,19 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
         if (!session_.inLoader()) enableConfiguration(true);
     }
     view_.setProgress(0);
+    showTimeLeft();
     if (delivery.repeated)
         started(*delivery.repeated);
     else
         enableProjectControls(true);
+}
+
+void MainDialog::showTimeLeft() {
+    const auto seconds = session_.secondsLeft();
+    std::string text = seconds ? session::timeLeftText(*seconds) : std::string();
+    if (text == timeLeftShown_) return;
+    timeLeftShown_ = std::move(text);
+    view_.setTimeLeft(timeLeftShown_);
 }
 
 // --- Help and About ------------------------------------------------------------------------------

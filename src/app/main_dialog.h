@@ -152,6 +152,8 @@ class MainDialog {
     void enableConfiguration(bool enable);
     // An operation's start as the controls show it.
     void started(session::StartOutcome start);
+    // The bar's time-left text follows the session's estimate; shown only when it changes.
+    void showTimeLeft();
 
     MainDialogView& view_;
     common::MessageSink& sink_;
@@ -164,6 +166,7 @@ class MainDialog {
     std::vector<link::SSerInfo> ports_;
     int selectedPort_ = 0;
     result::Code connectCode_ = result::kSuccess;
+    std::string timeLeftShown_;
 };
 
 }  // namespace tobrine::app

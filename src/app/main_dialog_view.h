@@ -96,6 +96,8 @@ class MainDialogView {
     virtual void setUsage(const projects::UsageFigures& figures) = 0;
     // The operation progress bar, 0 to 100.
     virtual void setProgress(int position) = 0;
+    // The running operation's time left ("0:37 left"); empty: none to show.
+    virtual void setTimeLeft(std::string_view text) = 0;
     virtual void setTitle(std::string_view title) = 0;
 
     // --- The option pane --------------------------------------------------------------------

@@ -77,6 +77,7 @@ bool DeviceConnection::connect(bool loaderAllowed) {
 }
 
 void DeviceConnection::show(const session::SessionEvent& event) {
+    reporter_.setSecondsLeft(session_.secondsLeft());
     if (const auto* status = std::get_if<link::StatusEvent>(&event.what)) {
         statusChanged(status->text);
     } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {

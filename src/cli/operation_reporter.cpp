@@ -137,6 +137,7 @@ ProgressFigures OperationReporter::figures() const {
     f.percent = percent_;
     f.text = status_;
     f.seconds = seconds();
+    f.secondsLeft = secondsLeft_;
     return f;
 }
 

@@ -93,6 +93,8 @@ class OperationReporter {
     void progress(int percent);
     // The whole operation's bytes done of its total, when the operation reports them.
     void transfer(std::uint64_t done, std::uint64_t total);
+    // The session's estimate of the time left, shown by the next bar.
+    void setSecondsLeft(std::optional<double> seconds) { secondsLeft_ = seconds; }
     void message(common::MessageKind kind, const std::string& text);
     void question(const std::string& text, bool answer, const std::string& answeredBy);
     // One run of differing bytes of a project, told as text unless the style is JSON; shown
@@ -122,6 +124,7 @@ class OperationReporter {
     std::uint64_t bytesDone_ = 0;
     std::uint64_t bytesTotal_ = 0;  // 0 until the operation reports its transfer
     int percent_ = 0;
+    std::optional<double> secondsLeft_;
     std::string status_;
     records::PhaseClock phases_;
 };

@@ -1,9 +1,9 @@
 #include "cli/progress_bar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/format.h"
+#include "session/time_left.h"
 
 namespace tobrine::cli {
 
@@ -12,13 +12,6 @@ std::string byteCountText(std::uint64_t bytes) {
     if (bytes < std::uint64_t{1024} * 1024)
         return common::format("%.1f KiB", static_cast<double>(bytes) / 1024);
     return common::format("%.2f MiB", static_cast<double>(bytes) / (1024 * 1024));
-}
-
-std::string durationText(double seconds) {
-    const auto whole = static_cast<long long>(std::llround(std::max(0.0, seconds)));
-    if (whole >= 3600)
-        return common::format("%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-    return common::format("%lld:%02lld", whole / 60, whole % 60);
 }
 
 namespace {
@@ -49,14 +42,8 @@ std::string progressLine(const ProgressFigures& f, int barWidth) {
     if (f.bytesTotal > 0) {
         line += "  " + byteCountText(f.bytesDone) + "/" + byteCountText(f.bytesTotal);
         line += "  " + rateText(f.bytesDone, f.seconds);
-        // The time left at the rate so far; unknown until some bytes have moved.
-        if (f.bytesDone > 0 && f.seconds > 0) {
-            const double left =
-                static_cast<double>(f.bytesTotal - std::min(f.bytesDone, f.bytesTotal)) *
-                f.seconds / static_cast<double>(f.bytesDone);
-            line += "  " + durationText(left) + " left";
-        }
     }
+    if (f.secondsLeft) line += "  " + session::timeLeftText(*f.secondsLeft);
     return line;
 }
 

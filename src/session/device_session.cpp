@@ -1,5 +1,7 @@
 #include "session/device_session.h"
 
+#include <chrono>
+
 #include "common/firmware_version.h"
 #include "common/format.h"
 #include "common/strings.h"
@@ -304,6 +306,7 @@ StartOutcome DeviceSession::start(link::Operation operation) {
     running_ = operation;
     difference_.reset();
     lastTransfer_ = {};
+    timeLeft_.restart();
     const bool started = operation == link::Operation::FirmwareUpdate
                              ? link_->startFirmwareUpdate(firmwareJob_)
                              : link_->start(operation);
@@ -400,6 +403,14 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
         difference_ = different->difference;
     } else if (const auto* transfer = std::get_if<link::TransferEvent>(&event.what)) {
         lastTransfer_ = transfer->progress;
+        if (lastTransfer_.total > 0)
+            timeLeft_.update(
+                static_cast<double>(lastTransfer_.done) / static_cast<double>(lastTransfer_.total),
+                now());
+    } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
+        // Without a known total (Get Data) the step's own bar is all there is to go by.
+        if (lastTransfer_.total == 0 && running_)
+            timeLeft_.update(progress->position / 100.0, now());
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (!running_) return delivery;
         delivery.ended = finish(finished->outcome);
@@ -412,6 +423,12 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
         }
     }
     return delivery;
+}
+
+double DeviceSession::now() const {
+    if (environment_.clock) return environment_.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "session/outcomes.h"
 #include "session/session_event.h"
 #include "session/settings.h"
+#include "session/time_left.h"
 
 // The device session under every front end: the connection, the project list, the operations
 // and the firmware update, called with explicit arguments and answering with outcomes. It never
@@ -44,6 +46,8 @@ struct SessionEnvironment {
     link::LinkTimeouts timeouts;
     // Where the stored SPI target lives; empty: the settings file's default place.
     std::filesystem::path settingsPath;
+    // Seconds on a steady clock, for the time left; empty: the system's steady clock.
+    std::function<double()> clock;
 };
 
 // What one delivered event meant.
@@ -129,6 +133,9 @@ class DeviceSession {
     // Applies a posted event on the owner's thread.
     Delivery deliver(const SessionEvent& event);
     const std::optional<OperationOutcome>& lastOutcome() const { return lastOutcome_; }
+    // The running operation's time left, from its rate so far; none while idle and until the
+    // first share of its work is done.
+    std::optional<double> secondsLeft() const { return running_ ? timeLeft_.last() : std::nullopt; }
     int updateRepeats() const { return updateRepeats_; }
 
   private:
@@ -144,6 +151,7 @@ class DeviceSession {
     StartOutcome startUpdate();
     bool layOutForUpdate();
     OperationOutcome finish(const link::OperationOutcome& ended);
+    double now() const;
 
     SessionObserver& observer_;
     common::MessageSink& sink_;
@@ -161,6 +169,7 @@ class DeviceSession {
     std::optional<link::Operation> running_;
     std::optional<link::CompareDifference> difference_;
     link::TransferProgress lastTransfer_;  // where the running operation last reported it was
+    TimeLeft timeLeft_;
     std::optional<OperationOutcome> lastOutcome_;
     int updateRepeats_ = 0;
     link::FirmwareJob firmwareJob_;

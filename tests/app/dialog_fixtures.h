@@ -51,6 +51,10 @@ class ScriptedView final : public MainDialogView {
         progress = position;
         progressSeen.push_back(position);
     }
+    void setTimeLeft(std::string_view text) override {
+        timeLeft = std::string(text);
+        if (!timeLeft.empty()) timeLeftSeen.push_back({progress, timeLeft});
+    }
     void setTitle(std::string_view text) override { title = std::string(text); }
 
     void createPane(const std::vector<projects::PaneControlState>& controls) override {
@@ -109,6 +113,8 @@ class ScriptedView final : public MainDialogView {
     int progress = -1;
     std::vector<int> progressSeen;
     std::string title;
+    std::string timeLeft;
+    std::vector<std::pair<int, std::string>> timeLeftSeen;  // with the bar's position then
     std::vector<projects::PaneControlState> pane;
     int panesCreated = 0;
     bool paneEnabled = false;
@@ -175,17 +181,7 @@ class LoopbackLinkSession final : public link::LinkSession {
     std::unique_ptr<link::CKtvUsbThread> worker_;
 };
 
-// A project file of projects with these data lengths, laid out for a 4 MB device.
-inline bool writeProjectFile(const std::filesystem::path& path,
-                             const std::vector<std::size_t>& dataLengths) {
-    projects::ProjectList list;
-    list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
-    for (std::size_t i = 0; i < dataLengths.size(); ++i)
-        list.append(link::testing::makeRecord(static_cast<std::uint16_t>(i + 1), dataLengths[i],
-                                              "project " + std::to_string(i + 1)));
-    common::SilentSink yes(true);
-    return projects::saveProjectFile(path, list, yes) == projects::SaveResult::Saved;
-}
+using link::testing::writeProjectFile;
 
 // A dialog on a scripted view, a recording sink and the in-process device. The device (and its
 // flash) lives as long as the bench, across connections.

@@ -1,6 +1,7 @@
 #include "app/main_dialog.h"
 #include "session/stopped_status.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -338,6 +339,9 @@ TEST(MainDialog, UpdateVerifyAndGetDataEndOnTheEndEvent) {
     TempDir dir;
     ASSERT_TRUE(testing::writeProjectFile(dir / "two.pprj", {300, 70000}));
     DialogBench b;
+    // A clock that moves a second each time it is read: a steady rate, so every operation shows
+    // its time left.
+    b.environment.clock = [t = 0.0]() mutable { return t += 1; };
     MainDialog& d = b.dialog();
     b.connectWith(dir / "two.pprj");
 
@@ -354,6 +358,7 @@ TEST(MainDialog, UpdateVerifyAndGetDataEndOnTheEndEvent) {
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.operation));
         b.view.progressSeen.clear();
+        b.view.timeLeftSeen.clear();
         (d.*s.action)();
         EXPECT_TRUE(d.operationRunning());
         b.run();
@@ -365,6 +370,10 @@ TEST(MainDialog, UpdateVerifyAndGetDataEndOnTheEndEvent) {
         EXPECT_EQ(b.view.progressSeen.back(), 0);  // after the last progress event
         EXPECT_GT(*std::max_element(b.view.progressSeen.begin(), b.view.progressSeen.end()), 0);
         EXPECT_TRUE(b.view.isEnabled(C::Update));
+        ASSERT_FALSE(b.view.timeLeftSeen.empty());
+        EXPECT_THAT(b.view.timeLeftSeen.front().second,
+                    ::testing::MatchesRegex("[0-9]+:[0-9][0-9] left"));
+        EXPECT_EQ(b.view.timeLeft, "");  // gone with the operation
         ASSERT_EQ(d.projects().size(), 2u);
         for (const auto& record : d.projects().records()) EXPECT_FALSE(record.hasImage());
     }

@@ -119,16 +119,17 @@ TEST(ProgressText, BarFiguresAndSummary) {
     f.bytesDone = 1024 * 1024;
     f.bytesTotal = 4 * 1024 * 1024;
     f.seconds = 10;
+    f.secondsLeft = 30.4;
     EXPECT_EQ(progressLine(f, 8),
               "[##......]  25%  project 2/7  program  1.00 MiB/4.00 MiB  102.4 KiB/s  0:30 left");
     f.device = "TBEMU42";
     f.bytesDone = 0;
     f.seconds = 0;
+    f.secondsLeft.reset();
     EXPECT_EQ(progressLine(f, 8),
               "TBEMU42  [........]   0%  project 2/7  program  0 B/4.00 MiB  -");
     EXPECT_EQ(progressLine(ProgressFigures{}, 4), "[....]   0%");
 
-    EXPECT_EQ(durationText(3725), "1:02:05");
     EXPECT_EQ(byteCountText(1023), "1023 B");
     EXPECT_EQ(summaryText(3 * 1024 * 1024, 12), "3.00 MiB in 12.0 s (256.0 KiB/s)");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "common/message_sink.h"
@@ -14,6 +15,7 @@
 #include "link/device_info.h"
 #include "link/worker.h"
 #include "link/worker_events.h"
+#include "projects/project_file.h"
 #include "projects/project_list.h"
 #include "recording_sink.h"
 
@@ -50,6 +52,18 @@ inline void appendThreeProjects(projects::ProjectList& list, const DeviceInfo& i
     list.append(makeRecord(3, 140000, "third"));
     common::SilentSink sink;
     list.layOut(sink);
+}
+
+// A project file of projects with these data lengths, laid out for a 4 MB device.
+inline bool writeProjectFile(const std::filesystem::path& path,
+                             const std::vector<std::size_t>& dataLengths) {
+    projects::ProjectList list;
+    list.setGeometry({0x36, 0x3FFFFF, 0xFFFF});
+    for (std::size_t i = 0; i < dataLengths.size(); ++i)
+        list.append(link::testing::makeRecord(static_cast<std::uint16_t>(i + 1), dataLengths[i],
+                                              "project " + std::to_string(i + 1)));
+    common::SilentSink yes(true);
+    return projects::saveProjectFile(path, list, yes) == projects::SaveResult::Saved;
 }
 
 // The texts and the done flag of the events the worker sent.

@@ -315,6 +315,12 @@ void MainWindow::setProgress(int position) {
     progress_->setValue(std::clamp(position, 0, 100));
 }
 
+// The time left is written on the bar itself, so the window keeps its controls and layout.
+void MainWindow::setTimeLeft(const QString& text) {
+    progress_->setFormat(text);
+    progress_->setTextVisible(!text.isEmpty());
+}
+
 void MainWindow::fitToScreen() {
     const QScreen* screen = this->screen();
     if (!screen) return;

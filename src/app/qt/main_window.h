@@ -55,6 +55,7 @@ class MainWindow : public QDialog {
     QString text(Control id) const;
     void setMemory(int percentBar, const QString& percentText, const QString& totalText);
     void setProgress(int position);
+    void setTimeLeft(const QString& text);
     // Its preferred size, made smaller where the screen it opens on has less room.
     void fitToScreen();
 

@@ -185,6 +185,10 @@ void QtView::setProgress(int position) {
     window_.setProgress(position);
 }
 
+void QtView::setTimeLeft(std::string_view text) {
+    window_.setTimeLeft(qs(text));
+}
+
 void QtView::setTitle(std::string_view title) {
     window_.setWindowTitle(qs(title));
 }

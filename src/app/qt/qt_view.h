@@ -49,6 +49,7 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void setListHeading(std::string_view heading) override;
     void setUsage(const projects::UsageFigures& figures) override;
     void setProgress(int position) override;
+    void setTimeLeft(std::string_view text) override;
     void setTitle(std::string_view title) override;
     void createPane(const std::vector<projects::PaneControlState>& controls) override;
     void destroyPane() override;

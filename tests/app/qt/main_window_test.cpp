@@ -520,7 +520,7 @@ TEST_F(MainWindowSession, AddChecksBeforeItWaitsAndStoresTypedTextAsTyped) {
     EXPECT_EQ(lines[1], "  \xC3\xA4\xC3\xBC\xE2\x82\xAC");
 }
 
-TEST_F(MainWindowSession, DisconnectDuringAnUpdateSaysTheDeviceMayBePartlyWritten) {
+TEST_F(MainWindowSession, AnUpdateShowsItsTimeLeftAndADisconnectSaysTheDeviceMayBePartlyWritten) {
     startEmu({"--baud", "500000"});
     ASSERT_NO_FATAL_FAILURE(connectWindow());
     write(path("image.bin"), Bytes(512 * 1024, 0x5A));
@@ -529,11 +529,13 @@ TEST_F(MainWindowSession, DisconnectDuringAnUpdateSaysTheDeviceMayBePartlyWritte
     ASSERT_TRUE(ui_.typePane(ControlId::DataFile, path("image.bin").string()));
     click(Control::Add);
     click(Control::Update);
-    ASSERT_TRUE(waitUntil([&] {
-        return qobject_cast<QProgressBar*>(ui_.window->widget(Control::Progress))->value() > 0;
-    }));
+    // Once a twentieth is written the bar says how long the rest will take.
+    auto* bar = qobject_cast<QProgressBar*>(ui_.window->widget(Control::Progress));
+    ASSERT_TRUE(waitUntil([&] { return bar->isTextVisible(); }));
+    EXPECT_TRUE(bar->text().endsWith(QStringLiteral(" left"))) << bar->text().toStdString();
     click(Control::ConnectButton);
     EXPECT_EQ(ui_.dialog->connectionState(), ConnectionState::Disconnected);
+    EXPECT_FALSE(bar->isTextVisible());
     EXPECT_EQ(status(), "Update stopped: project 1 of 1 may be incomplete");
     // Nothing from the stopped worker overwrites it.
     QTest::qWait(50);
