@@ -188,6 +188,7 @@ struct ReporterRun {
         reporter.status("Programming project 1");
         clock = 4;
         reporter.progress(50);
+        reporter.setSecondsLeft(4);  // the session's estimate
         reporter.transfer(1024 * 1024, 2 * 1024 * 1024);
         sink.warning("Flash nearly full");
         EXPECT_FALSE(sink.ask("Overwrite?"));  // nobody to answer: refused
