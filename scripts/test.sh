@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test: first the fast checks (includes point down the layers, sources
 # follow .clang-format), then an ASan+UBSan build of all tests, a TSan build of the tests labelled
-# "threads", short seed runs of every fuzz target, the man pages with CMake's default generator,
-# then the normal build, whose ctest summary closes the output; clang-tidy checks the sources
-# after the normal build. A failing stage does not stop the others: each is reported at the end
+# "threads", short seed runs of every fuzz target, then the normal build, whose ctest summary
+# closes the output; clang-tidy checks the sources after the normal build. The normal build uses
+# CMake's default generator (Ninja makes a custom command's output folder by itself, the others
+# do not: one left out shows here); the others use Ninja. Each stage's heading says how long the
+# run has taken so far. A failing stage does not stop the others: each is reported at the end
 # and the exit status is non-zero if any failed. TOBRINE_BUILD_GUI=OFF leaves the Qt programs out of
 # the normal build (and Qt out of the set-up).
 set -euo pipefail
@@ -29,10 +31,10 @@ step() { # dir, command...
     "$@" || failed[$dir]=1
 }
 
-do_configure() { # dir, extra cmake args...
+do_configure() { # dir, extra cmake args... (the generator is CMake's default unless they name one)
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOBRINE_WERROR="$werror" "$@" \
+    env -u CMAKE_GENERATOR cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTOBRINE_WERROR="$werror" "$@" \
         >"$logs/configure.log" 2>&1 ||
         { cat "$logs/configure.log"; return 1; }
 }
@@ -56,45 +58,35 @@ build() { step "$1" do_build "$@"; }
 run_ctest() { step "$1" do_ctest "$@"; }
 run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 
+heading() { echo "== $1 [$((SECONDS / 60)) min $((SECONDS % 60)) s]"; }
+
 # Seconds, not minutes: no build needed.
-echo "== layers and layout: includes point down the layers, sources follow .clang-format"
+heading "layers and layout: includes point down the layers, sources follow .clang-format"
 step checks bash scripts/check-layers.sh
 step checks bash scripts/check-format.sh
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
-    echo "== ASan+UBSan build: every test, the windows' included (offscreen)"
-    configure build-asan -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
+    heading "ASan+UBSan build: every test, the windows' included (offscreen)"
+    configure build-asan -G Ninja -DTOBRINE_SANITIZE=address -DTOBRINE_BUILD_GUI=ON
     build build-asan
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest build-asan
 
     # Qt stays out of TSan: it reports races inside Qt's own uninstrumented libraries.
-    echo "== TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs, records)"
-    configure build-tsan -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
+    heading "TSan build: the tests that run threads (workers, dialog logic, virtual device, SVF, CLI runs, records)"
+    configure build-tsan -G Ninja -DTOBRINE_SANITIZE=thread -DTOBRINE_BUILD_GUI=OFF
     # The programs whose tests carry the label "threads" (tobrine_add_test ... THREADS).
     read -r -a thread_programs <build-tsan/thread-test-programs.txt 2>/dev/null || thread_programs=()
     build build-tsan "${thread_programs[@]}"
     TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L threads
 
-    echo "== fuzz targets: short seed runs"
-    CC=clang CXX=clang++ configure build-fuzz -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF
+    heading "fuzz targets: short seed runs"
+    CC=clang CXX=clang++ configure build-fuzz -G Ninja -DTOBRINE_BUILD_FUZZ=ON -DTOBRINE_BUILD_GUI=OFF
     build build-fuzz
     run_seeds build-fuzz
 fi
 
-# Only Ninja makes a custom command's output folder by itself: the man pages (the one custom
-# command) are built once with CMake's default generator, so a folder left out shows here.
-echo "== CMake's default generator: the man pages"
-default_generator() {
-    env -u CMAKE_GENERATOR cmake -S . -B build-make -DCMAKE_BUILD_TYPE=Debug \
-        -DTOBRINE_WERROR="$werror" -DTOBRINE_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
-        >"$logs/make.log" 2>&1 &&
-        cmake --build build-make -j "$jobs" --target tobrine_man_pages >>"$logs/make.log" 2>&1 ||
-        { tail -n 40 "$logs/make.log"; return 1; }
-}
-step build-make default_generator
-
-echo "== build and tests"
+heading "build and tests"
 configure build -DTOBRINE_BUILD_GUI="$gui"
 build build
 ctest_normal() {
@@ -105,12 +97,12 @@ ctest_normal() {
 step build ctest_normal
 
 if [[ "${TOBRINE_SKIP_TIDY:-0}" != 1 ]]; then
-    echo "== static checks (clang-tidy) on the normal build's sources"
+    heading "static checks (clang-tidy) on the normal build's sources"
     tidy() { bash scripts/tidy.sh build >"$logs/tidy.log" 2>&1 || { cat "$logs/tidy.log"; return 1; }; }
     step tidy tidy
 fi
 
-echo "== stages"
+heading "stages"
 status=0
 for dir in "${stages[@]}"; do
     if [[ -n ${failed[$dir]:-} ]]; then

@@ -12,11 +12,13 @@ if [[ ! -f "$build/compile_commands.json" ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
 # Sources include generated files (the SVF scanner and parser, Qt's moc output): make those,
-# and nothing else.
-mapfile -t generated < <(ninja -C "$build" -t targets all |
-    sed -n -E 's/^([^:]*(generated\/[^:]*\.(h|cpp)|_autogen)): .*/\1/p')
-if ((${#generated[@]})); then
-    ninja -C "$build" "${generated[@]}" >/dev/null
+# and nothing else. A folder of another generator is taken as built already.
+if [[ -f "$build/build.ninja" ]]; then
+    mapfile -t generated < <(ninja -C "$build" -t targets all |
+        sed -n -E 's/^([^:]*(generated\/[^:]*\.(h|cpp)|_autogen)): .*/\1/p')
+    if ((${#generated[@]})); then
+        ninja -C "$build" "${generated[@]}" >/dev/null
+    fi
 fi
 
 log=$(mktemp)
