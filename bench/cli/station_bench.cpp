@@ -3,9 +3,7 @@
 // connection starting: the port is opened and the first frame sent), and the cycle time, from
 // the devices appearing to the last verdict, of 8 devices at once against one, in one run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,14 +16,13 @@
 #include <sstream>
 #include <thread>
 
-#include "common/file_io.h"
+#include "bench_line.h"
 #include "emu_process.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using tobrine::bench::spawn;
 using SystemClock = std::chrono::system_clock;
 
 std::string slurp(const fs::path& path) {
@@ -33,20 +30,6 @@ std::string slurp(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-pid_t spawn(std::vector<std::string> args, const fs::path& out) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -113,28 +96,14 @@ bool runBatch(int devices, int& serial, const fs::path& dir, const fs::path& out
 void StationCycles(benchmark::State& state) {
     const fs::path dir =
         fs::temp_directory_path() / ("tobrine-station-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);  // only these devices are found
-    ::setenv("TOBRINE_RECORDS", (dir / "records.sqlite").c_str(), 1);
-    std::vector<std::uint8_t> image(256 * 1024);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
-    tobrine::common::writeFileAtomically(dir / "image.bin", image);
-    std::ofstream(dir / "line.toml") << "[[project]]\ndescription = \"bench\"\nfamily = \"FLASH\"\n"
-                                        "interface = \"SPI\"\npart = \"M25P16\"\n"
-                                        "data = \"image.bin\"\n";
-    const pid_t pack = spawn({TOBRINE_CLI_PATH, "pack", (dir / "line.toml").string(), "-o",
-                              (dir / "line.pprj").string(), "--flash", "4M"},
-                             dir / "pack.out");
-    int status = -1;
-    ::waitpid(pack, &status, 0);
-    if (status != 0) {
+    const fs::path project = tobrine::bench::prepareLine(dir);
+    if (project.empty()) {
         state.SkipWithError("pack failed");
         return;
     }
     for (auto _ : state) {
         const fs::path out = dir / "station.out";
-        const pid_t station =
-            spawn({TOBRINE_CLI_PATH, "station", (dir / "line.pprj").string(), "--json"}, out);
+        const pid_t station = spawn({TOBRINE_CLI_PATH, "station", project.string(), "--json"}, out);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the station is waiting
         std::vector<std::unique_ptr<tobrine::testing::EmuProcess>> emus;
         int serial = 0;
@@ -142,7 +111,7 @@ void StationCycles(benchmark::State& state) {
         const bool ok =
             runBatch(1, serial, dir, out, emus, one) && runBatch(8, serial, dir, out, emus, eight);
         ::kill(station, SIGINT);
-        ::waitpid(station, &status, 0);
+        ::waitpid(station, nullptr, 0);
         if (!ok) {
             state.SkipWithError("the station did not pass every device");
             return;
