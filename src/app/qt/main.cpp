@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     environment.settings =
         tobrine::session::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
     environment.linkFactory = linkFactory(store);
+    environment.recentFilesPath = tobrine::common::SettingsStore::defaultPath();
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);
     // One console for the whole run, so its fields and selection survive reopening.
