@@ -275,6 +275,8 @@ QGroupBox* MainWindow::buildControlsGroup() {
     grid->addWidget(addButton(Control::ClearAll, "C&lear All"), 2, 0);
     grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
     QToolButton* open = addMenuButton(Control::OpenProject, QStringLiteral("&Open Project"));
+    // The column's width, not its own: its arrow must not widen the window.
+    open->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     recentMenu_ = open->menu();
     recentMenu_->setObjectName(QStringLiteral("recent_projects_menu"));
     recentMenu_->setTitle(tr("Recent projects"));
