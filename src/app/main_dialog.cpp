@@ -1,9 +1,9 @@
 #include "app/main_dialog.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "app/busy_cursor.h"
 #include "common/format.h"
