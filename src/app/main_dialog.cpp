@@ -1,9 +1,16 @@
 #include "app/main_dialog.h"
 
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <utility>
+
 #include "app/busy_cursor.h"
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "common/version.h"
+#include "convert/file_types.h"
 #include "projects/project_file.h"
 
 namespace tobrine::app {
@@ -16,6 +23,37 @@ namespace {
 constexpr const char* kReadQuestion = "Would you like to read contents of Tobrine Device?";
 constexpr const char* kFirmwareFilter = "Firmware Files (*.ktv)|*.ktv|";
 constexpr const char* kFirmwareExtension = "ktv";
+constexpr const char* kConfigExtension = "pcfg";
+
+// An operation that took longer than this and ended while the window was in the background is
+// announced on the desktop.
+constexpr std::chrono::seconds kLongOperation{10};
+
+// The title of that announcement.
+std::string finishedTitle(link::Operation operation) {
+    switch (operation) {
+        case link::Operation::Update:
+            return common::translate("MainDialog", "Tobrine: Update finished");
+        case link::Operation::Verify:
+            return common::translate("MainDialog", "Tobrine: Verify finished");
+        case link::Operation::GetData:
+            return common::translate("MainDialog", "Tobrine: Get Data finished");
+        case link::Operation::EraseAll:
+            return common::translate("MainDialog", "Tobrine: Erase finished");
+        case link::Operation::FirmwareUpdate:
+            return common::translate("MainDialog", "Tobrine: Firmware update finished");
+    }
+    return common::translate("MainDialog", "Tobrine: Operation finished");
+}
+
+// The file's extension without the dot, in lower case.
+std::string extensionOf(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::ranges::transform(extension, extension.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
 
 std::string numbered(StringId id) {
     return std::string(common::text(id));
@@ -33,29 +71,33 @@ common::Question yesNo(std::string text) {
 // The session's status line and worker events, on their way to the view.
 class MainDialog::SessionRelay final : public session::SessionObserver {
   public:
-    explicit SessionRelay(MainDialogView& view) : view_(view) {}
-    void statusChanged(std::string_view text) override { view_.setText(Control::Status, text); }
-    void post(session::SessionEvent event) override { view_.postWorkerEvent(std::move(event)); }
+    explicit SessionRelay(MainDialog& dialog) : dialog_(dialog) {}
+    void statusChanged(std::string_view text) override { dialog_.setStatus(text); }
+    void post(session::SessionEvent event) override {
+        dialog_.view_.postWorkerEvent(std::move(event));
+    }
 
   private:
-    MainDialogView& view_;
+    MainDialog& dialog_;
 };
 
 // The project list's changes as the view shows them. Attached only while the list belongs to
 // the GUI thread (see project_list.h).
 class MainDialog::ListRelay final : public projects::ProjectListObserver {
   public:
-    explicit ListRelay(MainDialogView& view) : view_(view) {}
+    explicit ListRelay(MainDialog& dialog) : dialog_(dialog) {}
 
     void linesChanged(const std::vector<projects::ListEntry>& entries) override {
-        view_.setListLines(entries);
-        view_.setText(Control::ProjectNumber, std::to_string(entries.size() + 1));
+        dialog_.view_.setListLines(entries);
+        dialog_.view_.setText(Control::ProjectNumber, std::to_string(entries.size() + 1));
     }
-    void usageChanged(const projects::UsageFigures& figures) override { view_.setUsage(figures); }
-    void statusChanged(std::string_view text) override { view_.setText(Control::Status, text); }
+    void usageChanged(const projects::UsageFigures& figures) override {
+        dialog_.view_.setUsage(figures);
+    }
+    void statusChanged(std::string_view text) override { dialog_.setStatus(text); }
 
   private:
-    MainDialogView& view_;
+    MainDialog& dialog_;
 };
 
 std::string MainDialogEnvironment::programVersionText() {
@@ -79,10 +121,11 @@ MainDialog::MainDialog(MainDialogView& view, common::MessageSink& sink,
     : view_(view),
       sink_(sink),
       environment_(withSettingsApplied(std::move(environment))),
-      sessionRelay_(std::make_unique<SessionRelay>(view)),
-      listRelay_(std::make_unique<ListRelay>(view)),
+      recent_(environment_.recentFilesPath),
+      sessionRelay_(std::make_unique<SessionRelay>(*this)),
+      listRelay_(std::make_unique<ListRelay>(*this)),
       session_(*sessionRelay_, sink, environment_),
-      target_(view, sink, [this] {
+      target_(view, sink, recent_, [this] {
           return TargetPaneDevice{session_.connected(), session_.deviceInfo().firmwareVersion,
                                   session_.simulate()};
       }) {}
@@ -105,7 +148,12 @@ std::string MainDialog::connectedTitle() const {
 }
 
 void MainDialog::setStatus(std::string_view status) {
+    status_ = std::string(status);
     view_.setText(Control::Status, status);
+}
+
+std::chrono::steady_clock::time_point MainDialog::now() const {
+    return environment_.clock ? environment_.clock() : std::chrono::steady_clock::now();
 }
 
 void MainDialog::initialise() {
@@ -260,6 +308,7 @@ void MainDialog::enableProjectControls(bool enable) {
 }
 
 void MainDialog::enableConfiguration(bool enable) {
+    configurationEnabled_ = enable;
     for (const Control c : {Control::Description, Control::FamilyList}) view_.setEnabled(c, enable);
     view_.setEnabled(Control::InterfaceList, enable && target_.interfaceChoosable());
     view_.setPaneEnabled(enable);
@@ -316,11 +365,26 @@ bool MainDialog::onOpenProject() {
     BusyCursor busy(view_);
     const auto chosen = view_.chooseOpenFile({{},
                                               std::string(projects::kProjectFileFilter),
-                                              std::string(projects::kProjectFileExtension)});
-    if (!chosen) return false;
-    const bool read = session_.openProjectFile(*chosen);
+                                              std::string(projects::kProjectFileExtension),
+                                              recent_.projectFolder()});
+    return chosen && openProject(*chosen);
+}
+
+bool MainDialog::onOpenRecentProject(const std::filesystem::path& file) {
+    if (!session_.idleAndConnected()) return false;
+    BusyCursor busy(view_);
+    return openProject(file);
+}
+
+bool MainDialog::openProject(const std::filesystem::path& file) {
+    const bool read = session_.openProjectFile(file);
+    if (read) recent_.projectUsed(file);
     enableProjectControls(true);
     return read;
+}
+
+void MainDialog::onRecentProjectsMenu() {
+    view_.setRecentProjects(recent_.projects());
 }
 
 bool MainDialog::onSaveProject() {
@@ -332,14 +396,17 @@ bool MainDialog::onSaveProject() {
     }
     const auto chosen = view_.chooseSaveFile({{},
                                               std::string(projects::kProjectFileFilter),
-                                              std::string(projects::kProjectFileExtension)});
+                                              std::string(projects::kProjectFileExtension),
+                                              recent_.projectFolder()});
     if (!chosen) return false;
     session::SaveOutcome saved = session_.saveProjectFile(*chosen, false);
     if (saved == session::SaveOutcome::NeedsOverwriteAnswer) {
         if (!sink_.ask(projects::kOverwriteQuestion)) return false;
         saved = session_.saveProjectFile(*chosen, true);
     }
-    return saved == session::SaveOutcome::Saved;
+    if (saved != session::SaveOutcome::Saved) return false;
+    recent_.projectUsed(*chosen);
+    return true;
 }
 
 // --- Device operations --------------------------------------------------------------------------
@@ -347,6 +414,7 @@ bool MainDialog::onSaveProject() {
 void MainDialog::started(StartOutcome start) {
     switch (start) {
         case StartOutcome::Started:
+            operationStarted_ = now();
             enableProjectControls(false);
             // The parallel link's operations are slow: the Update button says so meanwhile.
             if (!session_.usbLink()) view_.setText(Control::Update, numbered(StringId::PleaseWait));
@@ -389,6 +457,10 @@ void MainDialog::onEraseAll() {
 }
 
 void MainDialog::onFwUpdate() {
+    updateFirmware(std::nullopt);
+}
+
+void MainDialog::updateFirmware(const std::optional<std::filesystem::path>& dropped) {
     if (!session_.idleAndConnected(true) || simulate()) return;
     BusyCursor busy(view_);
     view_.setEnabled(Control::FwUpdate, false);
@@ -399,9 +471,58 @@ void MainDialog::onFwUpdate() {
         setStatus(numbered(StringId::Ready));
         return;
     }
-    const auto chosen = view_.chooseOpenFile({{}, kFirmwareFilter, kFirmwareExtension});
+    const auto chosen =
+        dropped ? dropped : view_.chooseOpenFile({{}, kFirmwareFilter, kFirmwareExtension});
     if (!chosen) return;
     started(session_.updateFirmware(*chosen));
+}
+
+void MainDialog::onFileDropped(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    auto refuse = [&](const std::string& text) {
+        setStatus(common::format(text.c_str(), name.c_str()));
+    };
+    auto notNow = [&] {
+        refuse(common::translate("MainDialog",
+                                 "Dropped file not taken now: %s (connect first, or wait until "
+                                 "the operation has ended)"));
+    };
+    std::error_code ec;
+    const std::string extension = extensionOf(file);
+    const bool project = extension == projects::kProjectFileExtension;
+    const bool firmware = extension == kFirmwareExtension;
+    const bool config = extension == kConfigExtension;
+    const bool data =
+        !project && !firmware && !config && convert::fileTypeOf(file) != convert::FileType::Unknown;
+    if (!std::filesystem::is_regular_file(file, ec) || !(project || firmware || config || data)) {
+        refuse(common::translate("MainDialog",
+                                 "Dropped file not taken: %s is not a data, project, firmware "
+                                 "or configuration file"));
+        return;
+    }
+    if (project) {
+        if (!session_.idleAndConnected()) return notNow();
+        BusyCursor busy(view_);
+        openProject(file);
+        return;
+    }
+    if (firmware) {
+        if (!session_.idleAndConnected(true) || simulate()) return notNow();
+        updateFirmware(file);
+        return;
+    }
+    // Where Browse can be clicked, a file may be dropped.
+    if (!configurationEnabled_) return notNow();
+    const PaneDrop dropped = config ? target_.dropConfigFile(file) : target_.dropDataFile(file);
+    if (dropped == PaneDrop::NoSuchFile)
+        refuse(common::translate(
+            "MainDialog", "Dropped file not taken: the chosen target takes no file like %s"));
+}
+
+void MainDialog::notifyIfLong(link::Operation operation) {
+    const auto started = std::exchange(operationStarted_, std::nullopt);
+    if (!started || now() - *started <= kLongOperation || view_.windowActive()) return;
+    view_.notifyFinished(finishedTitle(operation), status_);
 }
 
 void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
@@ -418,6 +539,7 @@ void MainDialog::deliverWorkerEvent(const DialogEvent& event) {
         view_.showCompareDifference(different->difference);
     }
     if (!delivery.ended) return;
+    notifyIfLong(delivery.ended->operation);
     view_.setText(Control::Update, numbered(StringId::UpdateButton));
     if (delivery.ended->operation == link::Operation::FirmwareUpdate && delivery.ended->done) {
         view_.setTitle(connectedTitle());

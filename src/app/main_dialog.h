@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "projects/add/pane_model.h"
 #include "projects/project_list.h"
 #include "session/device_session.h"
+#include "session/recent_files.h"
 #include "session/settings.h"
 #include "targets/target_codes.h"
 
@@ -38,6 +42,9 @@ enum class ConnectionState { Disconnected = 1, Connected = 2 };
 struct MainDialogEnvironment : session::SessionEnvironment {
     // The program's version text; empty means "unknown". Defaults to the build's version.
     std::string versionText = programVersionText();
+    // The settings file that keeps the recent project files and folders; empty: nothing is
+    // remembered.
+    std::filesystem::path recentFilesPath;
 
     // "%2d.%d.%d" of the build's project version (major right-aligned to two places).
     static std::string programVersionText();
@@ -94,6 +101,15 @@ class MainDialog {
     // Erase all (the debug console's own command).
     void onEraseAll();
     void onFwUpdate();
+    // Open Project's drop-down is about to open: the view gets the recent project files.
+    void onRecentProjectsMenu();
+    // An entry of that drop-down: Open Project's flow on that file, without the file dialog.
+    bool onOpenRecentProject(const std::filesystem::path& file);
+    // A file dropped on the window, taken by its type: a data file fills the option pane's
+    // Data File (as Browse does), a project file is opened as Open Project opens it, a firmware
+    // file starts FW Update's flow, a configuration file fills the pane's configuration file.
+    // Anything else, or a file the window cannot take now, is refused with a status text.
+    void onFileDropped(const std::filesystem::path& file);
     // Help button and F1.
     void onHelp();
     // The About item (the window's menu).
@@ -137,6 +153,12 @@ class MainDialog {
     bool simulate() const { return session_.simulate(); }
     std::string connectedTitle() const;
     void setStatus(std::string_view status);
+    std::chrono::steady_clock::time_point now() const;
+    bool openProject(const std::filesystem::path& file);
+    void updateFirmware(const std::optional<std::filesystem::path>& dropped);
+    // A desktop notification when an operation that took long ended while the user looked
+    // elsewhere.
+    void notifyIfLong(link::Operation operation);
 
     void refillPorts();
     void showPorts();
@@ -158,6 +180,7 @@ class MainDialog {
     MainDialogView& view_;
     common::MessageSink& sink_;
     MainDialogEnvironment environment_;
+    session::RecentFiles recent_;
     std::unique_ptr<SessionRelay> sessionRelay_;
     std::unique_ptr<ListRelay> listRelay_;
     session::DeviceSession session_;
@@ -167,6 +190,9 @@ class MainDialog {
     int selectedPort_ = 0;
     result::Code connectCode_ = result::kSuccess;
     std::string timeLeftShown_;
+    bool configurationEnabled_ = false;
+    std::string status_;  // what the status line shows
+    std::optional<std::chrono::steady_clock::time_point> operationStarted_;
 };
 
 }  // namespace tobrine::app

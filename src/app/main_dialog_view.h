@@ -59,7 +59,8 @@ inline constexpr int kDescriptionMaxChars = 45;
 struct FileChooser {
     std::string title;  // empty: the toolkit's own
     std::string filter;
-    std::string defaultExtension;  // without the dot; empty: none
+    std::string defaultExtension;    // without the dot; empty: none
+    std::filesystem::path folder{};  // where the dialog starts; empty: the toolkit's choice
 
     bool operator==(const FileChooser&) const = default;
 };
@@ -123,6 +124,12 @@ class MainDialogView {
     // "&Debug" with Debug bit 0: the storage-flash console, modal. The view runs it on the
     // device the logic connected (the console's own logic decides what it may do).
     virtual void openDebugConsole() = 0;
+    // The entries of Open Project's drop-down, most recent first; empty: none to offer.
+    virtual void setRecentProjects(const std::vector<std::filesystem::path>& files) = 0;
+    // Whether the window has the user's attention (it is the active window).
+    virtual bool windowActive() const = 0;
+    // A desktop notification, where the desktop offers one; silently nothing elsewhere.
+    virtual void notifyFinished(std::string_view title, std::string_view text) = 0;
 
     // --- From the worker thread ---------------------------------------------------------------
     // Called on the worker thread. Must not touch a widget, block on the GUI thread or call

@@ -1,6 +1,7 @@
 #include "app/target_pane.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/busy_cursor.h"
 #include "common/strings.h"
@@ -13,9 +14,36 @@ namespace tobrine::app {
 
 using projects::ControlId;
 
+namespace {
+
+// Whether a file dialog with this filter would list the file: one of its patterns ("*.hex")
+// ends the name, in any case. An empty filter lists every file.
+bool filterTakes(std::string_view filter, const std::filesystem::path& file) {
+    if (filter.empty()) return true;
+    std::string name = file.filename().string();
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& entry : convert::splitFilter(filter)) {
+        std::string_view patterns = entry.pattern;
+        while (!patterns.empty()) {
+            const std::size_t end = std::min(patterns.find(';'), patterns.size());
+            std::string_view pattern = patterns.substr(0, end);
+            patterns.remove_prefix(std::min(end + 1, patterns.size()));
+            if (pattern.starts_with('*')) pattern.remove_prefix(1);
+            std::string wanted(pattern);
+            std::ranges::transform(wanted, wanted.begin(),
+                                   [](unsigned char c) { return std::tolower(c); });
+            if (!wanted.empty() && name.size() > wanted.size() && name.ends_with(wanted))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 TargetPane::TargetPane(MainDialogView& view, common::MessageSink& sink,
-                       std::function<TargetPaneDevice()> device)
-    : view_(view), sink_(sink), device_(std::move(device)) {}
+                       session::RecentFiles& recent, std::function<TargetPaneDevice()> device)
+    : view_(view), sink_(sink), recent_(recent), device_(std::move(device)) {}
 
 void TargetPane::initialise() {
     view_.setListHeading(common::text(common::StringId::ListHeadingInterface));
@@ -159,22 +187,50 @@ void TargetPane::onPaneChecked(ControlId id, bool checked) {
     pane_.setChecked(id, checked);
 }
 
-void TargetPane::browse(ControlId id, const FileChooser& chooser) {
-    const auto chosen = view_.chooseOpenFile(chooser);
-    if (!chosen) return;
-    applyPaneUpdate(pane_.setText(id, chosen->string()), std::nullopt, {});
+void TargetPane::fill(ControlId id, const std::filesystem::path& file) {
+    applyPaneUpdate(pane_.setText(id, file.string()), std::nullopt, {});
+    if (id == ControlId::DataFile) recent_.dataFileUsed(file);
 }
 
-void TargetPane::onBrowseDataFile() {
-    if (!pane_.exists()) return;
+void TargetPane::browse(ControlId id, const FileChooser& chooser) {
+    const auto chosen = view_.chooseOpenFile(chooser);
+    if (chosen) fill(id, *chosen);
+}
+
+std::optional<FileChooser> TargetPane::dataFileChooser() {
+    if (!pane_.exists()) return std::nullopt;
     const convert::FileDialogTraits dialog = convert::dataFileDialog(pane_.codes());
     if (dialog.kind == convert::FileDialogTraits::Kind::UnknownFamily) {
         sink_.error(convert::unknownFamilyText());
-        return;
+        return std::nullopt;
     }
-    if (dialog.kind != convert::FileDialogTraits::Kind::Offer) return;
-    browse(ControlId::DataFile,
-           {{}, std::string(dialog.filter), std::string(dialog.defaultExtension)});
+    if (dialog.kind != convert::FileDialogTraits::Kind::Offer) return std::nullopt;
+    return FileChooser{
+        {}, std::string(dialog.filter), std::string(dialog.defaultExtension), recent_.dataFolder()};
+}
+
+void TargetPane::onBrowseDataFile() {
+    if (const auto chooser = dataFileChooser()) browse(ControlId::DataFile, *chooser);
+}
+
+PaneDrop TargetPane::dropDataFile(const std::filesystem::path& file) {
+    const bool unknownFamily = pane_.exists() && convert::dataFileDialog(pane_.codes()).kind ==
+                                                     convert::FileDialogTraits::Kind::UnknownFamily;
+    const auto chooser = dataFileChooser();
+    if (!chooser) return unknownFamily ? PaneDrop::Refused : PaneDrop::NoSuchFile;
+    if (!filterTakes(chooser->filter, file)) return PaneDrop::NoSuchFile;
+    fill(ControlId::DataFile, file);
+    return PaneDrop::Taken;
+}
+
+PaneDrop TargetPane::dropConfigFile(const std::filesystem::path& file) {
+    if (!pane_.exists() || !pane_.has(ControlId::ConfigFile) ||
+        !pane_.visible(ControlId::ConfigFile))
+        return PaneDrop::NoSuchFile;
+    if (!filterTakes(convert::configFileDialog(pane_.codes()).filter, file))
+        return PaneDrop::NoSuchFile;
+    fill(ControlId::ConfigFile, file);
+    return PaneDrop::Taken;
 }
 
 void TargetPane::onBrowseConfigFile() {

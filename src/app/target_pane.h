@@ -9,6 +9,7 @@
 #include "common/message_sink.h"
 #include "projects/add/add_request.h"
 #include "projects/add/pane_model.h"
+#include "session/recent_files.h"
 #include "targets/target_codes.h"
 
 // The "Configuration" group of the main dialog: the description, the "Target device:" and
@@ -26,9 +27,17 @@ struct TargetPaneDevice {
     bool simulate = false;
 };
 
+// How a file dropped on the pane went.
+enum class PaneDrop {
+    Taken,
+    NoSuchFile,  // the chosen target takes no file of this kind (or not of this type)
+    Refused,     // Browse's own refusal, shown through the message sink
+};
+
 class TargetPane {
   public:
-    TargetPane(MainDialogView& view, common::MessageSink& sink,
+    // Browse starts in the folder of the last data file `recent` remembers.
+    TargetPane(MainDialogView& view, common::MessageSink& sink, session::RecentFiles& recent,
                std::function<TargetPaneDevice()> device);
 
     // Start-up: family list, heading, interface list, the first pane.
@@ -42,6 +51,10 @@ class TargetPane {
     void onPaneChecked(projects::ControlId id, bool checked);
     void onBrowseDataFile();
     void onBrowseConfigFile();
+    // A dropped data or configuration file, with Browse's checks; the type must be one its
+    // file dialog offers.
+    PaneDrop dropDataFile(const std::filesystem::path& file);
+    PaneDrop dropConfigFile(const std::filesystem::path& file);
 
     // The add request for what is chosen (nothing for a selector position outside the lists);
     // after a successful Add, resetAfterAdd().
@@ -65,9 +78,13 @@ class TargetPane {
     void applyPaneUpdate(const projects::PaneUpdate& update,
                          std::optional<projects::ControlId> typed, std::string_view typedText);
     void browse(projects::ControlId id, const FileChooser& chooser);
+    // Browse's checks for a data file: the dialog it would open, nothing when it opens none.
+    std::optional<FileChooser> dataFileChooser();
+    void fill(projects::ControlId id, const std::filesystem::path& file);
 
     MainDialogView& view_;
     common::MessageSink& sink_;
+    session::RecentFiles& recent_;
     std::function<TargetPaneDevice()> device_;
     int familyIndex_ = 0;
     int deviceIndex_ = 0;

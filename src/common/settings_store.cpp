@@ -179,6 +179,7 @@ SettingsStore SettingsStore::parse(std::string_view text) {
         entry.name = std::string(trimLine(line.substr(0, equals)));
         const std::string_view value = trimLine(line.substr(equals + 1));
         entry.raw = std::string(value);
+        entry.readAs = std::string(line);
         if (value.starts_with("dword:")) {
             if (auto n = parseHexNumber(value.substr(6)))
                 entry.type = Type::Number, entry.number = *n;
@@ -205,6 +206,10 @@ std::string SettingsStore::toText() const {
         for (const Line& line : lines) {
             if (line.name.empty()) {
                 out += line.raw + "\n";
+                continue;
+            }
+            if (!line.readAs.empty()) {
+                out += line.readAs + "\n";
                 continue;
             }
             out += line.name + "=";
@@ -287,6 +292,7 @@ std::optional<std::vector<std::uint8_t>> SettingsStore::binary(std::string_view 
 
 void SettingsStore::setNumber(std::string_view group, std::string_view name, std::uint32_t value) {
     Line& line = slot(group, name);
+    line.readAs.clear();
     line.type = Type::Number;
     line.number = value;
     line.bytes.clear();
@@ -294,6 +300,7 @@ void SettingsStore::setNumber(std::string_view group, std::string_view name, std
 
 void SettingsStore::setText(std::string_view group, std::string_view name, std::string_view value) {
     Line& line = slot(group, name);
+    line.readAs.clear();
     line.type = Type::Text;
     line.bytes.assign(value.begin(), value.end());
 }
@@ -301,6 +308,7 @@ void SettingsStore::setText(std::string_view group, std::string_view name, std::
 void SettingsStore::setBinary(std::string_view group, std::string_view name,
                               const std::vector<std::uint8_t>& value) {
     Line& line = slot(group, name);
+    line.readAs.clear();
     line.type = Type::Binary;
     line.bytes = value;
 }

@@ -17,7 +17,8 @@
 //
 // A value is asked for with the type it must have; a value of another type, or one whose text
 // cannot be read, is missing to the caller. Group and value names compare without case, as
-// registry names do. Lines the store does not understand are kept as they are when it saves.
+// registry names do. Lines the store does not understand, and values nobody set, are kept as
+// they are when it saves.
 namespace tobrine::common {
 
 inline constexpr std::string_view kSettingsGroup = "MarrowpineSuite";
@@ -64,6 +65,9 @@ class SettingsStore {
         std::uint32_t number = 0;
         std::vector<std::uint8_t> bytes;  // the string's characters or the binary value
         std::string raw;                  // the value text as read, or the whole kept line
+        // The whole line as read; written back as it stands until the value is set, so that
+        // saving never respells values it did not change.
+        std::string readAs;
     };
     struct Group {
         std::string name;

@@ -1,9 +1,13 @@
 #include "config_tool/config_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <system_error>
 
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "common/version.h"
 #include "config_tool/entry.h"
 #include "targets/target_codes.h"
@@ -21,6 +25,12 @@ constexpr std::array kEditingControls{ConfigControl::Save, ConfigControl::Modify
                                       ConfigControl::Export};
 constexpr std::array kFileControls{ConfigControl::New, ConfigControl::Open, ConfigControl::Save,
                                    ConfigControl::Modify, ConfigControl::Export};
+
+// A value's position in one of the tables above.
+template <typename Table, typename Value>
+int positionOf(const Table& table, Value value) {
+    return static_cast<int>(std::ranges::find(table, value) - table.begin());
+}
 
 FileDialogRequest configFileRequest(ConfigInterface interface) {
     // Both interfaces' files are .pcfg, so a saved SPI file shows up in the open dialog too.
@@ -122,14 +132,57 @@ void ConfigDialogLogic::openConfiguration() {
     const auto interface = fileInterface();
     if (!interface) return;
     const auto path = view_.chooseFileToOpen(configFileRequest(*interface));
-    if (!path) return;
-    auto opened = readConfiguration(*interface, *path, view_.messages());
+    if (path) openFile(*interface, *path);
+}
+
+void ConfigDialogLogic::openDroppedFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+    std::error_code ec;
+    if (extension != ".pcfg" || !std::filesystem::is_regular_file(file, ec)) {
+        view_.setStatus(common::format(
+            common::translate("ConfigDialog",
+                              "Dropped file not taken: %s is not a configuration file")
+                .c_str(),
+            name.c_str()));
+        return;
+    }
+    // The file names its interface; one that does not is read as the chosen interface's, whose
+    // checks then say what is wrong with it.
+    if (const auto made = configurationInterfaceOf(file)) {
+        const targets::Device device =
+            *made == ConfigInterface::I2c ? targets::Device::I2c : targets::Device::Spi;
+        if (target_ != targets::Family::FlashEeprom) {
+            const int targetIndex = positionOf(kTargetTypes, targets::Family::FlashEeprom);
+            view_.selectTarget(targetIndex);
+            targetChanged(targetIndex);
+        }
+        if (interfaceCode_ != device) {
+            const int interfaceIndex = positionOf(kInterfaceCodes, device);
+            view_.selectInterface(interfaceIndex);
+            interfaceChanged(interfaceIndex);
+        }
+    } else if (target_ != targets::Family::FlashEeprom || interfaceCode_ == targets::Device{}) {
+        view_.setStatus(common::format(
+            common::translate("ConfigDialog",
+                              "Dropped file not taken: choose the interface of %s first")
+                .c_str(),
+            name.c_str()));
+        return;
+    }
+    if (const auto interface = fileInterface()) openFile(*interface, file);
+}
+
+void ConfigDialogLogic::openFile(ConfigInterface interface, const std::filesystem::path& path) {
+    auto opened = readConfiguration(interface, path, view_.messages());
     if (!opened) {
         view_.messages().error("Failed to read configuration");
         return;
     }
     configuration_ = std::move(opened->configuration);
-    setFileName(*path);
+    setFileName(path);
     showList();
     view_.setStatus(
         common::format("Configuration opened (%d bytes)", static_cast<int>(opened->fileSize)));

@@ -25,6 +25,7 @@ struct FileDialogRequest {
 class ConfigDialogView {
   public:
     virtual ~ConfigDialogView() = default;
+    virtual void selectTarget(int index) = 0;
     virtual void setInterfaceItems(const std::vector<std::string>& items) = 0;
     virtual void selectInterface(int index) = 0;
     virtual void enable(ConfigControl control, bool enabled) = 0;
@@ -55,6 +56,10 @@ class ConfigDialogLogic {
     void interfaceChanged(int index);
     void newConfiguration();
     void openConfiguration();
+    // A file dropped on the window: a configuration file is opened as Open opens it, on the
+    // interface it was made for (chosen in the selectors); anything else is refused with a
+    // status text.
+    void openDroppedFile(const std::filesystem::path& file);
     void saveConfiguration();
     void modifyConfiguration();
     void listLineActivated(int index);
@@ -66,6 +71,7 @@ class ConfigDialogLogic {
     // The interface a file operation works on; shows the failure when there is none.
     std::optional<ConfigInterface> fileInterface();
     void dropConfiguration();
+    void openFile(ConfigInterface interface, const std::filesystem::path& path);
     void setFileName(std::filesystem::path path);
     void showList();
     void enableEditing(bool enabled);

@@ -154,6 +154,23 @@ std::optional<OpenedConfiguration> readConfiguration(ConfigInterface interface,
     return configurationFromBytes(interface, std::move(*bytes), sink);
 }
 
+std::optional<ConfigInterface> configurationInterfaceOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        std::filesystem::file_size(path, ec) > kLargestFile || ec)
+        return std::nullopt;
+    const auto file = common::readFile(path);
+    if (!file || file->size() < targets::kTargetBlockHeaderSize ||
+        getLe16(&(*file)[2]) != targets::kTargetBlockMagic)
+        return std::nullopt;
+    for (const ConfigInterface interface : {ConfigInterface::I2c, ConfigInterface::Spi}) {
+        const targets::TargetCodes codes = codesFor(interface);
+        if ((*file)[6] == targets::code(codes.family) && (*file)[7] == targets::code(codes.device))
+            return interface;
+    }
+    return std::nullopt;
+}
+
 std::optional<OpenedConfiguration> configurationFromBytes(ConfigInterface interface,
                                                           std::vector<std::uint8_t> file,
                                                           common::MessageSink& sink) {

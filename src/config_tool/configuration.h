@@ -41,6 +41,10 @@ std::optional<OpenedConfiguration> configurationFromBytes(ConfigInterface interf
                                                           std::vector<std::uint8_t> file,
                                                           common::MessageSink& sink);
 
+// The interface a configuration file says it was made for (FLASH over I2C or SPI); nothing when
+// the file cannot be read or is not such a file.
+std::optional<ConfigInterface> configurationInterfaceOf(const std::filesystem::path& path);
+
 // Writes the configuration atomically; the number of bytes written, or nothing (error says why).
 std::optional<std::size_t> writeConfiguration(const Configuration& configuration,
                                               const std::filesystem::path& path,

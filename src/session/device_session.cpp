@@ -426,9 +426,8 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
 }
 
 double DeviceSession::now() const {
-    if (environment_.clock) return environment_.clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    const auto at = environment_.clock ? environment_.clock() : std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
 }
 
 OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,10 +45,11 @@ struct SessionEnvironment {
     link::LinkFactory linkFactory;
     link::WorkerSettings worker;  // worker.verbose follows the settings
     link::LinkTimeouts timeouts;
-    // Where the stored SPI target lives; empty: the settings file's default place.
+    // Where the stored SPI target lives; empty: nowhere (adding such a target warns).
     std::filesystem::path settingsPath;
-    // Seconds on a steady clock, for the time left; empty: the system's steady clock.
-    std::function<double()> clock;
+    // The time operations are measured with (their time left, how long they took); empty: the
+    // steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // What one delivered event meant.

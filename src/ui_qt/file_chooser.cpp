@@ -41,6 +41,7 @@ std::optional<std::filesystem::path> chooseFile(QWidget* parent, const FileChoic
     if (choice.allFilesToo) filters << QObject::tr("All Files (*)");
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!choice.defaultExtension.empty()) dialog.setDefaultSuffix(qs(choice.defaultExtension));
+    if (!choice.folder.empty()) dialog.setDirectory(QString::fromStdString(choice.folder.string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }

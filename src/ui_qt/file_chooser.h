@@ -18,6 +18,7 @@ struct FileChoice {
     bool allFilesToo = false;  // offer "All Files (*)" after the filter's own entries
     // The dialog asks before a save replaces a file, for logic that does not ask itself.
     bool confirmOverwrite = false;
+    std::filesystem::path folder{};  // where the dialog starts; empty: the toolkit's choice
 };
 
 // The chosen file; nothing when cancelled.

@@ -86,6 +86,13 @@ class ScriptedView final : public MainDialogView {
     void showHelp() override { ++helpShown; }
     void showAbout(const AboutInfo& info) override { about = info; }
     void openDebugConsole() override { ++consolesOpened; }
+    void setRecentProjects(const std::vector<std::filesystem::path>& files) override {
+        recentProjects = files;
+    }
+    bool windowActive() const override { return active; }
+    void notifyFinished(std::string_view title, std::string_view text) override {
+        notifications.emplace_back(std::string(title) + ": " + std::string(text));
+    }
     void postWorkerEvent(DialogEvent event) override { pump.post(std::move(event)); }
 
     projects::PaneControlState* paneControl(projects::ControlId id) {
@@ -124,6 +131,9 @@ class ScriptedView final : public MainDialogView {
     int helpShown = 0;
     int consolesOpened = 0;
     std::optional<AboutInfo> about;
+    std::vector<std::filesystem::path> recentProjects;
+    bool active = true;
+    std::vector<std::string> notifications;  // "title: text"
     EventPump pump;
 
   private:

@@ -341,7 +341,9 @@ TEST(MainDialog, UpdateVerifyAndGetDataEndOnTheEndEvent) {
     DialogBench b;
     // A clock that moves a second each time it is read: a steady rate, so every operation shows
     // its time left.
-    b.environment.clock = [t = 0.0]() mutable { return t += 1; };
+    b.environment.clock = [t = std::chrono::steady_clock::time_point{}]() mutable {
+        return t += std::chrono::seconds(1);
+    };
     MainDialog& d = b.dialog();
     b.connectWith(dir / "two.pprj");
 

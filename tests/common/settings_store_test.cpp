@@ -36,13 +36,14 @@ TEST(SettingsStore, ReadsEachTypeAndTreatsAnotherTypeAsMissing) {
 
 TEST(SettingsStore, WritesValuesBackAndKeepsWhatItDoesNotUnderstand) {
     auto store = SettingsStore::parse(
-        "; keep me\n[MarrowpineSuite]\nOdd=dword:nothex\nBaud=dword:00000001\n\n");
+        "; keep me\n[MarrowpineSuite]\nOdd=dword:nothex\nBaud=dword:00000001\nVerbose = 2\n\n");
     store.setNumber(kSettingsGroup, "BAUD", 9600);  // replaces in place, keeps the stored name
     store.setText(kSpiTargetGroup, "01_Name", "Unknown");
     store.setBinary(kSpiTargetGroup, "22_SE_BIT_MASK", {0xAB, 0x01});
     store.setNumber(kSpiTargetGroup, "Odd", 0);
     EXPECT_EQ(store.toText(),
-              "; keep me\n[MarrowpineSuite]\nOdd=dword:nothex\nBaud=dword:00002580\n\n"
+              // A value nobody set keeps its spelling, a set one is written in its type's.
+              "; keep me\n[MarrowpineSuite]\nOdd=dword:nothex\nBaud=dword:00002580\nVerbose = 2\n\n"
               "[MarrowpineSuite/FLASH_SPI]\n01_Name=\"Unknown\"\n22_SE_BIT_MASK=hex:ab,01\n"
               "Odd=dword:00000000\n");
     const auto again = SettingsStore::parse(store.toText());

@@ -174,6 +174,52 @@ TEST_F(ConfigDialog, FailuresShowTheirMessagesAndKeepTheConfiguration) {
                                                            "Failed to read configuration"}));
 }
 
+// A dropped configuration file is opened on the interface it names, whatever the selectors
+// showed; anything else is refused with a status text and leaves the open configuration alone.
+TEST_F(ConfigDialog, ADroppedFileOpensOnTheInterfaceItNames) {
+    const auto spi = write("w25.pcfg", spiFile());
+    logic.openDroppedFile(spi);  // nothing chosen yet
+    EXPECT_EQ(view.selectedTarget, kFlashEeprom);
+    EXPECT_EQ(view.selectedInterface, kSpi);
+    EXPECT_EQ(view.status, "Configuration opened (" + std::to_string(spiFile().size()) + " bytes)");
+    EXPECT_EQ(view.fileName, spi.string());
+    EXPECT_TRUE(view.isEnabled(C::Save));
+    const auto lines = view.list;
+
+    Bytes garbage(40, 0x55);
+    struct Refusal {
+        std::filesystem::path file;
+        std::string status;
+    };
+    const Refusal refusals[] = {
+        {write("notes.txt", {1}), "Dropped file not taken: notes.txt is not a configuration file"},
+        {dir_ / "missing.pcfg", "Dropped file not taken: missing.pcfg is not a configuration file"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.file.string());
+        logic.openDroppedFile(r.file);
+        EXPECT_EQ(view.status, r.status);
+        EXPECT_EQ(view.list, lines);
+    }
+    // A file that names no interface is read as the chosen one's, which says what is wrong.
+    logic.openDroppedFile(write("garbage.pcfg", garbage));
+    EXPECT_EQ(view.sink.texts(), (std::vector<std::string>{"Unsuported SPI Header Version!",
+                                                           "Failed to read configuration"}));
+    EXPECT_EQ(view.list, lines);
+
+    // An I2C file switches the interface over.
+    const auto i2c = write("24lc64.pcfg", i2cV3File());
+    logic.openDroppedFile(i2c);
+    EXPECT_EQ(view.selectedInterface, kI2c);
+    EXPECT_EQ(view.fileName, i2c.string());
+    EXPECT_EQ(view.list[0], "              24LC64 ; Device name");
+
+    ConfigDialogLogic fresh{view};
+    fresh.start();
+    fresh.openDroppedFile(dir_ / "garbage.pcfg");
+    EXPECT_EQ(view.status, "Dropped file not taken: choose the interface of garbage.pcfg first");
+}
+
 TEST_F(ConfigDialog, ModifyAndDoubleClickEditTheWorkingCopy) {
     selectTarget(kFlashEeprom, kSpi);
     view.answers.files = {write("w25.pcfg", spiFile())};

@@ -82,6 +82,7 @@ struct ScriptedFiles {
 
 class ScriptedConfigView final : public ConfigDialogView {
   public:
+    void selectTarget(int index) override { selectedTarget = index; }
     void setInterfaceItems(const std::vector<std::string>& items) override {
         interfaceItems = items;
     }
@@ -107,6 +108,7 @@ class ScriptedConfigView final : public ConfigDialogView {
     }
 
     std::vector<std::string> interfaceItems;
+    int selectedTarget = -1;
     int selectedInterface = -1;
     std::map<ConfigControl, bool> enabled;
     std::vector<std::string> list;

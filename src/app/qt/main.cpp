@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     environment.settings =
         tobrine::session::loadSettings(store, tobrine::common::SettingsStore::defaultPath(), view);
     environment.linkFactory = linkFactory(store);
+    // The stored SPI target and the recent files live in the same settings file.
+    environment.settingsPath = tobrine::common::SettingsStore::defaultPath();
+    environment.recentFilesPath = environment.settingsPath;
     tobrine::app::MainDialog dialog(view, view, std::move(environment));
     view.attach(dialog);
     // One console for the whole run, so its fields and selection survive reopening.

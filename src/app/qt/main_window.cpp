@@ -1,6 +1,8 @@
 #include "app/qt/main_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -23,6 +26,7 @@
 #include "app/qt/pane_host.h"
 #include "common/strings.h"
 #include "targets/target_codes.h"
+#include "ui_qt/dropped_file.h"
 #include "ui_qt/text.h"
 
 // The help page and icon live in a static library, whose resources are only registered when
@@ -34,6 +38,38 @@ static void registerWindowResources() {
 namespace tobrine::app::qt {
 
 using ui_qt::qs;
+
+namespace {
+
+// The buttons' keyboard shortcuts beside their Alt mnemonics: the frequent, safe actions only.
+// Remove, Clear All, Add and FW Update keep their mnemonics alone: a stray chord must not change
+// the list or the device's firmware. Help is F1 (its menu item), About Ctrl+F1.
+struct ButtonShortcut {
+    Control control;
+    QKeyCombination keys;
+};
+constexpr ButtonShortcut kButtonShortcuts[] = {
+    {Control::OpenProject, Qt::CTRL | Qt::Key_O}, {Control::SaveProject, Qt::CTRL | Qt::Key_S},
+    {Control::Update, Qt::CTRL | Qt::Key_U},      {Control::Verify, Qt::CTRL | Qt::Key_R},
+    {Control::GetData, Qt::CTRL | Qt::Key_G},
+};
+
+// A button's tooltip with its shortcut after any text it had.
+void showShortcutInToolTip(QWidget* button, const QKeySequence& keys) {
+    const QString shortcut = keys.toString(QKeySequence::NativeText);
+    const QString before = button->toolTip();
+    button->setToolTip(before.isEmpty() ? shortcut
+                                        : before + QStringLiteral(" (%1)").arg(shortcut));
+}
+
+}  // namespace
+
+QKeySequence MainWindow::shortcut(Control id) {
+    if (id == Control::Help) return QKeySequence(QKeySequence::HelpContents);
+    for (const ButtonShortcut& entry : kButtonShortcuts)
+        if (entry.control == id) return QKeySequence(entry.keys);
+    return {};
+}
 
 void DropDownCombo::showPopup() {
     emit aboutToDropDown();
@@ -67,6 +103,63 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(widget(order[i - 1]), widget(order[i]));
+
+    addShortcuts();
+    // Files dropped anywhere on the window are taken by their type; the description edit
+    // would take the dropped name as text instead.
+    setAcceptDrops(true);
+    description_->setAcceptDrops(false);
+}
+
+void MainWindow::addShortcuts() {
+    for (const ButtonShortcut& entry : kButtonShortcuts) {
+        auto* keys = new QShortcut(QKeySequence(entry.keys), this);
+        const Control id = entry.control;
+        // As a click: nothing while the button is disabled.
+        connect(keys, &QShortcut::activated, this, [this, id] {
+            if (QAbstractButton* b = button(id); b->isEnabled() && b->isVisible()) b->click();
+        });
+        showShortcutInToolTip(widget(id), keys->key());
+    }
+    showShortcutInToolTip(widget(Control::Help), shortcut(Control::Help));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (ui_qt::droppedLocalFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = ui_qt::droppedLocalFile(event->mimeData());
+    if (file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit fileDropped(file);
+}
+
+void MainWindow::setRecentProjects(const QStringList& files) {
+    recentMenu_->clear();
+    if (files.isEmpty()) {
+        recentMenu_->addAction(tr("No recent projects"))->setEnabled(false);
+        return;
+    }
+    const QFontMetrics metrics(recentMenu_->font());
+    const int widest = metrics.horizontalAdvance(QLatin1Char('x')) * 70;
+    for (int i = 0; i < files.size(); ++i) {
+        // "&1 /path/name.pprj": a number key picks the entry; an '&' of the name stays text.
+        QString shown = metrics.elidedText(files[i], Qt::ElideMiddle, widest);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction* item = recentMenu_->addAction(number + QLatin1Char(' ') + shown);
+        item->setToolTip(files[i]);
+        connect(item, &QAction::triggered, this,
+                [this, file = files[i]] { emit recentProjectChosen(file); });
+    }
 }
 
 QGroupBox* MainWindow::buildPortGroup() {
@@ -152,6 +245,20 @@ QPushButton* MainWindow::addButton(Control id, const char* text) {
     return button;
 }
 
+// A button whose click does its own thing and whose arrow opens a menu, as tall as the push
+// buttons beside it.
+QToolButton* MainWindow::addMenuButton(Control id, const QString& text) {
+    auto* button = new QToolButton;
+    button->setText(text);
+    button->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(id)));
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setMinimumHeight(QPushButton(QStringLiteral("X")).sizeHint().height());
+    button->setMenu(new QMenu(button));
+    widgets_[id] = button;
+    return button;
+}
+
 QGroupBox* MainWindow::buildControlsGroup() {
     auto* group = new QGroupBox(QStringLiteral("Controls"));
     auto* grid = new QGridLayout(group);
@@ -167,7 +274,15 @@ QGroupBox* MainWindow::buildControlsGroup() {
     grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
     grid->addWidget(addButton(Control::ClearAll, "C&lear All"), 2, 0);
     grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
-    grid->addWidget(addButton(Control::OpenProject, "&Open Project"), 3, 0);
+    QToolButton* open = addMenuButton(Control::OpenProject, QStringLiteral("&Open Project"));
+    // The column's width, not its own: its arrow must not widen the window.
+    open->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    recentMenu_ = open->menu();
+    recentMenu_->setObjectName(QStringLiteral("recent_projects_menu"));
+    recentMenu_->setTitle(tr("Recent projects"));
+    recentMenu_->setToolTipsVisible(true);
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::recentProjectsRequested);
+    grid->addWidget(open, 3, 0);
     grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
     grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
     grid->setRowMinimumHeight(5, 8);
@@ -176,13 +291,8 @@ QGroupBox* MainWindow::buildControlsGroup() {
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
     // system menu for. Both items carry window-wide shortcuts, so the keyboard reaches them
     // without the menu.
-    auto* help = new QToolButton;
-    help->setText(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(Control::Help)));
-    help->setPopupMode(QToolButton::MenuButtonPopup);
-    help->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    help->setMinimumHeight(widget(Control::Close)->sizeHint().height());
-    auto* menu = new QMenu(help);
+    QToolButton* help = addMenuButton(Control::Help, QStringLiteral("&Help"));
+    QMenu* menu = help->menu();
     menu->setObjectName(QStringLiteral("help_menu"));
     auto* helpItem = menu->addAction(QStringLiteral("&Help"), this, &MainWindow::helpRequested);
     helpItem->setShortcut(QKeySequence::HelpContents);
@@ -192,9 +302,7 @@ QGroupBox* MainWindow::buildControlsGroup() {
     aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
     addAction(helpItem);
     addAction(aboutItem);
-    help->setMenu(menu);
     connect(help, &QToolButton::clicked, this, &MainWindow::helpRequested);
-    widgets_[Control::Help] = help;
     grid->addWidget(help, 6, 0);
 
     return group;

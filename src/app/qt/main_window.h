@@ -14,6 +14,8 @@ class QAbstractButton;
 class QPushButton;
 class QTreeWidget;
 class QGroupBox;
+class QMenu;
+class QToolButton;
 
 // The main window's widgets: the port, configuration and control groups, the project list,
 // the memory and progress bars and the status line. It only holds and lays out widgets; what
@@ -58,12 +60,22 @@ class MainWindow : public QDialog {
     void setTimeLeft(const QString& text);
     // Its preferred size, made smaller where the screen it opens on has less room.
     void fitToScreen();
+    // The entries of Open Project's drop-down, most recent first.
+    void setRecentProjects(const QStringList& files);
+    QMenu* recentProjectsMenu() const { return recentMenu_; }
+    // The keyboard shortcut of a button; empty when it has none.
+    static QKeySequence shortcut(Control id);
 
   signals:
     // Esc and the window's close box; the logic decides what closing means.
     void closeRequested();
     void helpRequested();
     void aboutRequested();
+    // Open Project's drop-down is about to open, and one of its files was chosen.
+    void recentProjectsRequested();
+    void recentProjectChosen(const QString& file);
+    // A local file was dropped anywhere on the window.
+    void fileDropped(const QString& file);
 
   public slots:
     void reject() override;
@@ -71,6 +83,8 @@ class MainWindow : public QDialog {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QGroupBox* buildPortGroup();
@@ -79,6 +93,8 @@ class MainWindow : public QDialog {
     QWidget* buildListArea();
     QWidget* buildStatusArea();
     QPushButton* addButton(Control id, const char* text);
+    QToolButton* addMenuButton(Control id, const QString& text);
+    void addShortcuts();
 
     std::map<Control, QWidget*> widgets_;
     DropDownCombo* portList_ = nullptr;
@@ -90,6 +106,7 @@ class MainWindow : public QDialog {
     QLabel* listHeading_ = nullptr;
     QProgressBar* memoryBar_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 
   public:
     // Set while the logic itself closes the window, so that close is not asked for again.

@@ -60,6 +60,8 @@ QWidget* PaneHost::makeControl(const PaneControl& control, QLabel*& label) {
     switch (control.kind) {
         case ControlKind::Edit: {
             auto* edit = new QLineEdit;
+            // A file dropped here goes to the window, which takes it by its type.
+            edit->setAcceptDrops(false);
             if (control.maxChars > 0) {
                 edit->setMaxLength(control.maxChars);
                 const int digit = edit->fontMetrics().horizontalAdvance(QLatin1Char('0'));

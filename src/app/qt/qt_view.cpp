@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTreeWidget>
 
 #include "app/qt/about_box.h"
@@ -72,6 +73,12 @@ void QtView::attach(MainDialog& dialog) {
     // The Help button itself is wired through helpRequested, with F1.
     connect(&w, &MainWindow::helpRequested, this, [this] { dialog_->onHelp(); });
     connect(&w, &MainWindow::aboutRequested, this, [this] { dialog_->onAbout(); });
+    connect(&w, &MainWindow::recentProjectsRequested, this,
+            [this] { dialog_->onRecentProjectsMenu(); });
+    connect(&w, &MainWindow::recentProjectChosen, this,
+            [this](const QString& file) { dialog_->onOpenRecentProject(file.toStdString()); });
+    connect(&w, &MainWindow::fileDropped, this,
+            [this](const QString& file) { dialog_->onFileDropped(file.toStdString()); });
     connect(w.button(Control::Close), &QAbstractButton::clicked, &w, &MainWindow::closeRequested);
     connect(&w, &MainWindow::closeRequested, this, [this] {
         dialog_->onClose();
@@ -237,13 +244,15 @@ void QtView::setPaneEnabled(bool enabled) {
 
 std::optional<std::filesystem::path> QtView::chooseOpenFile(const FileChooser& chooser) {
     // The logic asks before a save replaces a file, so the dialog does not ask as well.
-    return ui_qt::chooseFile(&window_,
-                             {chooser.title, chooser.filter, chooser.defaultExtension, false});
+    ui_qt::FileChoice choice{chooser.title, chooser.filter, chooser.defaultExtension, false};
+    choice.folder = chooser.folder;
+    return ui_qt::chooseFile(&window_, choice);
 }
 
 std::optional<std::filesystem::path> QtView::chooseSaveFile(const FileChooser& chooser) {
-    return ui_qt::chooseFile(&window_,
-                             {chooser.title, chooser.filter, chooser.defaultExtension, true});
+    ui_qt::FileChoice choice{chooser.title, chooser.filter, chooser.defaultExtension, true};
+    choice.folder = chooser.folder;
+    return ui_qt::chooseFile(&window_, choice);
 }
 
 void QtView::setBusy(bool busy) {
@@ -271,6 +280,33 @@ void QtView::showAbout(const AboutInfo& about) {
 
 void QtView::openDebugConsole() {
     if (debugConsole) debugConsole(&window_);
+}
+
+void QtView::setRecentProjects(const std::vector<std::filesystem::path>& files) {
+    QStringList shown;
+    for (const auto& file : files) shown << QString::fromStdString(file.string());
+    window_.setRecentProjects(shown);
+}
+
+bool QtView::windowActive() const {
+    return window_.isActiveWindow();
+}
+
+void QtView::notifyFinished(std::string_view title, std::string_view text) {
+    // Desktops without a notification area get nothing: the status line says it all.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(window_.windowIcon(), this);
+        tray_->setToolTip(QStringLiteral("Tobrine"));
+        // A click on the message brings the window back.
+        connect(tray_, &QSystemTrayIcon::messageClicked, &window_, [this] {
+            window_.showNormal();
+            window_.raise();
+            window_.activateWindow();
+        });
+    }
+    tray_->show();
+    tray_->showMessage(qs(title), qs(text), QSystemTrayIcon::Information);
 }
 
 void QtView::postWorkerEvent(DialogEvent event) {

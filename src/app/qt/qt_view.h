@@ -23,6 +23,8 @@ class QWidget;
 // Thread rules: every member runs on the GUI thread, except postWorkerEvent(), which the worker
 // calls; it only queues a call to the GUI thread and returns at once, so the worker never waits
 // for the window.
+class QSystemTrayIcon;
+
 namespace tobrine::app::qt {
 
 class MainWindow;
@@ -62,6 +64,9 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     void showHelp() override;
     void showAbout(const AboutInfo& about) override;
     void openDebugConsole() override;
+    void setRecentProjects(const std::vector<std::filesystem::path>& files) override;
+    bool windowActive() const override;
+    void notifyFinished(std::string_view title, std::string_view text) override;
     void postWorkerEvent(DialogEvent event) override;
     void showCompareDifference(const link::CompareDifference& difference) override {
         if (compareFailed) compareFailed(difference);
@@ -82,6 +87,7 @@ class QtView final : public QObject, public MainDialogView, public common::Messa
     MainWindow& window_;
     ui_qt::MessageBoxSink boxes_;
     QPointer<ui_qt::HelpBrowser> help_;
+    QPointer<QSystemTrayIcon> tray_;  // made for the first notification
     MainDialog* dialog_ = nullptr;
     // Worker events that reached the GUI thread, in order. A message box shown for one of them
     // runs a nested event loop; the later ones wait here until it is answered, so they are

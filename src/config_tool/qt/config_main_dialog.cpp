@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "config_tool/qt/parameter_dialog.h"
+#include "ui_qt/dropped_file.h"
 #include "ui_qt/file_chooser.h"
 #include "ui_qt/help_browser.h"
 #include "ui_qt/message_box_sink.h"
@@ -161,10 +164,33 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { logic_.listLineActivated(list_->row(item)); });
 
+    setAcceptDrops(true);
     logic_.start();
 }
 
 CTobrineConfigDlg::~CTobrineConfigDlg() = default;
+
+void CTobrineConfigDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (ui_qt::droppedLocalFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void CTobrineConfigDlg::dropEvent(QDropEvent* event) {
+    const QString file = ui_qt::droppedLocalFile(event->mimeData());
+    if (file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    logic_.openDroppedFile(file.toStdString());
+}
+
+void CTobrineConfigDlg::selectTarget(int index) {
+    const QSignalBlocker block(target_);
+    target_->setCurrentIndex(index);
+}
 
 void CTobrineConfigDlg::setInterfaceItems(const std::vector<std::string>& items) {
     const QSignalBlocker block(interface_);

@@ -30,6 +30,7 @@ class CTobrineConfigDlg : public QDialog, public tobrine::config_tool::ConfigDia
     ~CTobrineConfigDlg() override;
 
     // ConfigDialogView
+    void selectTarget(int index) override;
     void setInterfaceItems(const std::vector<std::string>& items) override;
     void selectInterface(int index) override;
     void enable(tobrine::config_tool::ConfigControl control, bool enabled) override;
@@ -48,6 +49,11 @@ class CTobrineConfigDlg : public QDialog, public tobrine::config_tool::ConfigDia
 
     void showHelp();
     void showAbout();
+
+  protected:
+    // A dropped local file goes to the logic, which opens a configuration file.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QComboBox* target_;

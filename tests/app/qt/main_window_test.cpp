@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -115,7 +116,7 @@ class MainWindowSession : public ::testing::Test {
 };
 
 // Each Alt+letter of the window does one thing: no two buttons or labels share a mnemonic, in
-// either caption of the connect button.
+// either caption of the connect button; and no keyboard shortcut is taken twice or by a mnemonic.
 TEST_F(MainWindowSession, MnemonicsDoNotClash) {
     ASSERT_TRUE(ui_.open());
     std::map<QChar, QString> taken;
@@ -134,6 +135,22 @@ TEST_F(MainWindowSession, MnemonicsDoNotClash) {
     EXPECT_EQ(taken[QLatin1Char('c')], QStringLiteral("&Connect"));
     taken.erase(QLatin1Char('c'));
     take(QStringLiteral("&Disconnect"));
+
+    std::map<QKeySequence, QString> keys;
+    const auto takeKeys = [&](const QKeySequence& sequence, const QString& what) {
+        if (sequence.isEmpty()) return;
+        EXPECT_FALSE(keys.contains(sequence))
+            << sequence.toString().toStdString() << ": " << what.toStdString() << " and "
+            << keys[sequence].toStdString();
+        keys[sequence] = what;
+    };
+    taken[QLatin1Char('c')] = QStringLiteral("&Connect");
+    for (const auto& [letter, caption] : taken)
+        takeKeys(QKeySequence(QStringLiteral("Alt+") + letter.toUpper()), caption);
+    for (const auto* shortcut : ui_.window->findChildren<QShortcut*>())
+        takeKeys(shortcut->key(), QStringLiteral("shortcut"));
+    for (const auto* action : ui_.window->actions()) takeKeys(action->shortcut(), action->text());
+    EXPECT_TRUE(keys.contains(QKeySequence(QStringLiteral("Ctrl+U"))));
 }
 
 TEST_F(MainWindowSession, ConnectAddWriteReadBackSaveOpenFirmwareDisconnect) {

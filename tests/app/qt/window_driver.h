@@ -218,6 +218,7 @@ class WindowHarness {
         view = std::make_unique<QtView>(*window);
         MainDialogEnvironment environment;
         environment.settings = session::loadSettings(*view);
+        environment.recentFilesPath = common::SettingsStore::defaultPath();
         dialog = std::make_unique<MainDialog>(*view, *view, std::move(environment));
         view->attach(*dialog);
         dialog->initialise();

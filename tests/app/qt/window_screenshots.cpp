@@ -6,9 +6,11 @@
 // window on it, sized as the program sizes it, to show that it fits.
 #include <QApplication>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +58,8 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work,
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    testing::WindowHarness ui;
-    testing::ModalAnswerer answers;
+    app::qt::testing::WindowHarness ui;
+    app::qt::testing::ModalAnswerer answers;
     if (!ui.open() || !ui.choosePort(emu.ptyPath())) {
         std::fprintf(stderr, "the emulator is not in the port list\n");
         return 1;
@@ -126,6 +128,24 @@ int run(const fs::path& out, const fs::path& demo, const fs::path& work,
     }
     save(ui.window.get(), out / "connected.png");
 
+    // Open Project's drop-down of recent project files, over the window: saved once, then the
+    // arrow pressed. The menu is a window of its own, so the screen is grabbed.
+    answers.expect(Answer::chooseFile(QString::fromStdString((work / "board.pprj").string())));
+    ui.click(Control::SaveProject);
+    auto* open = qobject_cast<QToolButton*>(ui.button(Control::OpenProject));
+    QTimer::singleShot(300, [&] {
+        QMenu* menu = ui.window->recentProjectsMenu();
+        const QRect area = ui.window->frameGeometry().united(menu->geometry());
+        const QPixmap screen =
+            ui.window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const fs::path to = out / "recent_projects.png";
+        std::printf("%s %s\n",
+                    screen.save(QString::fromStdString(to.string())) ? "wrote" : "FAILED",
+                    to.c_str());
+        menu->hide();
+    });
+    open->showMenu();
+
     auto* configuration =
         ui.window->findChild<QGroupBox*>(QStringLiteral("option_pane"))->parentWidget();
     const struct {
@@ -169,7 +189,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "xcb", 0);
-    const auto runtime = testing::useOwnRuntimeDir("screenshots");
+    const auto runtime = app::qt::testing::useOwnRuntimeDir("screenshots");
     const fs::path work = runtime / "work";
     fs::create_directories(work);
     ::setenv("TOBRINE_SETTINGS", (work / "settings.conf").c_str(), 1);

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +18,8 @@
 
 #include <functional>
 
+#include "common/file_io.h"
+#include "config_files.h"
 #include "config_tool/qt/config_main_dialog.h"
 #include "config_tool/qt/parameter_dialog.h"
 #include "recording_sink.h"
@@ -216,6 +221,28 @@ TEST_F(MainDialogGui, NewSaveEditAndDropAConfiguration) {
     EXPECT_EQ(list->count(), 0);
     for (const char* name : {"new", "open", "save", "modify"})
         EXPECT_FALSE(button(name)->isEnabled());
+    EXPECT_TRUE(window.sink.messages.empty());
+}
+
+// A configuration file dropped on the window, as the desktop drops it, opens on its interface.
+TEST_F(MainDialogGui, ADroppedConfigurationFileOpens) {
+    ASSERT_TRUE(common::writeFileAtomically(dir_ / "24lc64.pcfg", i2cV3File()));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir_ / "24lc64.pcfg").string()))});
+    QListWidget* list = child<QListWidget>(window, "parameters");
+    const QPoint at = list->mapTo(&window, list->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &drop);
+
+    EXPECT_EQ(child<QComboBox>(window, "target")->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(window, "interface")->currentIndex(), 1);
+    EXPECT_EQ(list->count(), 25);
+    EXPECT_EQ(child<QLineEdit>(window, "configFile")->text().toStdString(),
+              (dir_ / "24lc64.pcfg").string());
+    EXPECT_TRUE(button("save")->isEnabled());
     EXPECT_TRUE(window.sink.messages.empty());
 }
 
