@@ -57,9 +57,10 @@ run_ctest() { step "$1" do_ctest "$@"; }
 run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 
 # Seconds, not minutes: no build needed.
-echo "== layers and layout: includes point down the layers, sources follow .clang-format"
+echo "== layers, layout, translations: includes point down, sources follow .clang-format, .ts complete"
 step checks bash scripts/check-layers.sh
 step checks bash scripts/check-format.sh
+step checks bash scripts/check-translations.sh
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     echo "== ASan+UBSan build: every test, the windows' included (offscreen)"

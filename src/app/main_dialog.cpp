@@ -3,6 +3,7 @@
 #include "app/busy_cursor.h"
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "common/version.h"
 #include "projects/project_file.h"
 
@@ -13,12 +14,15 @@ using session::StartOutcome;
 
 namespace {
 
-constexpr const char* kReadQuestion = "Would you like to read contents of Tobrine Device?";
-constexpr const char* kFirmwareFilter = "Firmware Files (*.ktv)|*.ktv|";
+constexpr const char* kReadQuestion =
+    TOBRINE_TRANSLATE_NOOP("MainDialog", "Would you like to read contents of Tobrine Device?");
+constexpr const char* kFirmwareFilterName =
+    TOBRINE_TRANSLATE_NOOP("MainDialog", "Firmware Files (*.ktv)");
+constexpr const char* kFirmwarePattern = "*.ktv";
 constexpr const char* kFirmwareExtension = "ktv";
 
 std::string numbered(StringId id) {
-    return std::string(common::text(id));
+    return common::translatedText(id);
 }
 
 // A Yes/No question with the question icon, Yes the default.
@@ -92,16 +96,17 @@ MainDialog::~MainDialog() = default;
 std::string MainDialog::disconnectedTitle() const {
     std::string title = numbered(StringId::WindowTitle);
     if (!environment_.versionText.empty())
-        title += common::format(" ver %s", environment_.versionText.c_str());
+        title += common::translatePattern("MainDialog", " ver %s")
+                     .fill(environment_.versionText.c_str());
     return title;
 }
 
 std::string MainDialog::connectedTitle() const {
     const link::DeviceInfo& device = session_.deviceInfo();
     return numbered(StringId::WindowTitle) +
-           common::format(" ver %s (Firmware ver. %d.%d-%d)", environment_.versionText.c_str(),
-                          device.majorVersion(), device.minorVersion(),
-                          static_cast<int>(device.build));
+           common::translatePattern("MainDialog", " ver %s (Firmware ver. %d.%d-%d)")
+               .fill(environment_.versionText.c_str(), device.majorVersion(), device.minorVersion(),
+                     static_cast<int>(device.build));
 }
 
 void MainDialog::setStatus(std::string_view status) {
@@ -112,8 +117,9 @@ void MainDialog::initialise() {
     target_.initialise();
     refillPorts();
     view_.setText(Control::ProjectNumber, std::to_string(projects().nextProjectNumber()));
-    view_.setText(Control::ClearAll,
-                  (environment_.settings.debug & session::kDebugConsole) ? "De&bug" : "C&lear All");
+    view_.setText(Control::ClearAll, (environment_.settings.debug & session::kDebugConsole)
+                                         ? common::translate("MainDialog", "De&bug")
+                                         : common::translate("MainDialog", "C&lear All"));
     showDisconnected();
     session_.setListObserver(listRelay_.get());
 }
@@ -125,7 +131,7 @@ void MainDialog::refillPorts() {
     view_.setItems(Control::PortList, {});
     const result::Code code = link::discoverPorts(ports_, environment_.discovery);
     if (!result::succeeded(code)) {
-        setStatus(common::format(numbered(StringId::FailedToConnect).c_str(), code));
+        setStatus(common::translatedPattern(StringId::FailedToConnect).fill(code));
         view_.setItems(Control::PortList, {numbered(StringId::NotFound)});
         view_.setSelection(Control::PortList, 0);
         ports_.clear();
@@ -184,13 +190,15 @@ void MainDialog::connect() {
         return;
     }
     if (outcome.state == session::ConnectOutcome::State::AwaitingAnswer) {
-        const common::Question question{session::compatibilityQuestion(outcome.device), "Warning",
+        const common::Question question{session::compatibilityQuestion(outcome.device),
+                                        common::translate("MainDialog", "Warning"),
                                         common::MessageIcon::Stop, true};
         outcome = session_.confirmFirmware(sink_.ask(question));
     }
     if (!outcome.connected()) return;
     showConnected();
-    if (!simulate() && sink_.ask(yesNo(kReadQuestion))) started(session_.getData());
+    if (!simulate() && sink_.ask(yesNo(common::translate("MainDialog", kReadQuestion))))
+        started(session_.getData());
 }
 
 void MainDialog::showLoaderState() {
@@ -275,7 +283,7 @@ void MainDialog::onAdd() {
     BusyCursor busy(view_);
     const auto chosen = target_.request();
     if (!chosen) {
-        sink_.error("Internal Error");
+        sink_.error(common::translate("MainDialog", "Internal Error"));
         return;
     }
     const projects::AddProjectRequest& request = *chosen;
@@ -398,7 +406,10 @@ void MainDialog::onFwUpdate() {
         setStatus(numbered(StringId::Ready));
         return;
     }
-    const auto chosen = view_.chooseOpenFile({{}, kFirmwareFilter, kFirmwareExtension});
+    const auto chosen = view_.chooseOpenFile(
+        {{},
+         common::translate("MainDialog", kFirmwareFilterName) + "|" + kFirmwarePattern + "|",
+         kFirmwareExtension});
     if (!chosen) return;
     started(session_.updateFirmware(*chosen));
 }
@@ -434,15 +445,16 @@ void MainDialog::onHelp() {
 
 void MainDialog::onAbout() {
     AboutInfo about;
-    about.programVersion =
-        environment_.versionText.empty() ? std::string("Unknown") : environment_.versionText;
+    about.programVersion = environment_.versionText.empty()
+                               ? common::translate("MainDialog", "Unknown")
+                               : environment_.versionText;
     const link::DeviceInfo& device = deviceInfo();
     about.firmwareVersion =
         session_.connected()
             ? common::format("%d.%d (Build %4d - %d.%d)", device.majorVersion(),
                              device.minorVersion(), static_cast<int>(device.build),
                              device.secondVersion >> 4, device.secondVersion & 0x0F)
-            : std::string("Unknown");
+            : common::translate("MainDialog", "Unknown");
     view_.showAbout(about);
 }
 

@@ -77,7 +77,7 @@ class MainWindow : public QDialog {
     QGroupBox* buildControlsGroup();
     QWidget* buildListArea();
     QWidget* buildStatusArea();
-    QPushButton* addButton(Control id, const char* text);
+    QPushButton* addButton(Control id, const QString& text);
 
     std::map<Control, QWidget*> widgets_;
     DropDownCombo* portList_ = nullptr;
