@@ -16,9 +16,8 @@ namespace {
 
 constexpr const char* kReadQuestion =
     TOBRINE_TRANSLATE_NOOP("MainDialog", "Would you like to read contents of Tobrine Device?");
-constexpr const char* kFirmwareFilterName =
-    TOBRINE_TRANSLATE_NOOP("MainDialog", "Firmware Files (*.ktv)");
-constexpr const char* kFirmwarePattern = "*.ktv";
+constexpr const char* kFirmwareFilter =
+    TOBRINE_TRANSLATE_NOOP("FileFilters", "Firmware Files (*.ktv)") "|*.ktv|";
 constexpr const char* kFirmwareExtension = "ktv";
 
 std::string numbered(StringId id) {
@@ -343,7 +342,8 @@ bool MainDialog::onSaveProject() {
     if (!chosen) return false;
     session::SaveOutcome saved = session_.saveProjectFile(*chosen, false);
     if (saved == session::SaveOutcome::NeedsOverwriteAnswer) {
-        if (!sink_.ask(projects::kOverwriteQuestion)) return false;
+        if (!sink_.ask(common::translate("ProjectFile", projects::kOverwriteQuestion)))
+            return false;
         saved = session_.saveProjectFile(*chosen, true);
     }
     return saved == session::SaveOutcome::Saved;
@@ -406,10 +406,7 @@ void MainDialog::onFwUpdate() {
         setStatus(numbered(StringId::Ready));
         return;
     }
-    const auto chosen = view_.chooseOpenFile(
-        {{},
-         common::translate("MainDialog", kFirmwareFilterName) + "|" + kFirmwarePattern + "|",
-         kFirmwareExtension});
+    const auto chosen = view_.chooseOpenFile({{}, kFirmwareFilter, kFirmwareExtension});
     if (!chosen) return;
     started(session_.updateFirmware(*chosen));
 }

@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "common/version.h"
 #include "config_tool/entry.h"
 #include "targets/target_codes.h"
@@ -24,8 +25,9 @@ constexpr std::array kFileControls{ConfigControl::New, ConfigControl::Open, Conf
 
 FileDialogRequest configFileRequest(ConfigInterface interface) {
     // Both interfaces' files are .pcfg, so a saved SPI file shows up in the open dialog too.
-    return {interface == ConfigInterface::I2c ? "I2C Config Files (*.pcfg)"
-                                              : "SPI Config Files (*.pcfg)",
+    return {interface == ConfigInterface::I2c
+                ? common::translate("FileFilters", "I2C Config Files (*.pcfg)")
+                : common::translate("FileFilters", "SPI Config Files (*.pcfg)"),
             "pcfg"};
 }
 
@@ -37,16 +39,18 @@ std::string configuratorVersionText() {
 }
 
 std::string configuratorTitle() {
-    return std::string(common::text(common::StringId::ConfiguratorTitle)) +
+    return std::string(common::translatedText(common::StringId::ConfiguratorTitle)) +
            configuratorVersionText();
 }
 
 std::vector<std::string> targetItems() {
-    return {"<Select Target>", std::string(targets::familyLabel(targets::Family::FlashEeprom))};
+    return {common::translate("ConfigDialog", "<Select Target>"),
+            std::string(targets::familyLabel(targets::Family::FlashEeprom))};
 }
 
 std::vector<std::string> interfaceItems() {
-    return {"<Select Interface>", "I2C", std::string(targets::deviceLabel(targets::Device::Spi))};
+    return {common::translate("ConfigDialog", "<Select Interface>"), "I2C",
+            std::string(targets::deviceLabel(targets::Device::Spi))};
 }
 
 ConfigDialogLogic::ConfigDialogLogic(ConfigDialogView& view) : view_(view) {}
@@ -64,7 +68,7 @@ void ConfigDialogLogic::start() {
 
 void ConfigDialogLogic::targetChanged(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kTargetTypes.size()) {
-        view_.messages().error("Internal Error 1");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 1"));
         return;
     }
     target_ = kTargetTypes[static_cast<std::size_t>(index)];
@@ -80,7 +84,7 @@ void ConfigDialogLogic::targetChanged(int index) {
 
 void ConfigDialogLogic::interfaceChanged(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kInterfaceCodes.size()) {
-        view_.messages().error("Internal Error 1");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 1"));
         return;
     }
     const targets::Device code = kInterfaceCodes[static_cast<std::size_t>(index)];
@@ -95,7 +99,7 @@ void ConfigDialogLogic::interfaceChanged(int index) {
 
 std::optional<ConfigInterface> ConfigDialogLogic::fileInterface() {
     if (target_ != targets::Family::FlashEeprom) {
-        view_.messages().error("Internal Error 2");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 2"));
         return std::nullopt;
     }
     if (interfaceCode_ == targets::Device::I2c) return ConfigInterface::I2c;
@@ -125,14 +129,14 @@ void ConfigDialogLogic::openConfiguration() {
     if (!path) return;
     auto opened = readConfiguration(*interface, *path, view_.messages());
     if (!opened) {
-        view_.messages().error("Failed to read configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to read configuration"));
         return;
     }
     configuration_ = std::move(opened->configuration);
     setFileName(*path);
     showList();
-    view_.setStatus(
-        common::format("Configuration opened (%d bytes)", static_cast<int>(opened->fileSize)));
+    view_.setStatus(common::translatePattern("ConfigDialog", "Configuration opened (%d bytes)")
+                        .fill(static_cast<int>(opened->fileSize)));
     enableEditing(true);
 }
 
@@ -147,11 +151,12 @@ void ConfigDialogLogic::saveConfiguration() {
     }
     const auto written = writeConfiguration(*configuration_, path);
     if (!written) {
-        view_.messages().error("Failed to read configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to read configuration"));
         return;
     }
     setFileName(path);
-    view_.setStatus(common::format("Configuration saved (%d bytes)", static_cast<int>(*written)));
+    view_.setStatus(common::translatePattern("ConfigDialog", "Configuration saved (%d bytes)")
+                        .fill(static_cast<int>(*written)));
 }
 
 void ConfigDialogLogic::modifyConfiguration() {
@@ -162,7 +167,7 @@ void ConfigDialogLogic::modifyConfiguration() {
     // The values entered before a Cancel stay, so the list shows them either way.
     showList();
     if (!done) {
-        view_.messages().error("Failed to modify configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to modify configuration"));
         return;
     }
     view_.enable(ConfigControl::Save, true);
@@ -185,13 +190,14 @@ void ConfigDialogLogic::exportConfiguration() {
     const auto interface = fileInterface();
     if (!interface) return;
     if (!configuration_) {
-        view_.messages().error("Failed to export configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to export configuration"));
         return;
     }
-    const auto path = view_.chooseFileToSave({"Text Files (*.txt)", "txt"});
+    const auto path =
+        view_.chooseFileToSave({common::translate("FileFilters", "Text Files (*.txt)"), "txt"});
     if (!path) return;
     if (!config_tool::exportConfiguration(*configuration_, *path, view_.messages()))
-        view_.messages().error("Failed to export configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to export configuration"));
 }
 
 void ConfigDialogLogic::dropConfiguration() {

@@ -6,6 +6,7 @@
 
 #include "common/byte_order.h"
 #include "common/format.h"
+#include "common/translate.h"
 #include "convert/image_format.h"
 #include "convert/messages.h"
 
@@ -73,7 +74,8 @@ std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink&
     }
     if (problem != nullptr) {
         const std::string name(shownName);
-        sink.error(common::format(text::kTbinMalformed, name.c_str(), problem, offset));
+        sink.error(common::translatePattern("Convert", text::kTbinMalformed)
+                       .fill(name.c_str(), problem, offset));
         return 0;
     }
     out.setSize(offset + kEndBlockSize);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "common/windows1252.h"
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
@@ -55,19 +56,19 @@ AddProjectResult validate(const AddProjectRequest& request, const AddProjectCont
                           targets::TargetCodes codes, const AddProjectEnvironment& environment,
                           common::MessageSink& sink) {
     if (context.nextProjectNumber <= 0) {
-        sink.error("Please specify project number");
+        sink.error(common::translate("AddProject", "Please specify project number"));
         return refused(AddStatus::Invalid);
     }
     if (request.dataFile.empty()) {
-        sink.error("Please specify project file name");
+        sink.error(common::translate("AddProject", "Please specify project file name"));
         return refused(AddStatus::Invalid);
     }
     if (request.dataFile.size() >= kFileNameBuffer) {
-        sink.error("Data file name is too long!");
+        sink.error(common::translate("AddProject", "Data file name is too long!"));
         return refused(AddStatus::Invalid);
     }
     if (request.configFile.size() >= kFileNameBuffer) {
-        sink.error("Target config file name is too long!");
+        sink.error(common::translate("AddProject", "Target config file name is too long!"));
         return refused(AddStatus::Invalid);
     }
     if (!storable(request, sink)) return refused(AddStatus::Invalid);
@@ -157,14 +158,16 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
     record.dataSizeLimit = targets::kNoDataSizeLimit;
 
     auto targetFailed = [&sink](result::Code code) {
-        sink.error(common::format("Failed to load target configuration (Error=0x%08X)!", code));
+        sink.error(common::translatePattern("AddProject",
+                                            "Failed to load target configuration (Error=0x%08X)!")
+                       .fill(code));
         return refused(AddStatus::TargetFailed, code);
     };
     // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
     // build from, and the target step fails like any other.
     if (request.codes == targets::TargetCodes{Family::FlashEeprom, Device::I2c} &&
         request.configFile.empty()) {
-        sink.error("Please specify Target file name");
+        sink.error(common::translate("AddProject", "Please specify Target file name"));
         return targetFailed(result::kTargetNoBlock);
     }
     targets::FileCustomTargetSource customSource(environment.settingsPath);
@@ -187,7 +190,9 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
     ProjectConversion conversion =
         convertProjectData(request, record, target.block, environment, sink, flashSize);
     if (!result::succeeded(conversion.status)) {
-        sink.error(common::format("Failed to load data file (Error=0x%08X)!", conversion.status));
+        sink.error(
+            common::translatePattern("AddProject", "Failed to load data file (Error=0x%08X)!")
+                .fill(conversion.status));
         return refused(AddStatus::DataFailed, conversion.status);
     }
     record.dataFileName.set(conversion.dataFileName);
@@ -196,9 +201,11 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
 
     if (!projectFits(context.usedBytes, record.size, context.geometry)) {
         const std::uint32_t rounded = roundedSize(record.size, context.geometry.sectorMask);
-        sink.error(common::format("There are enough memory to store the new project (%ld:%ld:%ld)!",
-                                  static_cast<long>(context.usedBytes), static_cast<long>(rounded),
-                                  static_cast<long>(context.geometry.flashSizeMinusOne)));
+        sink.error(
+            common::translatePattern(
+                "AddProject", "There are enough memory to store the new project (%ld:%ld:%ld)!")
+                .fill(static_cast<long>(context.usedBytes), static_cast<long>(rounded),
+                      static_cast<long>(context.geometry.flashSizeMinusOne)));
         return refused(AddStatus::NoRoom);
     }
     return {AddStatus::Added, result::kSuccess, std::move(record)};
