@@ -5,74 +5,74 @@
     <name>AddProject</name>
     <message>
         <source>Please specify project number</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie die Projektnummer an</translation>
     </message>
     <message>
         <source>Please specify project file name</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie den Namen der Projektdatei an</translation>
     </message>
     <message>
         <source>Data file name is too long!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name der Datendatei ist zu lang!</translation>
     </message>
     <message>
         <source>Target config file name is too long!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name der Zielkonfigurationsdatei ist zu lang!</translation>
     </message>
     <message>
         <source>Failed to load target configuration (Error=0x%08X)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zielkonfiguration konnte nicht geladen werden (Fehler=0x%08X)!</translation>
     </message>
     <message>
         <source>Please specify Target file name</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie den Namen der Zieldatei an</translation>
     </message>
     <message>
         <source>Failed to load data file (Error=0x%08X)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datendatei konnte nicht geladen werden (Fehler=0x%08X)!</translation>
     </message>
     <message>
         <source>There are enough memory to store the new project (%ld:%ld:%ld)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht genug Speicher für das neue Projekt (%ld:%ld:%ld)!</translation>
     </message>
 </context>
 <context>
     <name>ConfigDialog</name>
     <message>
         <source>&lt;Select Target&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Ziel wählen&gt;</translation>
     </message>
     <message>
         <source>&lt;Select Interface&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Schnittstelle wählen&gt;</translation>
     </message>
     <message>
         <source>Internal Error 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler 1</translation>
     </message>
     <message>
         <source>Internal Error 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler 2</translation>
     </message>
     <message>
         <source>Failed to read configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Configuration opened (%d bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration geöffnet (%d Bytes)</translation>
     </message>
     <message>
         <source>Configuration saved (%d bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration gespeichert (%d Bytes)</translation>
     </message>
     <message>
         <source>Failed to modify configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration konnte nicht geändert werden</translation>
     </message>
     <message>
         <source>Failed to export configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration konnte nicht exportiert werden</translation>
     </message>
 </context>
 <context>
@@ -80,21 +80,24 @@
     <message>
         <source>Invalid I2C value!
 Please try again!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger I2C-Wert!
+Bitte erneut versuchen!</translation>
     </message>
     <message>
         <source>Invalid SPI value!
 Please try again!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger SPI-Wert!
+Bitte erneut versuchen!</translation>
     </message>
     <message>
         <source>Invalid value (too big)... Retry!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Wert (zu groß)... Bitte erneut!</translation>
     </message>
     <message>
         <source>I2C configuration value is empty!
 Try again or click Close button.</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Konfigurationswert ist leer!
+Bitte erneut versuchen oder auf Schließen klicken.</translation>
     </message>
 </context>
 <context>
@@ -118,571 +121,595 @@ ends it on the last value. Hexadecimal values take the digits 0-9 and A-F only; 
 are stored in the field&apos;s size. The sector erase bit mask is typed as hex digits, two per byte,
 first byte first.&lt;/p&gt;
 &lt;p&gt;&lt;b&gt;Export Configuration...&lt;/b&gt; on this menu writes the configuration as commented text.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;h3&gt;TobrineConfig&lt;/h3&gt;
+&lt;p&gt;TobrineConfig beschreibt ein I2C-EEPROM oder einen SPI-Flash, den die eingebauten Tabellen des
+Hauptprogramms nicht kennen, in einer Konfigurationsdatei (&lt;tt&gt;.pcfg&lt;/tt&gt;), die ein FLASH-Projekt
+angeben kann.&lt;/p&gt;
+&lt;ol&gt;
+&lt;li&gt;Wählen Sie &lt;b&gt;FLASH/EEPROM&lt;/b&gt; als Zielgerät und die Schnittstelle des Speichers.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Neu&lt;/b&gt; fragt nacheinander jeden Parameter ab; &lt;b&gt;Öffnen&lt;/b&gt; liest eine vorhandene Datei
+(ältere I2C-Versionen werden umgewandelt).&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Ändern&lt;/b&gt; geht noch einmal alle Parameter durch; ein Doppelklick auf eine Zeile bearbeitet
+nur diesen Wert.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Speichern&lt;/b&gt; schreibt die Datei; eine zuvor geöffnete oder gespeicherte Datei wird an
+ihrem Ort überschrieben.&lt;/li&gt;
+&lt;/ol&gt;
+&lt;p&gt;Im Parameterdialog übernimmt &lt;b&gt;Weiter&lt;/b&gt; den Wert und geht zum nächsten, &lt;b&gt;Zurück&lt;/b&gt; kehrt
+zum vorigen Wert zurück (beim ersten beendet es den Durchlauf), &lt;b&gt;Abbrechen&lt;/b&gt; bricht den
+Durchlauf ab und &lt;b&gt;Schließen&lt;/b&gt; beendet ihn beim letzten Wert. Hexadezimale Werte nehmen nur die
+Ziffern 0-9 und A-F an; dezimale Werte werden in der Größe des Feldes gespeichert. Die
+Sector-Erase-Bitmaske wird als Hex-Ziffern eingegeben, zwei je Byte, erstes Byte zuerst.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Konfiguration exportieren...&lt;/b&gt; in diesem Menü schreibt die Konfiguration als kommentierten
+Text.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>ConfigParameters</name>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerätename</translation>
     </message>
     <message>
         <source>Total flash memory size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamte Flash-Speichergröße (Bytes)</translation>
     </message>
     <message>
         <source>Number of bits in a flash address (bits)</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Bits einer Flash-Adresse (Bits)</translation>
     </message>
     <message>
         <source>Number of address bytes (1/2/3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Adressbytes (1/2/3)</translation>
     </message>
     <message>
         <source>Flash page size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash-Seitengröße (Bytes)</translation>
     </message>
     <message>
         <source>I2C control code (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Steuercode (hex)</translation>
     </message>
     <message>
         <source>For all EEPROM device the value must be A.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für alle EEPROM-Bausteine muss der Wert A sein.</translation>
     </message>
     <message>
         <source>I2C control code mask (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Steuercode-Maske (hex)</translation>
     </message>
     <message>
         <source>For all EEPROM device the value must be F.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für alle EEPROM-Bausteine muss der Wert F sein.</translation>
     </message>
     <message>
         <source>I2C control code shift (bits)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Steuercode-Verschiebung (Bits)</translation>
     </message>
     <message>
         <source>For all EEPROM device the value must be 4.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für alle EEPROM-Bausteine muss der Wert 4 sein.</translation>
     </message>
     <message>
         <source>I2C device address (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Geräteadresse (hex)</translation>
     </message>
     <message>
         <source>I2C device address mask (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Geräteadressmaske (hex)</translation>
     </message>
     <message>
         <source>If device address mask is zero, device doesn&apos;t use any device address bits.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ist die Geräteadressmaske null, verwendet der Baustein keine Geräteadressbits.</translation>
     </message>
     <message>
         <source>I2C device address shift (bits)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Geräteadress-Verschiebung (Bits)</translation>
     </message>
     <message>
         <source>I2C upper address bits mask (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Maske der oberen Adressbits (hex)</translation>
     </message>
     <message>
         <source>I2C upper address bits mask in device address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske der oberen Adressbits in der I2C-Geräteadresse.</translation>
     </message>
     <message>
         <source>I2C upper address bits shift (bits)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Verschiebung der oberen Adressbits (Bits)</translation>
     </message>
     <message>
         <source>I2C upper address bits shift in device address (bits)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschiebung der oberen Adressbits in der Geräteadresse (Bits)</translation>
     </message>
     <message>
         <source>I2C I/O noactive (hex) (not used)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-E/A inaktiv (hex) (nicht verwendet)</translation>
     </message>
     <message>
         <source>I2C not used byte value (idle) (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Wert unbenutzter Bytes (Ruhezustand) (hex)</translation>
     </message>
     <message>
         <source>Clock frequency (kHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Taktfrequenz (kHz)</translation>
     </message>
     <message>
         <source>Clock high time (tHigh) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Takt-High-Zeit (tHigh) (ns)</translation>
     </message>
     <message>
         <source>Clock low time (tLow) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Takt-Low-Zeit (tLow) (ns)</translation>
     </message>
     <message>
         <source>Start condition hold time (tHD_STA) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Haltezeit Startbedingung (tHD_STA) (ns)</translation>
     </message>
     <message>
         <source>Start condition setup time (tSU_STA) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Setup-Zeit Startbedingung (tSU_STA) (ns)</translation>
     </message>
     <message>
         <source>Data input hold time (tHD_DAT) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Haltezeit Dateneingang (tHD_DAT) (ns)</translation>
     </message>
     <message>
         <source>Data input setup time (tSU_DAT) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Setup-Zeit Dateneingang (tSU_DAT) (ns)</translation>
     </message>
     <message>
         <source>Stop condition setup time (tSU_STO) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Setup-Zeit Stoppbedingung (tSU_STO) (ns)</translation>
     </message>
     <message>
         <source>Bus free time (tBuf) (ns)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bus-Freizeit (tBuf) (ns)</translation>
     </message>
     <message>
         <source>Write cycle time (tWR) (ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibzykluszeit (tWR) (ms)</translation>
     </message>
     <message>
         <source>Identification value (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kennungswert (hex)</translation>
     </message>
     <message>
         <source>Identification size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kennungsgröße (Bytes)</translation>
     </message>
     <message>
         <source>The number of ID bytes to read and compare (max 4 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der zu lesenden und zu vergleichenden ID-Bytes (max. 4 Bytes)</translation>
     </message>
     <message>
         <source>Flash Size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash-Größe (Bytes)</translation>
     </message>
     <message>
         <source>The size of the flash</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Größe des Flash-Speichers</translation>
     </message>
     <message>
         <source>Page Program size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Page-Program-Größe (Bytes)</translation>
     </message>
     <message>
         <source>Page Program size (up to 0xFFF)</source>
-        <translation type="unfinished"></translation>
+        <translation>Page-Program-Größe (bis 0xFFF)</translation>
     </message>
     <message>
         <source>Sector Erase size (bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sector-Erase-Größe (Bytes)</translation>
     </message>
     <message>
         <source>Sector Erase size (up to 0xFFFFFFFF)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sector-Erase-Größe (bis 0xFFFFFFFF)</translation>
     </message>
     <message>
         <source>SPI Mode (1 byte, hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>SPI-Modus (1 Byte, hex)</translation>
     </message>
     <message>
         <source>CKE:0 - output data changes on transition from Idle clock state to active clock</source>
-        <translation type="unfinished"></translation>
+        <translation>CKE:0 - Ausgangsdaten wechseln beim Übergang vom Ruhe- in den aktiven Taktzustand</translation>
     </message>
     <message>
         <source>SPI clock frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>SPI-Taktfrequenz</translation>
     </message>
     <message>
         <source>Write Enable command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Write Enable (hex)</translation>
     </message>
     <message>
         <source>Read Identification command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Read Identification (hex)</translation>
     </message>
     <message>
         <source>Read Status Register command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Read Status Register (hex)</translation>
     </message>
     <message>
         <source>Ready bit mask (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready-Bitmaske (hex)</translation>
     </message>
     <message>
         <source>Ready bit mask inside Status Register used to determine when chip is ready/busy.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready-Bitmaske im Statusregister, an der erkannt wird, ob der Baustein bereit oder belegt ist.</translation>
     </message>
     <message>
         <source>Read Data command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Read Data (hex)</translation>
     </message>
     <message>
         <source>Program Page command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Program Page (hex)</translation>
     </message>
     <message>
         <source>Sector Erase command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Sector Erase (hex)</translation>
     </message>
     <message>
         <source>Bulk Erase command (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Bulk Erase (hex)</translation>
     </message>
     <message>
         <source>Page Program timeout (ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeout Page Program (ms)</translation>
     </message>
     <message>
         <source>Bulk Erase timeout (sec)</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeout Bulk Erase (s)</translation>
     </message>
     <message>
         <source>Sector Erase timeout (sec)</source>
-        <translation type="unfinished"></translation>
+        <translation>Timeout Sector Erase (s)</translation>
     </message>
     <message>
         <source>Use Bulk Erase command (1-yes/0-no)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Bulk Erase verwenden (1-ja/0-nein)</translation>
     </message>
     <message>
         <source>Select between Bulk Erase or Sector Erase. Note: Make sure to set the SE bit mask bits on all used sectors</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl zwischen Bulk Erase und Sector Erase. Hinweis: Die SE-Bitmaske muss für alle benutzten Sektoren gesetzt sein</translation>
     </message>
     <message>
         <source>Number of Erase Sectors</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Löschsektoren</translation>
     </message>
     <message>
         <source>Sector Erase bit mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Sector-Erase-Bitmaske</translation>
     </message>
     <message>
         <source>Erase up to 256 individual Sectors by setting corresponding bits</source>
-        <translation type="unfinished"></translation>
+        <translation>Bis zu 256 einzelne Sektoren löschen, indem die zugehörigen Bits gesetzt werden</translation>
     </message>
 </context>
 <context>
     <name>Configuration</name>
     <message>
         <source>Failed to open I2C config file</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Konfigurationsdatei konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Invalid I2C Config File (id)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige I2C-Konfigurationsdatei (id)!</translation>
     </message>
     <message>
         <source>Invalid I2C Config File (targetdev)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige I2C-Konfigurationsdatei (targetdev)!</translation>
     </message>
     <message>
         <source>Invalid I2C Config File (iftype)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige I2C-Konfigurationsdatei (iftype)!</translation>
     </message>
     <message>
         <source>Invalid I2C Config length!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Länge der I2C-Konfiguration!</translation>
     </message>
     <message>
         <source>Unsupport I2C Custom target configuration version!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützte Version der I2C-Zielkonfiguration!</translation>
     </message>
     <message>
         <source>Failed to open SPI config file</source>
-        <translation type="unfinished"></translation>
+        <translation>SPI-Konfigurationsdatei konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Invalid SPI Config File (id)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige SPI-Konfigurationsdatei (id)!</translation>
     </message>
     <message>
         <source>Invalid SPI Config File (targetdev)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige SPI-Konfigurationsdatei (targetdev)!</translation>
     </message>
     <message>
         <source>Invalid SPI Config File (iftype)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige SPI-Konfigurationsdatei (iftype)!</translation>
     </message>
     <message>
         <source>Invalid SPI Config length!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Länge der SPI-Konfiguration!</translation>
     </message>
     <message>
         <source>Unsuported SPI Header Version!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützte SPI-Header-Version!</translation>
     </message>
     <message>
         <source>Failed to open file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei konnte nicht geöffnet werden</translation>
     </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>Failed to open and convert file %s to TARVELON binary format</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %s konnte nicht geöffnet und ins TARVELON-Binärformat umgewandelt werden</translation>
     </message>
     <message>
         <source>Data file %s is empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Datendatei %s ist leer!</translation>
     </message>
     <message>
         <source>Failed to convert HEX file!</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX-Datei konnte nicht umgewandelt werden!</translation>
     </message>
     <message>
         <source>Failed to load data (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten konnten nicht geladen werden (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Can&apos;t allocate memory for DATA file</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicher für die Datendatei verfügbar</translation>
     </message>
     <message>
         <source>Failed to open file %s</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %s konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Can&apos;t allocate memory for flash data</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicher für die Flash-Daten verfügbar</translation>
     </message>
     <message>
         <source>Can&apos;t copy all data to local buffer</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht alle Daten konnten in den lokalen Puffer kopiert werden</translation>
     </message>
     <message>
         <source>ERROR: JBC file CRC mismatched: %04X (%04X)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>FEHLER: CRC der JBC-Datei stimmt nicht: %04X (%04X)
+</translation>
     </message>
     <message>
         <source>ERROR: JBC file CRC offset %08X lies outside the file (%zu bytes)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>FEHLER: CRC-Offset %08X der JBC-Datei liegt außerhalb der Datei (%zu Bytes)
+</translation>
     </message>
     <message>
         <source>ERROR: JBC file is too short to hold its CRC offset (%zu bytes)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>FEHLER: JBC-Datei ist zu kurz für ihren CRC-Offset (%zu Bytes)
+</translation>
     </message>
     <message>
         <source>Invalid TARVELON binary file %s (%s at offset 0x%zX)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige TARVELON-Binärdatei %s (%s bei Offset 0x%zX)!</translation>
     </message>
     <message>
         <source>Invalid Internal Data file format!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges internes Datenformat!</translation>
     </message>
     <message>
         <source>Internal Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler</translation>
     </message>
     <message>
         <source>Data file is too big!</source>
-        <translation type="unfinished"></translation>
+        <translation>Datendatei ist zu groß!</translation>
     </message>
     <message>
         <source>ERROR</source>
-        <translation type="unfinished"></translation>
+        <translation>FEHLER</translation>
     </message>
     <message>
         <source>HEX file has incorrect address access (Addr=%08X Len=%d - Volatile memory)!</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX-Datei greift auf unzulässige Adressen zu (Addr=%08X Len=%d - flüchtiger Speicher)!</translation>
     </message>
     <message>
         <source>HEX file has incorrect address access (Addr=%08X Len=%d)!</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX-Datei greift auf unzulässige Adressen zu (Addr=%08X Len=%d)!</translation>
     </message>
     <message>
         <source>HEX file has incorrect address access (Addr=%08X Len=%d - non-Volatile memory)!</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX-Datei greift auf unzulässige Adressen zu (Addr=%08X Len=%d - nichtflüchtiger Speicher)!</translation>
     </message>
     <message>
         <source>Intenal Error (Err=%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler (Err=%08X)</translation>
     </message>
 </context>
 <context>
     <name>DebugConsole</name>
     <message>
         <source>No parallel port is open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Parallelport geöffnet.</translation>
     </message>
     <message>
         <source>Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte warten...</translation>
     </message>
     <message>
         <source>&amp;Execute</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;usführen</translation>
     </message>
     <message>
         <source>Release</source>
-        <translation type="unfinished"></translation>
+        <translation>Release</translation>
     </message>
     <message>
         <source>Deep PD</source>
-        <translation type="unfinished"></translation>
+        <translation>Deep PD</translation>
     </message>
     <message>
         <source>Sector Erase Passed</source>
-        <translation type="unfinished"></translation>
+        <translation>Sector Erase erfolgreich</translation>
     </message>
     <message>
         <source>Sector Erase Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Sector Erase fehlgeschlagen</translation>
     </message>
     <message>
         <source>Bulk Erase Passed</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulk Erase erfolgreich</translation>
     </message>
     <message>
         <source>Bulk Erase Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulk Erase fehlgeschlagen</translation>
     </message>
     <message>
         <source>Write Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Write Enable</translation>
     </message>
     <message>
         <source>Write Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Write Disable</translation>
     </message>
     <message>
         <source>Read ID: Man=%02X MEM_ID=%02X MEM_CAP=%02X</source>
-        <translation type="unfinished"></translation>
+        <translation>Read ID: Man=%02X MEM_ID=%02X MEM_CAP=%02X</translation>
     </message>
     <message>
         <source>Status Register: SRWD:%1d BP2:%1d BP1:%1d BP0:%1d WEL:%1d WIP:%1d</source>
-        <translation type="unfinished"></translation>
+        <translation>Statusregister: SRWD:%1d BP2:%1d BP1:%1d BP0:%1d WEL:%1d WIP:%1d</translation>
     </message>
     <message>
         <source>Write Status Register... DONE!</source>
-        <translation type="unfinished"></translation>
+        <translation>Statusregister schreiben... FERTIG!</translation>
     </message>
     <message>
         <source>Write Status Register... FAILED!</source>
-        <translation type="unfinished"></translation>
+        <translation>Statusregister schreiben... FEHLGESCHLAGEN!</translation>
     </message>
     <message>
         <source>Read Data: Addr=%08X Data=%02X</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten lesen: Addr=%08X Data=%02X</translation>
     </message>
     <message>
         <source>Read Data... FAILED!</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten lesen... FEHLGESCHLAGEN!</translation>
     </message>
     <message>
         <source>Page Program: Addr=%08X Data=%02X</source>
-        <translation type="unfinished"></translation>
+        <translation>Page Program: Addr=%08X Data=%02X</translation>
     </message>
     <message>
         <source>Page Program... FAILED (WRITE DISABLE)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Page Program... FEHLGESCHLAGEN (WRITE DISABLE)!</translation>
     </message>
     <message>
         <source>cmd=%d</source>
-        <translation type="unfinished"></translation>
+        <translation>cmd=%d</translation>
     </message>
     <message>
         <source>Memory Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichertest</translation>
     </message>
     <message>
         <source>&amp;Memory Test</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichertest</translation>
     </message>
     <message>
         <source>Page Program: Failed Len:%d (%d)</source>
-        <translation type="unfinished"></translation>
+        <translation>Page Program: fehlgeschlagen Len:%d (%d)</translation>
     </message>
     <message>
         <source>Verify Program: Failed Len:%d (%d)</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm prüfen: fehlgeschlagen Len:%d (%d)</translation>
     </message>
     <message>
         <source>Verify Program: Off:%X</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm prüfen: Off:%X</translation>
     </message>
     <message>
         <source>Verify Program: Failed Off:%X (%02X:%02X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm prüfen: fehlgeschlagen Off:%X (%02X:%02X)</translation>
     </message>
     <message>
         <source>Memory Test Passed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichertest bestanden!</translation>
     </message>
     <message>
         <source>Failed to read sector %d (%d:%d)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Sektor %d konnte nicht gelesen werden (%d:%d)
+</translation>
     </message>
     <message>
         <source>Failed allocate memory for sector %d!
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicher für Sektor %d verfügbar!
+</translation>
     </message>
     <message>
         <source>%3d  size %08X  header %06X  data %06X  %5uK  %s</source>
-        <translation type="unfinished"></translation>
+        <translation>%3d  Größe %08X  Kopf %06X  Daten %06X  %5uK  %s</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
     <name>DebugDialog</name>
     <message>
         <source>Flash Debug</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash-Debug</translation>
     </message>
     <message>
         <source>Commands</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehle</translation>
     </message>
     <message>
         <source>hex</source>
-        <translation type="unfinished"></translation>
+        <translation>hex</translation>
     </message>
     <message>
         <source>&amp;Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Adresse:</translation>
     </message>
     <message>
         <source>&amp;Data:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Daten:</translation>
     </message>
     <message>
         <source>&amp;Execute</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;usführen</translation>
     </message>
     <message>
         <source>Clock &amp;Pulse</source>
-        <translation type="unfinished"></translation>
+        <translation>Takt&amp;impuls</translation>
     </message>
     <message>
         <source>&amp;Memory Test</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichertest</translation>
     </message>
     <message>
         <source>&amp;Flash Map</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Flash-Belegung</translation>
     </message>
     <message>
         <source>C&amp;lear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Leeren</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Signal Trace</source>
-        <translation type="unfinished"></translation>
+        <translation>Signalverlauf</translation>
     </message>
 </context>
 <context>
@@ -692,459 +719,476 @@ first byte first.&lt;/p&gt;
 Please update the firmware to version %d.%d.x
 
 If you want to continue, press YES. Otherwise, NO - for exit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Marrowpine Update ist möglicherweise nicht mit der aktuellen Firmware-Version (%d.%d.x) kompatibel!
+Bitte aktualisieren Sie die Firmware auf Version %d.%d.x
+
+Um fortzufahren, drücken Sie JA. Andernfalls NEIN zum Beenden.</translation>
     </message>
     <message>
         <source>WARNING: DIP Switch number 4 is set incorrectly.
 You can&apos; update project with this setting!
 
 Please verify DIP Switch setting and restart application!</source>
-        <translation type="unfinished"></translation>
+        <translation>WARNUNG: DIP-Schalter 4 ist falsch gesetzt.
+Mit dieser Einstellung können Sie kein Projekt schreiben!
+
+Bitte prüfen Sie die DIP-Schalter und starten Sie das Programm neu!</translation>
     </message>
     <message>
         <source>Failed to update flash!</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash konnte nicht aktualisiert werden!</translation>
     </message>
     <message>
         <source>Updated to firmware version %d.%d (Build %4d)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware auf Version %d.%d (Build %4d) aktualisiert!</translation>
     </message>
     <message>
         <source>Failed to update firmware!</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware konnte nicht aktualisiert werden!</translation>
     </message>
     <message>
         <source>The device is busy with another operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gerät ist mit einem anderen Vorgang beschäftigt.</translation>
     </message>
     <message>
         <source>The port %s is served by the parallel-port link, which this build does not have.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Port %s wird über die Parallelport-Verbindung bedient, die dieser Build nicht enthält.</translation>
     </message>
 </context>
 <context>
     <name>FileFilters</name>
     <message>
         <source>Firmware Files (*.ktv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Dateien (*.ktv)</translation>
     </message>
     <message>
         <source>I2C Config Files (*.pcfg)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Konfigurationsdateien (*.pcfg)</translation>
     </message>
     <message>
         <source>SPI Config Files (*.pcfg)</source>
-        <translation type="unfinished"></translation>
+        <translation>SPI-Konfigurationsdateien (*.pcfg)</translation>
     </message>
     <message>
         <source>Text Files (*.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
         <source>HEX Files (*.hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX-Dateien (*.hex)</translation>
     </message>
     <message>
         <source>XSVF Files (*.xsvf)</source>
-        <translation type="unfinished"></translation>
+        <translation>XSVF-Dateien (*.xsvf)</translation>
     </message>
     <message>
         <source>SVF Files (*.svf)</source>
-        <translation type="unfinished"></translation>
+        <translation>SVF-Dateien (*.svf)</translation>
     </message>
     <message>
         <source>Motorola S-REC Files (*.shex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Motorola-S-Record-Dateien (*.shex)</translation>
     </message>
     <message>
         <source>BIN Files (*.bin)</source>
-        <translation type="unfinished"></translation>
+        <translation>BIN-Dateien (*.bin)</translation>
     </message>
     <message>
         <source>Tarvelon BIN Files (*.tbin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarvelon-BIN-Dateien (*.tbin)</translation>
     </message>
     <message>
         <source>Raw Programming Data Files (*.rpd)</source>
-        <translation type="unfinished"></translation>
+        <translation>Raw-Programming-Data-Dateien (*.rpd)</translation>
     </message>
     <message>
         <source>Intel .a43 Files (*.a43)</source>
-        <translation type="unfinished"></translation>
+        <translation>Intel-.a43-Dateien (*.a43)</translation>
     </message>
     <message>
         <source>I2C Files (*.pcfg)</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Dateien (*.pcfg)</translation>
     </message>
     <message>
         <source>Marrowpine Project (*.pprj)</source>
-        <translation type="unfinished"></translation>
+        <translation>Marrowpine-Projekt (*.pprj)</translation>
     </message>
 </context>
 <context>
     <name>FirmwareFile</name>
     <message>
         <source>the line is longer than %zu characters</source>
-        <translation type="unfinished"></translation>
+        <translation>die Zeile ist länger als %zu Zeichen</translation>
     </message>
     <message>
         <source>&apos; at column %zu is not a hex digit</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos; in Spalte %zu ist keine Hex-Ziffer</translation>
     </message>
     <message>
         <source>the byte count %02X does not match the record&apos;s %zu data bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>die Byteanzahl %02X passt nicht zu den %zu Datenbytes des Datensatzes</translation>
     </message>
     <message>
         <source>the checksum is %02X, the record&apos;s bytes need %02X</source>
-        <translation type="unfinished"></translation>
+        <translation>die Prüfsumme ist %02X, die Bytes des Datensatzes erfordern %02X</translation>
     </message>
     <message>
         <source>record type %02X is not one the loader takes</source>
-        <translation type="unfinished"></translation>
+        <translation>Datensatztyp %02X wird vom Loader nicht angenommen</translation>
     </message>
     <message>
         <source>text after the end record of line %zu</source>
-        <translation type="unfinished"></translation>
+        <translation>Text nach dem Endedatensatz in Zeile %zu</translation>
     </message>
     <message>
         <source>Invalid firmware file: line %zu: </source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Firmware-Datei: Zeile %zu: </translation>
     </message>
 </context>
 <context>
     <name>FirmwareUpdate</name>
     <message>
         <source>Failed to open firmware file</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Datei konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Invalid Firmware File Format!
 Please verify firmware filename</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Format der Firmware-Datei!
+Bitte prüfen Sie den Dateinamen der Firmware</translation>
     </message>
     <message>
         <source>Invalid Firmware Info Length!
 Please verify firmware filename</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Länge der Firmware-Info!
+Bitte prüfen Sie den Dateinamen der Firmware</translation>
     </message>
     <message>
         <source>Invalid Firmware File Target!
 Please verify firmware filename</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Ziel der Firmware-Datei!
+Bitte prüfen Sie den Dateinamen der Firmware</translation>
     </message>
     <message>
         <source>Invalid Firmware File Format!
 The file holds no program data</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Format der Firmware-Datei!
+Die Datei enthält keine Programmdaten</translation>
     </message>
     <message>
         <source>.
 
 Do you want to update firmware now?</source>
-        <translation type="unfinished"></translation>
+        <translation>.
+
+Möchten Sie die Firmware jetzt aktualisieren?</translation>
     </message>
     <message>
         <source>Current firmware version is %d.%d (Build %4d)!
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Die aktuelle Firmware-Version ist %d.%d (Build %4d)!
+</translation>
     </message>
     <message>
         <source>WARNING: Invalid firmware version!
 	   Please verify DIP Switch setting.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>WARNUNG: Ungültige Firmware-Version!
+	   Bitte prüfen Sie die DIP-Schalter.
+</translation>
     </message>
     <message>
         <source>
 Do you want to update firmware now?</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Möchten Sie die Firmware jetzt aktualisieren?</translation>
     </message>
     <message>
         <source>The device is in its firmware loader: run a firmware update to restore it</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gerät ist in seinem Firmware-Loader: führen Sie ein Firmware-Update durch, um es wiederherzustellen</translation>
     </message>
 </context>
 <context>
     <name>HeaderSummary</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keiner</translation>
     </message>
     <message>
         <source>%u bytes at 0x%08X</source>
-        <translation type="unfinished"></translation>
+        <translation>%u Bytes bei 0x%08X</translation>
     </message>
     <message>
         <source>, head cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>, Kopf abgeschnitten</translation>
     </message>
     <message>
         <source>: version %u, magic 0x%04X, length %u, family %u, device %u</source>
-        <translation type="unfinished"></translation>
+        <translation>: Version %u, Magic 0x%04X, Länge %u, Familie %u, Gerät %u</translation>
     </message>
     <message>
         <source>%s %s (family %u, device %u)</source>
-        <translation type="unfinished"></translation>
+        <translation>%s %s (Familie %u, Gerät %u)</translation>
     </message>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt</translation>
     </message>
     <message>
         <source>%u, header version %u%s</source>
-        <translation type="unfinished"></translation>
+        <translation>%u, Header-Version %u%s</translation>
     </message>
     <message>
         <source>, last</source>
-        <translation type="unfinished"></translation>
+        <translation>, letztes</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziel</translation>
     </message>
     <message>
         <source>File list</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiliste</translation>
     </message>
     <message>
         <source>Data file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datendatei</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereich</translation>
     </message>
     <message>
         <source>0x%08X-0x%08X, size %u bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>0x%08X-0x%08X, Größe %u Bytes</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten</translation>
     </message>
     <message>
         <source>Flags</source>
-        <translation type="unfinished"></translation>
+        <translation>Flags</translation>
     </message>
     <message>
         <source>option %u, verify %u, protect %u, svf %u</source>
-        <translation type="unfinished"></translation>
+        <translation>Option %u, Verify %u, Schutz %u, SVF %u</translation>
     </message>
     <message>
         <source>Target block</source>
-        <translation type="unfinished"></translation>
+        <translation>Zielblock</translation>
     </message>
 </context>
 <context>
     <name>ListFigures</name>
     <message>
         <source>Project %d does not fit into the flash!</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt %d passt nicht in den Flash!</translation>
     </message>
     <message>
         <source>(total %ld MByte)</source>
-        <translation type="unfinished"></translation>
+        <translation>(gesamt %ld MByte)</translation>
     </message>
 </context>
 <context>
     <name>MainDialog</name>
     <message>
         <source>Would you like to read contents of Tobrine Device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie den Inhalt des Tobrine-Geräts lesen?</translation>
     </message>
     <message>
         <source> ver %s</source>
-        <translation type="unfinished"></translation>
+        <translation> Ver. %s</translation>
     </message>
     <message>
         <source> ver %s (Firmware ver. %d.%d-%d)</source>
-        <translation type="unfinished"></translation>
+        <translation> Ver. %s (Firmware-Ver. %d.%d-%d)</translation>
     </message>
     <message>
         <source>De&amp;bug</source>
-        <translation type="unfinished"></translation>
+        <translation>Deb&amp;ug</translation>
     </message>
     <message>
         <source>C&amp;lear All</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alle löschen</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung</translation>
     </message>
     <message>
         <source>Internal Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
     <name>PaneLayout</name>
     <message>
         <source>Data File:</source>
-        <translation type="unfinished"></translation>
+        <translation>Datendatei:</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen</translation>
     </message>
     <message>
         <source>I2C Cfg File:</source>
-        <translation type="unfinished"></translation>
+        <translation>I2C-Cfg-Datei:</translation>
     </message>
     <message>
         <source>Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät:</translation>
     </message>
     <message>
         <source>Chip Family:</source>
-        <translation type="unfinished"></translation>
+        <translation>Chipfamilie:</translation>
     </message>
     <message>
         <source>Device ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräte-ID:</translation>
     </message>
     <message>
         <source>Voltage:</source>
-        <translation type="unfinished"></translation>
+        <translation>Spannung:</translation>
     </message>
     <message>
         <source>Device Select:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräteauswahl:</translation>
     </message>
     <message>
         <source>Chip Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Enable</translation>
     </message>
     <message>
         <source>Slave Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Slave-Adresse</translation>
     </message>
     <message>
         <source>Read Lock Reg              (HEX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesesperr-Reg.             (HEX)</translation>
     </message>
     <message>
         <source>Write/Erase Lock Reg    (HEX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreib/Lösch-Sperr-Reg. (HEX)</translation>
     </message>
     <message>
         <source>System clk, MHz    (Dec)</source>
-        <translation type="unfinished"></translation>
+        <translation>Systemtakt, MHz   (Dez)</translation>
     </message>
     <message>
         <source>.</source>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <source>Scale    (Dec)</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalierung (Dez)</translation>
     </message>
     <message>
         <source>Erase:</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen:</translation>
     </message>
     <message>
         <source>Main Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptspeicher</translation>
     </message>
     <message>
         <source>Info Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Info-Speicher</translation>
     </message>
     <message>
         <source>Protected Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Geschützter Speicher</translation>
     </message>
     <message>
         <source>BSL Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>BSL-Speicher</translation>
     </message>
     <message>
         <source>Blank Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Leerprüfung</translation>
     </message>
     <message>
         <source>Bit Swapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Bits vertauschen</translation>
     </message>
     <message>
         <source>Verify Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten prüfen</translation>
     </message>
     <message>
         <source>Protect Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten schützen</translation>
     </message>
     <message>
         <source>Load to NVM</source>
-        <translation type="unfinished"></translation>
+        <translation>In NVM laden</translation>
     </message>
     <message>
         <source>SPI Cfg File:</source>
-        <translation type="unfinished"></translation>
+        <translation>SPI-Cfg-Datei:</translation>
     </message>
 </context>
 <context>
     <name>ParameterEditor</name>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>&amp;Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Weiter</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schl&amp;ießen</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>ProjectDataViews</name>
     <message>
         <source>Compare with file</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Datei vergleichen</translation>
     </message>
     <message>
         <source>%s holds no project %d.</source>
-        <translation type="unfinished"></translation>
+        <translation>%s enthält kein Projekt %d.</translation>
     </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Failed to open Marrowpine project file</source>
-        <translation type="unfinished"></translation>
+        <translation>Marrowpine-Projektdatei konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Failed to read Marrowpine project header!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopf der Marrowpine-Projektdatei konnte nicht gelesen werden!</translation>
     </message>
     <message>
         <source>Failed to update flash!</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash konnte nicht aktualisiert werden!</translation>
     </message>
     <message>
         <source>Invalid Marrowpine project file format!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Format der Marrowpine-Projektdatei!</translation>
     </message>
     <message>
         <source>Marrowpine Project file is already exists.
 Do you want to overwrite the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Marrowpine-Projektdatei existiert bereits.
+Möchten Sie die Datei überschreiben?</translation>
     </message>
 </context>
 <context>
@@ -1152,57 +1196,58 @@ Do you want to overwrite the file?</source>
     <message>
         <source>Invalid firmware header version %d
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Firmware-Header-Version %d
+</translation>
     </message>
     <message>
         <source>Can&apos;t allocate memory for project buffer</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicher für den Projektpuffer verfügbar</translation>
     </message>
     <message>
         <source>Internal Error: project %d does not fit its area!</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler: Projekt %d passt nicht in seinen Bereich!</translation>
     </message>
     <message>
         <source>Invalid project Header format!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Format des Projekt-Headers!</translation>
     </message>
     <message>
         <source>Unsupported project header version (0x%02X)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützte Projekt-Header-Version (0x%02X)!</translation>
     </message>
 </context>
 <context>
     <name>ProjectList</name>
     <message>
         <source>Please select project to remove!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte wählen Sie das zu entfernende Projekt aus!</translation>
     </message>
     <message>
         <source>Internal Error: flash size is negative</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler: Flash-Größe ist negativ</translation>
     </message>
     <message>
         <source>Invalid project Header format!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Format des Projekt-Headers!</translation>
     </message>
     <message>
         <source>Error: Failed to parse project info!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: Projektinformationen konnten nicht ausgewertet werden!</translation>
     </message>
     <message>
         <source>Internal Error: Failed to verify projects!</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler: Projekte konnten nicht geprüft werden!</translation>
     </message>
     <message>
         <source>Error: Failed to read project info!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: Projektinformationen konnten nicht gelesen werden!</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -1210,523 +1255,524 @@ Do you want to overwrite the file?</source>
     <message>
         <source>Project %d checksums
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfsummen von Projekt %d
+</translation>
     </message>
     <message>
         <source>Tobrine Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Tobrine-Hilfe</translation>
     </message>
 </context>
 <context>
     <name>Result</name>
     <message>
         <source>Error=0x%08X</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler=0x%08X</translation>
     </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
         <source>WARNING: Failed to access registry</source>
-        <translation type="unfinished"></translation>
+        <translation>WARNUNG: Zugriff auf die Einstellungen fehlgeschlagen</translation>
     </message>
     <message>
         <source>The stored baud rate 0 is not usable; %u is used instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gespeicherte Baudrate 0 ist nicht verwendbar; stattdessen wird %u verwendet.</translation>
     </message>
 </context>
 <context>
     <name>StoppedStatus</name>
     <message>
         <source>Update stopped: project %d of %d may be incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>Update abgebrochen: Projekt %d von %d ist möglicherweise unvollständig</translation>
     </message>
     <message>
         <source>Erase stopped: the device may be partly erased</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen abgebrochen: das Gerät ist möglicherweise teilweise gelöscht</translation>
     </message>
     <message>
         <source>Firmware update stopped: the device&apos;s firmware may be incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Update abgebrochen: die Firmware des Geräts ist möglicherweise unvollständig</translation>
     </message>
     <message>
         <source>Verify stopped: the device was not changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen abgebrochen: das Gerät wurde nicht verändert</translation>
     </message>
     <message>
         <source>Get Data stopped: the project list may be incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten lesen abgebrochen: die Projektliste ist möglicherweise unvollständig</translation>
     </message>
 </context>
 <context>
     <name>Strings</name>
     <message>
         <source>&amp;About Marrowpine...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Über Marrowpine...</translation>
     </message>
     <message>
         <source>Not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gefunden</translation>
     </message>
     <message>
         <source>Marrowpine Custom Target Configurator</source>
-        <translation type="unfinished"></translation>
+        <translation>Marrowpine Konfigurator für eigene Ziele</translation>
     </message>
     <message>
         <source>Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte warten...</translation>
     </message>
     <message>
         <source>&amp;Update</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;ktualisieren</translation>
     </message>
     <message>
         <source>Erasing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird gelöscht...</translation>
     </message>
     <message>
         <source>Connecting to Tobrine...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung zu Tobrine wird hergestellt...</translation>
     </message>
     <message>
         <source>Programming succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmierung erfolgreich</translation>
     </message>
     <message>
         <source>Verifing project %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt %d wird geprüft</translation>
     </message>
     <message>
         <source>Program project %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt %d wird programmiert</translation>
     </message>
     <message>
         <source>Failed to read Tobrine ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Tobrine-ID konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to program</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmierung fehlgeschlagen</translation>
     </message>
     <message>
         <source>Erase in progress...</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen läuft...</translation>
     </message>
     <message>
         <source>Erase succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen erfolgreich</translation>
     </message>
     <message>
         <source>Failed to Erase EEPROM</source>
-        <translation type="unfinished"></translation>
+        <translation>EEPROM konnte nicht gelöscht werden</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbinden</translation>
     </message>
     <message>
         <source>&amp;Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Trennen</translation>
     </message>
     <message>
         <source>Disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Getrennt</translation>
     </message>
     <message>
         <source>Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbunden</translation>
     </message>
     <message>
         <source>Simulation mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulationsmodus</translation>
     </message>
     <message>
         <source>Failed to verify</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfung fehlgeschlagen</translation>
     </message>
     <message>
         <source>Adding new project...</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Projekt wird hinzugefügt...</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereit</translation>
     </message>
     <message>
         <source>Removing selected project...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewähltes Projekt wird entfernt...</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>Verification succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfung erfolgreich</translation>
     </message>
     <message>
         <source>Failed to update firmware</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware konnte nicht aktualisiert werden</translation>
     </message>
     <message>
         <source>New firmware &lt;%s&gt; is loaded</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Firmware &lt;%s&gt; ist geladen</translation>
     </message>
     <message>
         <source>Reading project %d</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt %d wird gelesen</translation>
     </message>
     <message>
         <source>Simulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulation</translation>
     </message>
     <message>
         <source>Updating firmware %s... Please wait</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware %s wird aktualisiert... Bitte warten</translation>
     </message>
     <message>
         <source>Get project data is finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektdaten vollständig gelesen</translation>
     </message>
     <message>
         <source>Reading firmware version ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Version wird gelesen ...</translation>
     </message>
     <message>
         <source>Invalid firmware format</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Firmware-Format</translation>
     </message>
     <message>
         <source>Failed to receive ACK</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein ACK empfangen</translation>
     </message>
     <message>
         <source>Failed to send firmware line</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Zeile konnte nicht gesendet werden</translation>
     </message>
     <message>
         <source>Failed to establish connection (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung konnte nicht hergestellt werden (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Failed to execute Erase command (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Löschen fehlgeschlagen (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Failed to verify Erase command (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Löschen nicht bestätigt (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Failed to execute Update command (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Aktualisieren fehlgeschlagen (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Failed to execute Get Data command (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl Daten lesen fehlgeschlagen (Fehler=0x%08X)</translation>
     </message>
     <message>
         <source>Tarvelon Marrowpine Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarvelon Marrowpine Update</translation>
     </message>
     <message>
         <source>Project       Target         Interface       Size     File list</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt       Ziel           Schnittstelle   Größe    Dateiliste</translation>
     </message>
     <message>
         <source>Project       Target         Device Name       Size     File list</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt       Ziel           Gerätename        Größe    Dateiliste</translation>
     </message>
     <message>
         <source>Failed to update firmware (Error=0x%08X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware konnte nicht aktualisiert werden (Fehler=0x%08X)</translation>
     </message>
 </context>
 <context>
     <name>Worker</name>
     <message>
         <source>Failed to allocate temp memory!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein temporärer Speicher verfügbar!</translation>
     </message>
 </context>
 <context>
     <name>tobrine::app::qt::AboutBox</name>
     <message>
         <source>About Marrowpine Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Marrowpine Update</translation>
     </message>
     <message>
         <source>Marrowpine Update Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Version von Marrowpine Update:</translation>
     </message>
     <message>
         <source>Marrowpine Firmware Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Version der Marrowpine-Firmware:</translation>
     </message>
 </context>
 <context>
     <name>tobrine::app::qt::MainWindow</name>
     <message>
         <source>Port Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Port-Steuerung</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbinden</translation>
     </message>
     <message>
         <source>Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration</translation>
     </message>
     <message>
         <source>Project #:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt-Nr.:</translation>
     </message>
     <message>
         <source>Descri&amp;ption:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beschreibung:</translation>
     </message>
     <message>
         <source>&amp;Target device:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zielgerät:</translation>
     </message>
     <message>
         <source>&amp;Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sch&amp;nittstelle:</translation>
     </message>
     <message>
         <source>Controls</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuerung</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Update</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;ktualisieren</translation>
     </message>
     <message>
         <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
         <source>&amp;Verify</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Prüfen</translation>
     </message>
     <message>
         <source>C&amp;lear All</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alle löschen</translation>
     </message>
     <message>
         <source>&amp;Get Data</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Daten lesen</translation>
     </message>
     <message>
         <source>&amp;Open Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt ö&amp;ffnen</translation>
     </message>
     <message>
         <source>&amp;Save Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt &amp;speichern</translation>
     </message>
     <message>
         <source>&amp;FW Update</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;W-Update</translation>
     </message>
     <message>
         <source>Clos&amp;e</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;chließen</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hi&amp;lfe</translation>
     </message>
     <message>
         <source>Memory used:</source>
-        <translation type="unfinished"></translation>
+        <translation>Speicher belegt:</translation>
     </message>
 </context>
 <context>
     <name>tobrine::config_tool::qt::CTobrineConfigDlg</name>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neu</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schl&amp;ießen</translation>
     </message>
     <message>
         <source>&amp;Target device:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zielgerät:</translation>
     </message>
     <message>
         <source>&amp;Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Schni&amp;ttstelle:</translation>
     </message>
     <message>
         <source>Config &amp;file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfigurations&amp;datei:</translation>
     </message>
     <message>
         <source>Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration</translation>
     </message>
     <message>
         <source>&amp;Export Configuration...</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration &amp;exportieren...</translation>
     </message>
     <message>
         <source>&amp;About TobrineConfig...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;ber TobrineConfig...</translation>
     </message>
     <message>
         <source>TobrineConfig Help</source>
-        <translation type="unfinished"></translation>
+        <translation>TobrineConfig-Hilfe</translation>
     </message>
     <message>
         <source>About TobrineConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>Über TobrineConfig</translation>
     </message>
     <message>
         <source>&lt;b&gt;TobrineConfig&lt;/b&gt;&lt;br&gt;Version %1&lt;br&gt;&lt;br&gt;%2</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;TobrineConfig&lt;/b&gt;&lt;br&gt;Version %1&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
     <message>
         <source>Custom target configurations for I2C EEPROMs and SPI flashes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Zielkonfigurationen für I2C-EEPROMs und SPI-Flash-Bausteine.</translation>
     </message>
 </context>
 <context>
     <name>tobrine::config_tool::qt::CTobrineParam</name>
     <message>
         <source>&amp;Back</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zurück</translation>
     </message>
 </context>
 <context>
     <name>tobrine::dataview::qt::DataViewWindow</name>
     <message>
         <source>Compare project %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt %1 vergleichen</translation>
     </message>
     <message>
         <source>Project %1 data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten von Projekt %1</translation>
     </message>
     <message>
         <source>&amp;Go to:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gehe zu:</translation>
     </message>
     <message>
         <source>address (hex)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse (hex)</translation>
     </message>
     <message>
         <source>&amp;Find:</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;uchen:</translation>
     </message>
     <message>
         <source>DE AD BE EF</source>
-        <translation type="unfinished"></translation>
+        <translation>DE AD BE EF</translation>
     </message>
     <message>
         <source>Hex bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Hex-Bytes</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Find &amp;next</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nächstes suchen</translation>
     </message>
     <message>
         <source>Find &amp;previous</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vorheriges suchen</translation>
     </message>
     <message>
         <source>&amp;Copy as hex</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Hex &amp;kopieren</translation>
     </message>
     <message>
         <source>Previous difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorheriger Unterschied</translation>
     </message>
     <message>
         <source>Next difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächster Unterschied</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Bytes</translation>
     </message>
     <message>
         <source>%1 differing ranges, %2 bytes differ (%3 bytes against %4)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 abweichende Bereiche, %2 Bytes verschieden (%3 Bytes gegen %4)</translation>
     </message>
     <message>
         <source>%1 is not an address of this project</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist keine Adresse dieses Projekts</translation>
     </message>
     <message>
         <source>Type hex bytes such as DE AD BE EF, or choose Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie Hex-Bytes wie DE AD BE EF ein oder wählen Sie Text</translation>
     </message>
     <message>
         <source>Not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gefunden</translation>
     </message>
     <message>
         <source>No more differences</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine weiteren Unterschiede</translation>
     </message>
     <message>
         <source>Difference %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterschied %1 von %2</translation>
     </message>
 </context>
 <context>
     <name>tobrine::dataview::qt::HexTableModel</name>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
     <name>tobrine::dataview::qt::ProjectDataViews</name>
     <message>
         <source>View data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten anzeigen</translation>
     </message>
     <message>
         <source>Compare with file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Datei vergleichen...</translation>
     </message>
     <message>
         <source>Project list</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektliste</translation>
     </message>
 </context>
 </TS>
