@@ -35,6 +35,30 @@
         <source>There are enough memory to store the new project (%ld:%ld:%ld)!</source>
         <translation>Nicht genug Speicher für das neue Projekt (%ld:%ld:%ld)!</translation>
     </message>
+    <message>
+        <source>You are going to write into non-Volatile memory (one time write)!
+Please confirm your selection</source>
+        <translation>Sie schreiben in nichtflüchtigen Speicher (nur einmal beschreibbar)!
+Bitte bestätigen Sie Ihre Auswahl</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data file name</source>
+        <translation>Name der Datendatei</translation>
+    </message>
+    <message>
+        <source>Target config file name</source>
+        <translation>Name der Zielkonfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>Current Tobrine firmware doesn&apos;t support this Target Device!
+Please contact TARVELON Corp. for more information!</source>
+        <translation>Die aktuelle Tobrine-Firmware unterstützt dieses Zielgerät nicht!
+Weitere Informationen erhalten Sie bei TARVELON Corp.!</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -440,6 +464,10 @@ Text.&lt;/p&gt;</translation>
         <source>Failed to open file</source>
         <translation>Datei konnte nicht geöffnet werden</translation>
     </message>
+    <message>
+        <source>Target device configuration is exported into %s</source>
+        <translation>Die Zielgerätekonfiguration wurde nach %s exportiert</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
@@ -528,6 +556,30 @@ Text.&lt;/p&gt;</translation>
     <message>
         <source>Intenal Error (Err=%08X)</source>
         <translation>Interner Fehler (Err=%08X)</translation>
+    </message>
+    <message>
+        <source>no end block</source>
+        <translation>kein Endeblock</translation>
+    </message>
+    <message>
+        <source>block marker is not 0x41</source>
+        <translation>Blockmarke ist nicht 0x41</translation>
+    </message>
+    <message>
+        <source>block runs past the end of the file</source>
+        <translation>Block reicht über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>bytes after the end block</source>
+        <translation>Bytes nach dem Endeblock</translation>
+    </message>
+    <message>
+        <source>end block not zero</source>
+        <translation>Endeblock ist nicht null</translation>
+    </message>
+    <message>
+        <source>no data block</source>
+        <translation>kein Datenblock</translation>
     </message>
 </context>
 <context>
@@ -844,6 +896,30 @@ Bitte prüfen Sie die DIP-Schalter und starten Sie das Programm neu!</translatio
         <source>Invalid firmware file: line %zu: </source>
         <translation>Ungültige Firmware-Datei: Zeile %zu: </translation>
     </message>
+    <message>
+        <source>the line does not start with &apos;:&apos;</source>
+        <translation>die Zeile beginnt nicht mit &apos;:&apos;</translation>
+    </message>
+    <message>
+        <source>the record is cut short</source>
+        <translation>der Datensatz ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>a data record holds an odd number of bytes</source>
+        <translation>ein Datendatensatz enthält eine ungerade Anzahl Bytes</translation>
+    </message>
+    <message>
+        <source>the end record holds data</source>
+        <translation>der Endedatensatz enthält Daten</translation>
+    </message>
+    <message>
+        <source>an extended address record needs 2 data bytes</source>
+        <translation>ein erweiterter Adressdatensatz braucht 2 Datenbytes</translation>
+    </message>
+    <message>
+        <source>no end record (:00000001FF) follows the last record</source>
+        <translation>auf den letzten Datensatz folgt kein Endedatensatz (:00000001FF)</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdate</name>
@@ -906,6 +982,53 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
     <message>
         <source>The device is in its firmware loader: run a firmware update to restore it</source>
         <translation>Das Gerät ist in seinem Firmware-Loader: führen Sie ein Firmware-Update durch, um es wiederherzustellen</translation>
+    </message>
+</context>
+<context>
+    <name>FlashOperations</name>
+    <message>
+        <source>Internal Error: Read data size is too big (%d bytes)!</source>
+        <translation>Interner Fehler: Lesedaten sind zu groß (%d Bytes)!</translation>
+    </message>
+    <message>
+        <source>Failed to Compare (off:%lX,len:%lX,total:%lX)</source>
+        <translation>Vergleich fehlgeschlagen (off:%lX,len:%lX,total:%lX)</translation>
+    </message>
+    <message>
+        <source>Failed to compary offset %lX (%lX:%lX:%lX), hdr_len=%X, total_len=%lX (%02X:%02X:%02X)</source>
+        <translation>Vergleich bei Offset %lX fehlgeschlagen (%lX:%lX:%lX), hdr_len=%X, total_len=%lX (%02X:%02X:%02X)</translation>
+    </message>
+    <message>
+        <source>Flash erase verification failed (off=%lX:%02X)</source>
+        <translation>Prüfung des gelöschten Flash fehlgeschlagen (off=%lX:%02X)</translation>
+    </message>
+    <message>
+        <source>Internal Error (%d:%d)</source>
+        <translation>Interner Fehler (%d:%d)</translation>
+    </message>
+    <message>
+        <source>Internal Error (data:%p,len:%d)</source>
+        <translation>Interner Fehler (data:%p,len:%d)</translation>
+    </message>
+    <message>
+        <source>The header of project %d at 0x%08X lies inside project %d, which takes the flash up to 0x%08X: the device&apos;s project area is damaged</source>
+        <translation>Der Kopf von Projekt %d bei 0x%08X liegt innerhalb von Projekt %d, das den Flash bis 0x%08X belegt: der Projektbereich des Geräts ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Project %d at 0x%08X to 0x%08llX lies past the end of the flash (0x%08X): the device&apos;s project area is damaged</source>
+        <translation>Projekt %d bei 0x%08X bis 0x%08llX reicht über das Ende des Flash (0x%08X) hinaus: der Projektbereich des Geräts ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Failed to Read data</source>
+        <translation>Daten konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Failed to Read</source>
+        <translation>Lesen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Failed to Program</source>
+        <translation>Programmieren fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1258,21 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
         <source>SPI Cfg File:</source>
         <translation>SPI-Cfg-Datei:</translation>
     </message>
+    <message>
+        <source>&lt;Custom device&gt;</source>
+        <translation>&lt;Eigenes Gerät&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Select device&gt;</source>
+        <translation>&lt;Gerät wählen&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelSession</name>
+    <message>
+        <source>No parallel port for the entry %s</source>
+        <translation>Kein Parallelport für den Eintrag %s</translation>
+    </message>
 </context>
 <context>
     <name>ParameterEditor</name>
@@ -1154,6 +1292,10 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>Configuration Parameter</source>
+        <translation>Konfigurationsparameter</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDataViews</name>
@@ -1164,6 +1306,16 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
     <message>
         <source>%s holds no project %d.</source>
         <translation>%s enthält kein Projekt %d.</translation>
+    </message>
+    <message>
+        <source>Verify found project %d different at 0x%08X: expected 0x%02X, found 0x%02X.
+Open the project&apos;s data at this difference?</source>
+        <translation>Prüfen fand Projekt %d bei 0x%08X abweichend: erwartet 0x%02X, gefunden 0x%02X.
+Die Daten des Projekts an dieser Stelle öffnen?</translation>
+    </message>
+    <message>
+        <source>The device holds 0x%02X at the marked byte, where the list has 0x%02X. Verify stops at the first difference: to see every one, save the list, read the device with Get Data, and choose &quot;Compare with file...&quot; on the project.</source>
+        <translation>Das Gerät enthält 0x%02X am markierten Byte, wo die Liste 0x%02X hat. Prüfen hält beim ersten Unterschied an: Um alle zu sehen, speichern Sie die Liste, lesen das Gerät mit Daten lesen und wählen am Projekt „Mit Datei vergleichen...“.</translation>
     </message>
 </context>
 <context>
@@ -1189,6 +1341,12 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
 Do you want to overwrite the file?</source>
         <translation>Die Marrowpine-Projektdatei existiert bereits.
 Möchten Sie die Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Marrowpine project list is empty!
+Please create at least one project before using Save command!</source>
+        <translation>Die Marrowpine-Projektliste ist leer!
+Bitte legen Sie mindestens ein Projekt an, bevor Sie speichern!</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1426,21 @@ Möchten Sie die Datei überschreiben?</translation>
     <message>
         <source>Error=0x%08X</source>
         <translation>Fehler=0x%08X</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPort</name>
+    <message>
+        <source>cannot open %s: the port is in use by another program</source>
+        <translation>%s kann nicht geöffnet werden: der Port wird von einem anderen Programm benutzt</translation>
+    </message>
+    <message>
+        <source>cannot open %s: %s</source>
+        <translation>%s kann nicht geöffnet werden: %s</translation>
+    </message>
+    <message>
+        <source> (add your user to the dialout group and log in again, or install a udev rule that gives you access to the device)</source>
+        <translation> (nehmen Sie Ihren Benutzer in die Gruppe dialout auf und melden Sie sich neu an, oder installieren Sie eine udev-Regel, die Ihnen Zugriff auf das Gerät gibt)</translation>
     </message>
 </context>
 <context>
@@ -1488,10 +1661,149 @@ Möchten Sie die Datei überschreiben?</translation>
     </message>
 </context>
 <context>
+    <name>Targets</name>
+    <message>
+        <source>Failed to allocate memory for AT17XXX config data</source>
+        <translation>Kein Speicher für die AT17XXX-Konfigurationsdaten verfügbar</translation>
+    </message>
+    <message>
+        <source>a configuration block must be %zu bytes</source>
+        <translation>ein Konfigurationsblock muss %zu Bytes lang sein</translation>
+    </message>
+    <message>
+        <source>Please specify Target file name</source>
+        <translation>Bitte geben Sie den Namen der Zieldatei an</translation>
+    </message>
+    <message>
+        <source>Failed to open file %s</source>
+        <translation>Datei %s konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Invalid %s Target Custom config file format v%d (size:%d:%d)!</source>
+        <translation>Ungültiges Format der %s-Zielkonfigurationsdatei v%d (size:%d:%d)!</translation>
+    </message>
+    <message>
+        <source>Unsupported I2C configuration file version!</source>
+        <translation>Nicht unterstützte Version der I2C-Konfigurationsdatei!</translation>
+    </message>
+    <message>
+        <source>Unsupported SPI configuration file version!</source>
+        <translation>Nicht unterstützte Version der SPI-Konfigurationsdatei!</translation>
+    </message>
+    <message>
+        <source>Invalid SPI Target Custom config file format v1 (size)!</source>
+        <translation>Ungültiges Format der SPI-Zielkonfigurationsdatei v1 (size)!</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for custom target configuration V2!</source>
+        <translation>Kein Speicher für die eigene Zielkonfiguration V2 verfügbar!</translation>
+    </message>
+    <message>
+        <source>Invalid Slave Address &quot;%s&quot;: two hex digits expected!</source>
+        <translation>Ungültige Slave-Adresse „%s“: zwei Hex-Ziffern erwartet!</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for MicroChip target data</source>
+        <translation>Kein Speicher für die MicroChip-Zieldaten verfügbar</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for Silbas target data</source>
+        <translation>Kein Speicher für die Silabs-Zieldaten verfügbar</translation>
+    </message>
+    <message>
+        <source>Invalid %s value &quot;%s&quot;: two hex digits expected!</source>
+        <translation>Ungültiger Wert für %s „%s“: zwei Hex-Ziffern erwartet!</translation>
+    </message>
+    <message>
+        <source>System clk value &quot;%s&quot; is negative: enter a clock of 0 MHz or more!</source>
+        <translation>Systemtakt „%s“ ist negativ: geben Sie einen Takt von 0 MHz oder mehr ein!</translation>
+    </message>
+    <message>
+        <source>Invalid System clk value &quot;%s&quot;: a whole number of MHz from 0 to 511 expected!</source>
+        <translation>Ungültiger Systemtakt „%s“: eine ganze Zahl MHz von 0 bis 511 erwartet!</translation>
+    </message>
+    <message>
+        <source>Invalid Scale value &quot;%s&quot;: one digit expected!</source>
+        <translation>Ungültige Skalierung „%s“: eine Ziffer erwartet!</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for SPI custom target configuration V2!</source>
+        <translation>Kein Speicher für die eigene SPI-Zielkonfiguration V2 verfügbar!</translation>
+    </message>
+    <message>
+        <source>Invalid Target Custom config file format (%s)!</source>
+        <translation>Ungültiges Format der Zielkonfigurationsdatei (%s)!</translation>
+    </message>
+    <message>
+        <source>Failed to create I2C custom config!</source>
+        <translation>Eigene I2C-Konfiguration konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Failed to create SPI custom config!</source>
+        <translation>Eigene SPI-Konfiguration konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Failed to create Microchip custom config</source>
+        <translation>Eigene Microchip-Konfiguration konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Failed to create Silicon Labs C8051Fxxx custom config</source>
+        <translation>Eigene Silicon-Labs-C8051Fxxx-Konfiguration konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Failed to create Silicon Labs C8051Fxxx JTAG custom config</source>
+        <translation>Eigene Silicon-Labs-C8051Fxxx-JTAG-Konfiguration konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Failed to create Silicon Labs C8051Fxxx C2 custom config</source>
+        <translation>Eigene Silicon-Labs-C8051Fxxx-C2-Konfiguration konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Failed to create Exar custom configuration!</source>
+        <translation>Eigene Exar-Konfiguration konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Failed to create TI custom configuration!</source>
+        <translation>Eigene TI-Konfiguration konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Access to Flash Memory is not enabled!</source>
+        <translation>Zugriff auf den Flash-Speicher ist nicht freigegeben!</translation>
+    </message>
+    <message>
+        <source>Access to Info A segment is not enabled!</source>
+        <translation>Zugriff auf Info-Segment A ist nicht freigegeben!</translation>
+    </message>
+    <message>
+        <source>Access to Info B segment is not enabled!</source>
+        <translation>Zugriff auf Info-Segment B ist nicht freigegeben!</translation>
+    </message>
+    <message>
+        <source>Access to Info C segment is not enabled!</source>
+        <translation>Zugriff auf Info-Segment C ist nicht freigegeben!</translation>
+    </message>
+    <message>
+        <source>Access to Info D segment is not enabled!</source>
+        <translation>Zugriff auf Info-Segment D ist nicht freigegeben!</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for TI target data</source>
+        <translation>Kein Speicher für die TI-Zieldaten verfügbar</translation>
+    </message>
+    <message>
+        <source>Unsupported TI MSP430 part number!</source>
+        <translation>Nicht unterstützte TI-MSP430-Teilenummer!</translation>
+    </message>
+</context>
+<context>
     <name>Worker</name>
     <message>
         <source>Failed to allocate temp memory!</source>
         <translation>Kein temporärer Speicher verfügbar!</translation>
+    </message>
+    <message>
+        <source>Operation failed: </source>
+        <translation>Vorgang fehlgeschlagen: </translation>
     </message>
 </context>
 <context>

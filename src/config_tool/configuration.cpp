@@ -239,7 +239,8 @@ bool exportConfiguration(const Configuration& configuration, const std::filesyst
         return false;
     }
     sink.information(
-        common::format("Target device configuration is exported into %s", path.c_str()));
+        common::translatePattern("Configuration", "Target device configuration is exported into %s")
+            .fill(path.c_str()));
     return true;
 }
 

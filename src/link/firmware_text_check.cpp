@@ -27,14 +27,15 @@ std::optional<std::string> recordProblem(std::string_view line, int& type) {
     if (line.size() > kFirmwareLineLimit)
         return common::translatePattern("FirmwareFile", "the line is longer than %zu characters")
             .fill(kFirmwareLineLimit);
-    if (line.front() != ':') return std::string("the line does not start with ':'");
+    if (line.front() != ':')
+        return common::translate("FirmwareFile", "the line does not start with ':'");
     for (std::size_t i = 1; i < line.size(); ++i)
         if (!common::isHexDigit(line[i]))
             return "'" + std::string(1, line[i]) +
                    common::translatePattern("FirmwareFile", "' at column %zu is not a hex digit")
                        .fill(i + 1);
     if (line.size() < kRecordOverhead || line.size() % 2 == 0)
-        return std::string("the record is cut short");
+        return common::translate("FirmwareFile", "the record is cut short");
     const int count = byteAt(line, 1);
     if (line.size() != kRecordOverhead + 2 * static_cast<std::size_t>(count))
         return common::translatePattern(
@@ -52,13 +53,17 @@ std::optional<std::string> recordProblem(std::string_view line, int& type) {
     type = byteAt(line, 7);
     switch (type) {
         case kData:
-            if (count % 2 != 0) return std::string("a data record holds an odd number of bytes");
+            if (count % 2 != 0)
+                return common::translate("FirmwareFile",
+                                         "a data record holds an odd number of bytes");
             return std::nullopt;
         case kEnd:
-            if (count != 0) return std::string("the end record holds data");
+            if (count != 0) return common::translate("FirmwareFile", "the end record holds data");
             return std::nullopt;
         case kExtendedAddress:
-            if (count != 2) return std::string("an extended address record needs 2 data bytes");
+            if (count != 2)
+                return common::translate("FirmwareFile",
+                                         "an extended address record needs 2 data bytes");
             return std::nullopt;
         default:
             return common::translatePattern("FirmwareFile",
@@ -89,8 +94,10 @@ std::optional<FirmwareTextProblem> checkFirmwareText(std::span<const std::uint8_
         if (type == kEnd) endLine = number;
     }
     if (endLine == 0)
-        return FirmwareTextProblem{std::max<std::size_t>(number, 1),
-                                   "no end record (:00000001FF) follows the last record"};
+        return FirmwareTextProblem{
+            std::max<std::size_t>(number, 1),
+            common::translate("FirmwareFile",
+                              "no end record (:00000001FF) follows the last record")};
     return std::nullopt;
 }
 

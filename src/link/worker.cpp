@@ -148,7 +148,8 @@ void DeviceWorker::run() {
                 try {
                     r = step();
                 } catch (const std::exception& error) {
-                    events_.statusChanged(std::string("Operation failed: ") + error.what());
+                    events_.statusChanged(common::translate("Worker", "Operation failed: ") +
+                                          error.what());
                 }
                 if (r == StepResult::Continue) break;
                 if (r == StepResult::Completed) control_.done = 1;

@@ -66,9 +66,10 @@ std::vector<std::uint8_t> projectFileBytes(const ProjectList& list) {
 SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
                            common::MessageSink& sink) {
     if (list.empty()) {
-        sink.error(
+        sink.error(common::translate(
+            "ProjectFile",
             "Marrowpine project list is empty!\nPlease create at least one project before using "
-            "Save command!");
+            "Save command!"));
         return SaveResult::Failed;
     }
     std::error_code ec;

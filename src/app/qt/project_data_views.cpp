@@ -102,10 +102,13 @@ void ProjectDataViews::offerAtDifference(const link::CompareDifference& differen
     connect(wait, &QTimer::timeout, this, [this, wait, difference] {
         if (!listReadable()) return;
         wait->deleteLater();
-        const bool yes = sink_.ask(common::format(
-            "Verify found project %d different at 0x%08X: expected 0x%02X, found 0x%02X.\n"
-            "Open the project's data at this difference?",
-            difference.project, difference.areaAddress, difference.expected, difference.found));
+        const bool yes = sink_.ask(
+            common::translatePattern(
+                "ProjectDataViews",
+                "Verify found project %d different at 0x%08X: expected 0x%02X, found 0x%02X.\n"
+                "Open the project's data at this difference?")
+                .fill(difference.project, difference.areaAddress, difference.expected,
+                      difference.found));
         if (yes) viewAtDifference(difference);
     });
     wait->start(50);
@@ -119,11 +122,14 @@ DataViewWindow* ProjectDataViews::viewAtDifference(const link::CompareDifference
         DataViewWindow* window = view(i);
         window->model(0)->setMarked({{difference.projectOffset, 1}});
         window->showOffset(difference.projectOffset);
-        window->setNote(QString::fromStdString(common::format(
-            "The device holds 0x%02X at the marked byte, where the list has 0x%02X. Verify stops "
-            "at the first difference: to see every one, save the list, read the device with Get "
-            "Data, and choose \"Compare with file...\" on the project.",
-            difference.found, difference.expected)));
+        window->setNote(QString::fromStdString(
+            common::translatePattern("ProjectDataViews",
+                                     "The device holds 0x%02X at the marked byte, where the list "
+                                     "has 0x%02X. Verify stops "
+                                     "at the first difference: to see every one, save the list, "
+                                     "read the device with Get "
+                                     "Data, and choose \"Compare with file...\" on the project.")
+                .fill(difference.found, difference.expected)));
         return window;
     }
     return nullptr;

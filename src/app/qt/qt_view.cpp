@@ -44,7 +44,8 @@ PaneControl paneControl(const projects::PaneControlState& state) {
     control.maxChars = state.maxChars;
     control.visible = state.visible;
     control.text = qs(state.text);
-    control.items = qsList(state.items);
+    for (const auto& item : state.items)
+        control.items << qs(common::translate("PaneLayout", item.c_str()));
     control.index = state.index;
     control.checked = state.checked;
     return control;

@@ -24,9 +24,10 @@ using targets::Family;
 constexpr std::size_t kFileNameBuffer = 200;
 constexpr std::size_t kFileListPart = 19;
 
-constexpr const char* kNvmQuestion =
+constexpr const char* kNvmQuestion = TOBRINE_TRANSLATE_NOOP(
+    "AddProject",
     "You are going to write into non-Volatile memory (one time write)!\nPlease confirm your "
-    "selection";
+    "selection");
 
 AddProjectResult refused(AddStatus status, result::Code code = result::kSuccess) {
     return {status, code, std::nullopt};
@@ -38,14 +39,16 @@ bool storable(const AddProjectRequest& request, common::MessageSink& sink) {
         return std::filesystem::path(path).filename().string();
     };
     const std::pair<const char*, std::string> texts[] = {
-        {"Description", request.description},
-        {"Data file name", bareName(request.dataFile)},
-        {"Target config file name", bareName(request.configFile)},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Description"), request.description},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Data file name"), bareName(request.dataFile)},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Target config file name"),
+         bareName(request.configFile)},
     };
     for (const auto& [what, text] : texts) {
         const common::StoredText stored = common::toWindows1252(text);
         if (!stored.stored()) {
-            sink.error(std::string(what) + ": " + common::unstorableCharacter(stored.refused));
+            sink.error(common::translate("AddProject", what) + ": " +
+                       common::unstorableCharacter(stored.refused));
             return false;
         }
     }
@@ -74,7 +77,8 @@ AddProjectResult validate(const AddProjectRequest& request, const AddProjectCont
     if (!storable(request, sink)) return refused(AddStatus::Invalid);
     if (!checkFirmwareSupport(codes, context.geometry.firmwareVersion, environment.simulate, sink))
         return refused(AddStatus::Unsupported);
-    if (codes.family == Family::Exar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
+    if (codes.family == Family::Exar && request.options.loadToNvm &&
+        !sink.ask(common::translate("AddProject", kNvmQuestion)))
         return refused(AddStatus::Cancelled);
     return {AddStatus::Added, result::kSuccess, std::nullopt};
 }
