@@ -38,14 +38,11 @@ PaneControl paneControl(const projects::PaneControlState& state) {
     PaneControl control;
     control.id = state.id;
     control.kind = state.kind;
-    // The pane tables mark their labels for translation in this context.
-    control.label =
-        state.label.empty() ? QString() : qs(common::translate("PaneLayout", state.label.c_str()));
+    control.label = paneText(state.label);
     control.maxChars = state.maxChars;
     control.visible = state.visible;
     control.text = qs(state.text);
-    for (const auto& item : state.items)
-        control.items << qs(common::translate("PaneLayout", item.c_str()));
+    for (const auto& item : state.items) control.items << paneText(item);
     control.index = state.index;
     control.checked = state.checked;
     return control;
