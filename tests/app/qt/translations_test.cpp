@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
 
@@ -24,7 +26,7 @@ TEST(TranslationLanguage, OnlyLanguagesWithATranslationAreLoaded) {
     const struct {
         const char* locale;
         const char* language;
-    } cases[] = {{"C", ""},      {"en_US", ""}, {"en_GB", ""},
+    } cases[] = {{"C", ""},       {"en_US", ""},   {"en_GB", ""},
                  {"de_DE", "de"}, {"de_AT", "de"}, {"fr_FR", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(translationLanguage(QLocale(QString::fromLatin1(c.locale))),
@@ -60,6 +62,11 @@ TEST(Translations, GermanLocaleShowsGermanThenEnglishAgain) {
     EXPECT_EQ(german.disconnected, QStringLiteral("Getrennt"));
     EXPECT_EQ(german.error, QStringLiteral("Fehler=0x10010001"));
     EXPECT_EQ(german.help, QStringLiteral("/tobrine/help_de.html"));
+    // Qt's own buttons too, where the system has Qt's German texts.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                      QStringLiteral("/qtbase_de.qm"))) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+    }
 
     removeTranslations();
     const Texts english = shownTexts();
