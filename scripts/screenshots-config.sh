@@ -41,6 +41,9 @@ open(sys.argv[1], "wb").write(b)
 PY
 
 export QT_QPA_PLATFORM=xcb
+# The English pictures, whatever the machine's language.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
 "$program" &
 pid=$!
 

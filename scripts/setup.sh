@@ -28,9 +28,11 @@ packages+=(
   clang libclang-rt-14-dev clang-format clang-tidy
   srecord binutils python3
 )
-# The Qt programs and their offscreen and X tests.
+# The Qt programs and their offscreen and X tests; lupdate/lrelease for the translations and Qt's
+# own texts in those languages.
 case ${gui^^} in
-  ON | 1 | YES | TRUE) packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth) ;;
+  ON | 1 | YES | TRUE) packages+=(qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
+    libgl-dev xvfb xauth) ;;
 esac
 
 missing=()

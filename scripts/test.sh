@@ -61,9 +61,10 @@ run_seeds() { step "$1" bash fuzz/run_seeds.sh "$1"; }
 heading() { echo "== $1 [$((SECONDS / 60)) min $((SECONDS % 60)) s]"; }
 
 # Seconds, not minutes: no build needed.
-heading "layers and layout: includes point down the layers, sources follow .clang-format"
+heading "layers, layout, translations: includes point down, sources follow .clang-format, .ts complete"
 step checks bash scripts/check-layers.sh
 step checks bash scripts/check-format.sh
+step checks bash scripts/check-translations.sh
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     heading "ASan+UBSan build: every test, the windows' included (offscreen)"

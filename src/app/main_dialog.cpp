@@ -20,8 +20,10 @@ using session::StartOutcome;
 
 namespace {
 
-constexpr const char* kReadQuestion = "Would you like to read contents of Tobrine Device?";
-constexpr const char* kFirmwareFilter = "Firmware Files (*.ktv)|*.ktv|";
+constexpr const char* kReadQuestion =
+    TOBRINE_TRANSLATE_NOOP("MainDialog", "Would you like to read contents of Tobrine Device?");
+constexpr const char* kFirmwareFilter =
+    TOBRINE_TRANSLATE_NOOP("FileFilters", "Firmware Files (*.ktv)") "|*.ktv|";
 constexpr const char* kFirmwareExtension = "ktv";
 constexpr const char* kConfigExtension = "pcfg";
 
@@ -56,7 +58,7 @@ std::string extensionOf(const std::filesystem::path& file) {
 }
 
 std::string numbered(StringId id) {
-    return std::string(common::text(id));
+    return common::translatedText(id);
 }
 
 // A Yes/No question with the question icon, Yes the default.
@@ -135,16 +137,17 @@ MainDialog::~MainDialog() = default;
 std::string MainDialog::disconnectedTitle() const {
     std::string title = numbered(StringId::WindowTitle);
     if (!environment_.versionText.empty())
-        title += common::format(" ver %s", environment_.versionText.c_str());
+        title += common::translatePattern("MainDialog", " ver %s")
+                     .fill(environment_.versionText.c_str());
     return title;
 }
 
 std::string MainDialog::connectedTitle() const {
     const link::DeviceInfo& device = session_.deviceInfo();
     return numbered(StringId::WindowTitle) +
-           common::format(" ver %s (Firmware ver. %d.%d-%d)", environment_.versionText.c_str(),
-                          device.majorVersion(), device.minorVersion(),
-                          static_cast<int>(device.build));
+           common::translatePattern("MainDialog", " ver %s (Firmware ver. %d.%d-%d)")
+               .fill(environment_.versionText.c_str(), device.majorVersion(), device.minorVersion(),
+                     static_cast<int>(device.build));
 }
 
 void MainDialog::setStatus(std::string_view status) {
@@ -160,8 +163,9 @@ void MainDialog::initialise() {
     target_.initialise();
     refillPorts();
     view_.setText(Control::ProjectNumber, std::to_string(projects().nextProjectNumber()));
-    view_.setText(Control::ClearAll,
-                  (environment_.settings.debug & session::kDebugConsole) ? "De&bug" : "C&lear All");
+    view_.setText(Control::ClearAll, (environment_.settings.debug & session::kDebugConsole)
+                                         ? common::translate("MainDialog", "De&bug")
+                                         : common::translate("MainDialog", "C&lear All"));
     showDisconnected();
     session_.setListObserver(listRelay_.get());
 }
@@ -173,7 +177,7 @@ void MainDialog::refillPorts() {
     view_.setItems(Control::PortList, {});
     const result::Code code = link::discoverPorts(ports_, environment_.discovery);
     if (!result::succeeded(code)) {
-        setStatus(common::format(numbered(StringId::FailedToConnect).c_str(), code));
+        setStatus(common::translatedPattern(StringId::FailedToConnect).fill(code));
         view_.setItems(Control::PortList, {numbered(StringId::NotFound)});
         view_.setSelection(Control::PortList, 0);
         ports_.clear();
@@ -232,13 +236,15 @@ void MainDialog::connect() {
         return;
     }
     if (outcome.state == session::ConnectOutcome::State::AwaitingAnswer) {
-        const common::Question question{session::compatibilityQuestion(outcome.device), "Warning",
+        const common::Question question{session::compatibilityQuestion(outcome.device),
+                                        common::translate("MainDialog", "Warning"),
                                         common::MessageIcon::Stop, true};
         outcome = session_.confirmFirmware(sink_.ask(question));
     }
     if (!outcome.connected()) return;
     showConnected();
-    if (!simulate() && sink_.ask(yesNo(kReadQuestion))) started(session_.getData());
+    if (!simulate() && sink_.ask(yesNo(common::translate("MainDialog", kReadQuestion))))
+        started(session_.getData());
 }
 
 void MainDialog::showLoaderState() {
@@ -325,7 +331,7 @@ void MainDialog::onAdd() {
     BusyCursor busy(view_);
     const auto chosen = target_.request();
     if (!chosen) {
-        sink_.error("Internal Error");
+        sink_.error(common::translate("MainDialog", "Internal Error"));
         return;
     }
     const projects::AddProjectRequest& request = *chosen;
@@ -401,7 +407,8 @@ bool MainDialog::onSaveProject() {
     if (!chosen) return false;
     session::SaveOutcome saved = session_.saveProjectFile(*chosen, false);
     if (saved == session::SaveOutcome::NeedsOverwriteAnswer) {
-        if (!sink_.ask(projects::kOverwriteQuestion)) return false;
+        if (!sink_.ask(common::translate("ProjectFile", projects::kOverwriteQuestion)))
+            return false;
         saved = session_.saveProjectFile(*chosen, true);
     }
     if (saved != session::SaveOutcome::Saved) return false;
@@ -479,13 +486,14 @@ void MainDialog::updateFirmware(const std::optional<std::filesystem::path>& drop
 
 void MainDialog::onFileDropped(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    auto refuse = [&](const std::string& text) {
-        setStatus(common::format(text.c_str(), name.c_str()));
+    auto refuse = [&](const common::TranslatedPattern& text) {
+        setStatus(text.fill(name.c_str()));
     };
     auto notNow = [&] {
-        refuse(common::translate("MainDialog",
-                                 "Dropped file not taken now: %s (connect first, or wait until "
-                                 "the operation has ended)"));
+        refuse(
+            common::translatePattern("MainDialog",
+                                     "Dropped file not taken now: %s (connect first, or wait until "
+                                     "the operation has ended)"));
     };
     std::error_code ec;
     const std::string extension = extensionOf(file);
@@ -495,9 +503,10 @@ void MainDialog::onFileDropped(const std::filesystem::path& file) {
     const bool data =
         !project && !firmware && !config && convert::fileTypeOf(file) != convert::FileType::Unknown;
     if (!std::filesystem::is_regular_file(file, ec) || !(project || firmware || config || data)) {
-        refuse(common::translate("MainDialog",
-                                 "Dropped file not taken: %s is not a data, project, firmware "
-                                 "or configuration file"));
+        refuse(
+            common::translatePattern("MainDialog",
+                                     "Dropped file not taken: %s is not a data, project, firmware "
+                                     "or configuration file"));
         return;
     }
     if (project) {
@@ -515,7 +524,7 @@ void MainDialog::onFileDropped(const std::filesystem::path& file) {
     if (!configurationEnabled_) return notNow();
     const PaneDrop dropped = config ? target_.dropConfigFile(file) : target_.dropDataFile(file);
     if (dropped == PaneDrop::NoSuchFile)
-        refuse(common::translate(
+        refuse(common::translatePattern(
             "MainDialog", "Dropped file not taken: the chosen target takes no file like %s"));
 }
 
@@ -569,15 +578,16 @@ void MainDialog::onHelp() {
 
 void MainDialog::onAbout() {
     AboutInfo about;
-    about.programVersion =
-        environment_.versionText.empty() ? std::string("Unknown") : environment_.versionText;
+    about.programVersion = environment_.versionText.empty()
+                               ? common::translate("MainDialog", "Unknown")
+                               : environment_.versionText;
     const link::DeviceInfo& device = deviceInfo();
     about.firmwareVersion =
         session_.connected()
             ? common::format("%d.%d (Build %4d - %d.%d)", device.majorVersion(),
                              device.minorVersion(), static_cast<int>(device.build),
                              device.secondVersion >> 4, device.secondVersion & 0x0F)
-            : std::string("Unknown");
+            : common::translate("MainDialog", "Unknown");
     view_.showAbout(about);
 }
 

@@ -1,11 +1,11 @@
 #include "common/result_codes.h"
 
-#include "common/format.h"
+#include "common/translate.h"
 
 namespace tobrine::result {
 
 std::string errorText(Code code) {
-    return common::format("Error=0x%08X", code);
+    return common::translatePattern("Result", "Error=0x%08X").fill(code);
 }
 
 }  // namespace tobrine::result

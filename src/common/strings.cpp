@@ -1,102 +1,112 @@
 #include "common/strings.h"
 
+#include "common/translate.h"
+
 namespace tobrine::common {
 
-// A switch without a default: a StringId without its text is a compiler warning.
+// The texts the windows show are marked for translation; the settings key and the port names
+// are no language. A switch without a default: a StringId without its text is a compiler warning.
 std::string_view text(StringId id) {
     switch (id) {
         case StringId::AboutMenu:
-            return "&About Marrowpine...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "&About Marrowpine...");
         case StringId::NotFound:
-            return "Not found";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Not found");
         case StringId::ConfiguratorTitle:
-            return "Marrowpine Custom Target Configurator";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Marrowpine Custom Target Configurator");
         case StringId::PleaseWait:
-            return "Please wait...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Please wait...");
         case StringId::SettingsKey:
             return "SOFTWARE\\Tarvelon\\MarrowpineSuite";
         case StringId::UpdateButton:
-            return "&Update";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "&Update");
         case StringId::Erasing:
-            return "Erasing...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Erasing...");
         case StringId::ConnectingToDevice:
-            return "Connecting to Tobrine...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Connecting to Tobrine...");
         case StringId::ProgrammingSucceeded:
-            return "Programming succeeded";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Programming succeeded");
         case StringId::VerifyingProject:
-            return "Verifing project %d";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Verifing project %d");
         case StringId::ProgramProject:
-            return "Program project %d";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Program project %d");
         case StringId::FailedToReadDeviceId:
-            return "Failed to read Tobrine ID";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to read Tobrine ID");
         case StringId::FailedToProgram:
-            return "Failed to program";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to program");
         case StringId::EraseInProgress:
-            return "Erase in progress...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Erase in progress...");
         case StringId::EraseSucceeded:
-            return "Erase succeeded";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Erase succeeded");
         case StringId::FailedToEraseEeprom:
-            return "Failed to Erase EEPROM";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to Erase EEPROM");
         case StringId::ConnectButton:
-            return "&Connect";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "&Connect");
         case StringId::DisconnectButton:
-            return "&Disconnect";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "&Disconnect");
         case StringId::Disconnected:
-            return "Disconnected";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Disconnected");
         case StringId::Connected:
-            return "Connected";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Connected");
         case StringId::SimulationModeStatus:
-            return "Simulation mode";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Simulation mode");
         case StringId::FailedToVerify:
-            return "Failed to verify";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to verify");
         case StringId::AddingNewProject:
-            return "Adding new project...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Adding new project...");
         case StringId::Ready:
-            return "Ready";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Ready");
         case StringId::RemovingSelectedProject:
-            return "Removing selected project...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Removing selected project...");
         case StringId::AddButton:
-            return "&Add";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "&Add");
         case StringId::VerificationSucceeded:
-            return "Verification succeeded";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Verification succeeded");
         case StringId::FailedToUpdateFirmware:
-            return "Failed to update firmware";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to update firmware");
         case StringId::NewFirmwareLoaded:
-            return "New firmware <%s> is loaded";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "New firmware <%s> is loaded");
         case StringId::ReadingProject:
-            return "Reading project %d";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Reading project %d");
         case StringId::Simulation:
-            return "Simulation";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Simulation");
         case StringId::UpdatingFirmware:
-            return "Updating firmware %s... Please wait";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Updating firmware %s... Please wait");
         case StringId::GetDataFinished:
-            return "Get project data is finished";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Get project data is finished");
         case StringId::ReadingFirmwareVersion:
-            return "Reading firmware version ...";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Reading firmware version ...");
         case StringId::InvalidFirmwareFormat:
-            return "Invalid firmware format";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Invalid firmware format");
         case StringId::FailedToReceiveAck:
-            return "Failed to receive ACK";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to receive ACK");
         case StringId::FailedToSendFirmwareLine:
-            return "Failed to send firmware line";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to send firmware line");
         case StringId::FailedToConnect:
-            return "Failed to establish connection (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings",
+                                          "Failed to establish connection (Error=0x%08X)");
         case StringId::EraseCommandFailed:
-            return "Failed to execute Erase command (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings",
+                                          "Failed to execute Erase command (Error=0x%08X)");
         case StringId::EraseVerifyFailed:
-            return "Failed to verify Erase command (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings",
+                                          "Failed to verify Erase command (Error=0x%08X)");
         case StringId::UpdateCommandFailed:
-            return "Failed to execute Update command (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings",
+                                          "Failed to execute Update command (Error=0x%08X)");
         case StringId::GetDataCommandFailed:
-            return "Failed to execute Get Data command (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings",
+                                          "Failed to execute Get Data command (Error=0x%08X)");
         case StringId::WindowTitle:
-            return "Tarvelon Marrowpine Update";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Tarvelon Marrowpine Update");
         case StringId::ListHeadingInterface:
-            return "Project       Target         Interface       Size     File list";
+            return TOBRINE_TRANSLATE_NOOP(
+                "Strings", "Project       Target         Interface       Size     File list");
         case StringId::ListHeadingDeviceName:
-            return "Project       Target         Device Name       Size     File list";
+            return TOBRINE_TRANSLATE_NOOP(
+                "Strings", "Project       Target         Device Name       Size     File list");
         case StringId::FirmwareUpdateFailed:
-            return "Failed to update firmware (Error=0x%08X)";
+            return TOBRINE_TRANSLATE_NOOP("Strings", "Failed to update firmware (Error=0x%08X)");
         case StringId::ParallelPort1:
             return "COM1";
         case StringId::ParallelPort2:
@@ -105,6 +115,15 @@ std::string_view text(StringId id) {
             return "COM3";
     }
     return {};  // a number that is no StringId
+}
+
+std::string translatedText(StringId id) {
+    return translate("Strings", std::string(text(id)).c_str());
+}
+
+TranslatedPattern translatedPattern(StringId id) {
+    const std::string source(text(id));
+    return {translate("Strings", source.c_str()), source.c_str()};
 }
 
 }  // namespace tobrine::common

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "common/translate.h"
 
 // The numbered strings of the main program and the configurator, each with its number.
 namespace tobrine::common {
@@ -59,5 +62,9 @@ enum class StringId : int {
 
 // The text of a numbered string; empty for a number the table does not hold.
 std::string_view text(StringId id);
+
+// The text in the user's language (see translate.h); a pattern filled in with its figures.
+std::string translatedText(StringId id);
+TranslatedPattern translatedPattern(StringId id);
 
 }  // namespace tobrine::common

@@ -34,8 +34,9 @@ int positionOf(const Table& table, Value value) {
 
 FileDialogRequest configFileRequest(ConfigInterface interface) {
     // Both interfaces' files are .pcfg, so a saved SPI file shows up in the open dialog too.
-    return {interface == ConfigInterface::I2c ? "I2C Config Files (*.pcfg)"
-                                              : "SPI Config Files (*.pcfg)",
+    return {interface == ConfigInterface::I2c
+                ? common::translate("FileFilters", "I2C Config Files (*.pcfg)")
+                : common::translate("FileFilters", "SPI Config Files (*.pcfg)"),
             "pcfg"};
 }
 
@@ -47,16 +48,18 @@ std::string configuratorVersionText() {
 }
 
 std::string configuratorTitle() {
-    return std::string(common::text(common::StringId::ConfiguratorTitle)) +
+    return std::string(common::translatedText(common::StringId::ConfiguratorTitle)) +
            configuratorVersionText();
 }
 
 std::vector<std::string> targetItems() {
-    return {"<Select Target>", std::string(targets::familyLabel(targets::Family::FlashEeprom))};
+    return {common::translate("ConfigDialog", "<Select Target>"),
+            std::string(targets::familyLabel(targets::Family::FlashEeprom))};
 }
 
 std::vector<std::string> interfaceItems() {
-    return {"<Select Interface>", "I2C", std::string(targets::deviceLabel(targets::Device::Spi))};
+    return {common::translate("ConfigDialog", "<Select Interface>"), "I2C",
+            std::string(targets::deviceLabel(targets::Device::Spi))};
 }
 
 ConfigDialogLogic::ConfigDialogLogic(ConfigDialogView& view) : view_(view) {}
@@ -74,7 +77,7 @@ void ConfigDialogLogic::start() {
 
 void ConfigDialogLogic::targetChanged(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kTargetTypes.size()) {
-        view_.messages().error("Internal Error 1");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 1"));
         return;
     }
     target_ = kTargetTypes[static_cast<std::size_t>(index)];
@@ -90,7 +93,7 @@ void ConfigDialogLogic::targetChanged(int index) {
 
 void ConfigDialogLogic::interfaceChanged(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kInterfaceCodes.size()) {
-        view_.messages().error("Internal Error 1");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 1"));
         return;
     }
     const targets::Device code = kInterfaceCodes[static_cast<std::size_t>(index)];
@@ -105,7 +108,7 @@ void ConfigDialogLogic::interfaceChanged(int index) {
 
 std::optional<ConfigInterface> ConfigDialogLogic::fileInterface() {
     if (target_ != targets::Family::FlashEeprom) {
-        view_.messages().error("Internal Error 2");
+        view_.messages().error(common::translate("ConfigDialog", "Internal Error 2"));
         return std::nullopt;
     }
     if (interfaceCode_ == targets::Device::I2c) return ConfigInterface::I2c;
@@ -142,11 +145,10 @@ void ConfigDialogLogic::openDroppedFile(const std::filesystem::path& file) {
                            [](unsigned char c) { return std::tolower(c); });
     std::error_code ec;
     if (extension != ".pcfg" || !std::filesystem::is_regular_file(file, ec)) {
-        view_.setStatus(common::format(
-            common::translate("ConfigDialog",
-                              "Dropped file not taken: %s is not a configuration file")
-                .c_str(),
-            name.c_str()));
+        view_.setStatus(
+            common::translatePattern("ConfigDialog",
+                                     "Dropped file not taken: %s is not a configuration file")
+                .fill(name.c_str()));
         return;
     }
     // The file names its interface; one that does not is read as the chosen interface's, whose
@@ -165,11 +167,10 @@ void ConfigDialogLogic::openDroppedFile(const std::filesystem::path& file) {
             interfaceChanged(interfaceIndex);
         }
     } else if (target_ != targets::Family::FlashEeprom || interfaceCode_ == targets::Device{}) {
-        view_.setStatus(common::format(
-            common::translate("ConfigDialog",
-                              "Dropped file not taken: choose the interface of %s first")
-                .c_str(),
-            name.c_str()));
+        view_.setStatus(
+            common::translatePattern("ConfigDialog",
+                                     "Dropped file not taken: choose the interface of %s first")
+                .fill(name.c_str()));
         return;
     }
     if (const auto interface = fileInterface()) openFile(*interface, file);
@@ -178,14 +179,14 @@ void ConfigDialogLogic::openDroppedFile(const std::filesystem::path& file) {
 void ConfigDialogLogic::openFile(ConfigInterface interface, const std::filesystem::path& path) {
     auto opened = readConfiguration(interface, path, view_.messages());
     if (!opened) {
-        view_.messages().error("Failed to read configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to read configuration"));
         return;
     }
     configuration_ = std::move(opened->configuration);
     setFileName(path);
     showList();
-    view_.setStatus(
-        common::format("Configuration opened (%d bytes)", static_cast<int>(opened->fileSize)));
+    view_.setStatus(common::translatePattern("ConfigDialog", "Configuration opened (%d bytes)")
+                        .fill(static_cast<int>(opened->fileSize)));
     enableEditing(true);
 }
 
@@ -200,11 +201,12 @@ void ConfigDialogLogic::saveConfiguration() {
     }
     const auto written = writeConfiguration(*configuration_, path);
     if (!written) {
-        view_.messages().error("Failed to read configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to read configuration"));
         return;
     }
     setFileName(path);
-    view_.setStatus(common::format("Configuration saved (%d bytes)", static_cast<int>(*written)));
+    view_.setStatus(common::translatePattern("ConfigDialog", "Configuration saved (%d bytes)")
+                        .fill(static_cast<int>(*written)));
 }
 
 void ConfigDialogLogic::modifyConfiguration() {
@@ -215,7 +217,7 @@ void ConfigDialogLogic::modifyConfiguration() {
     // The values entered before a Cancel stay, so the list shows them either way.
     showList();
     if (!done) {
-        view_.messages().error("Failed to modify configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to modify configuration"));
         return;
     }
     view_.enable(ConfigControl::Save, true);
@@ -238,13 +240,14 @@ void ConfigDialogLogic::exportConfiguration() {
     const auto interface = fileInterface();
     if (!interface) return;
     if (!configuration_) {
-        view_.messages().error("Failed to export configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to export configuration"));
         return;
     }
-    const auto path = view_.chooseFileToSave({"Text Files (*.txt)", "txt"});
+    const auto path =
+        view_.chooseFileToSave({common::translate("FileFilters", "Text Files (*.txt)"), "txt"});
     if (!path) return;
     if (!config_tool::exportConfiguration(*configuration_, *path, view_.messages()))
-        view_.messages().error("Failed to export configuration");
+        view_.messages().error(common::translate("ConfigDialog", "Failed to export configuration"));
 }
 
 void ConfigDialogLogic::dropConfiguration() {

@@ -7,6 +7,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/text_field.h"
+#include "common/translate.h"
 #include "config_tool/entry.h"
 #include "targets/custom/custom_config_file.h"
 
@@ -30,13 +31,19 @@ struct ReadMessages {
 };
 
 constexpr ReadMessages kI2cMessages{
-    "Failed to open I2C config file",       "Invalid I2C Config File (id)!",
-    "Invalid I2C Config File (targetdev)!", "Invalid I2C Config File (iftype)!",
-    "Invalid I2C Config length!",           "Unsupport I2C Custom target configuration version!"};
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Failed to open I2C config file"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid I2C Config File (id)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid I2C Config File (targetdev)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid I2C Config File (iftype)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid I2C Config length!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Unsupport I2C Custom target configuration version!")};
 constexpr ReadMessages kSpiMessages{
-    "Failed to open SPI config file",       "Invalid SPI Config File (id)!",
-    "Invalid SPI Config File (targetdev)!", "Invalid SPI Config File (iftype)!",
-    "Invalid SPI Config length!",           "Unsuported SPI Header Version!"};
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Failed to open SPI config file"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid SPI Config File (id)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid SPI Config File (targetdev)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid SPI Config File (iftype)!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Invalid SPI Config length!"),
+    TOBRINE_TRANSLATE_NOOP("Configuration", "Unsuported SPI Header Version!")};
 
 const ReadMessages& messagesFor(ConfigInterface interface) {
     return interface == ConfigInterface::I2c ? kI2cMessages : kSpiMessages;
@@ -139,16 +146,16 @@ std::optional<OpenedConfiguration> readConfiguration(ConfigInterface interface,
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
-        sink.error(texts.openFailed);
+        sink.error(common::translate("Configuration", texts.openFailed));
         return std::nullopt;
     }
     if (size > kLargestFile) {
-        sink.error(texts.badLength);
+        sink.error(common::translate("Configuration", texts.badLength));
         return std::nullopt;
     }
     auto bytes = common::readFile(path);
     if (!bytes) {
-        sink.error(texts.openFailed);
+        sink.error(common::translate("Configuration", texts.openFailed));
         return std::nullopt;
     }
     return configurationFromBytes(interface, std::move(*bytes), sink);
@@ -176,7 +183,7 @@ std::optional<OpenedConfiguration> configurationFromBytes(ConfigInterface interf
                                                           common::MessageSink& sink) {
     const ReadMessages& texts = messagesFor(interface);
     auto refuse = [&](const char* text) -> std::optional<OpenedConfiguration> {
-        sink.error(text);
+        sink.error(common::translate("Configuration", text));
         return std::nullopt;
     };
     if (file.size() < targets::kTargetBlockHeaderSize) return refuse(texts.badLength);
@@ -245,11 +252,12 @@ bool exportConfiguration(const Configuration& configuration, const std::filesyst
     const std::string text = exportText(configuration);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!common::writeFileAtomically(path, bytes)) {
-        sink.error("Failed to open file");
+        sink.error(common::translate("Configuration", "Failed to open file"));
         return false;
     }
     sink.information(
-        common::format("Target device configuration is exported into %s", path.c_str()));
+        common::translatePattern("Configuration", "Target device configuration is exported into %s")
+            .fill(path.c_str()));
     return true;
 }
 

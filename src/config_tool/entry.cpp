@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/text.h"
+#include "common/translate.h"
 #include "common/windows1252.h"
 
 namespace tobrine::config_tool {
@@ -27,12 +28,13 @@ std::string_view choiceText(const Parameter& parameter) {
 }
 
 void showInvalid(ConfigInterface interface, common::MessageSink& sink) {
-    sink.error(interface == ConfigInterface::I2c ? "Invalid I2C value!\nPlease try again!"
-                                                 : "Invalid SPI value!\nPlease try again!");
+    sink.error(interface == ConfigInterface::I2c
+                   ? common::translate("ConfigEntry", "Invalid I2C value!\nPlease try again!")
+                   : common::translate("ConfigEntry", "Invalid SPI value!\nPlease try again!"));
 }
 
 void showTooBig(ConfigInterface interface, common::MessageSink& sink) {
-    sink.error("Invalid value (too big)... Retry!");
+    sink.error(common::translate("ConfigEntry", "Invalid value (too big)... Retry!"));
     showInvalid(interface, sink);
 }
 
@@ -76,7 +78,8 @@ bool acceptEntry(Parameter& parameter, ConfigInterface interface, const Paramete
                  common::MessageSink& sink) {
     const ParameterRow& row = *parameter.row;
     if (interface == ConfigInterface::I2c && entry.text.empty() && row.type != ParamType::List) {
-        sink.error("I2C configuration value is empty!\nTry again or click Close button.");
+        sink.error(common::translate(
+            "ConfigEntry", "I2C configuration value is empty!\nTry again or click Close button."));
         return false;
     }
     switch (row.type) {

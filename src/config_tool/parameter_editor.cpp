@@ -1,15 +1,23 @@
 #include "config_tool/parameter_editor.h"
 
+#include "common/translate.h"
+
 namespace tobrine::config_tool {
 
 ParameterDialogSetup dialogSetup(const Parameter& parameter, bool singleEdit, bool last) {
     ParameterDialogSetup setup;
-    setup.prompt = parameter.row->prompt;
-    setup.help = parameter.row->help;
+    // The tables mark their prompts and help for translation in this context.
+    setup.prompt =
+        common::translate("ConfigParameters", std::string(parameter.row->prompt).c_str());
+    if (!parameter.row->help.empty())
+        setup.help =
+            common::translate("ConfigParameters", std::string(parameter.row->help).c_str());
     for (const std::string_view choice : parameter.row->choices) setup.choices.emplace_back(choice);
     setup.entry = initialEntry(parameter);
-    setup.continueLabel = singleEdit ? "&Save" : "&Continue";
-    setup.cancelLabel = last ? "&Close" : "&Cancel";
+    setup.continueLabel = singleEdit ? common::translate("ParameterEditor", "&Save")
+                                     : common::translate("ParameterEditor", "&Continue");
+    setup.cancelLabel = last ? common::translate("ParameterEditor", "&Close")
+                             : common::translate("ParameterEditor", "&Cancel");
     setup.backEnabled = !singleEdit;
     return setup;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "common/translate.h"
 #include "config_tool/entry.h"
 #include "config_tool/parameters.h"
 
@@ -12,7 +13,8 @@
 // through a whole table with it.
 namespace tobrine::config_tool {
 
-inline constexpr const char* kParameterDialogTitle = "Configuration Parameter";
+inline constexpr const char* kParameterDialogTitle =
+    TOBRINE_TRANSLATE_NOOP("ParameterEditor", "Configuration Parameter");
 
 struct ParameterDialogSetup {
     std::string prompt;

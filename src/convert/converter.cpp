@@ -5,6 +5,7 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/translate.h"
 #include "convert/binary_reader.h"
 #include "convert/data_file.h"
 #include "convert/intel_hex_reader.h"
@@ -64,7 +65,7 @@ bool bufferAtLeastFileSize(FileType type) {
 
 bool tooLarge(std::uint64_t size, std::uint64_t limit, common::MessageSink& sink) {
     if (limit == 0 || size <= limit) return false;
-    sink.error(text::kDataFileTooBig);
+    sink.error(common::translate("Convert", text::kDataFileTooBig));
     return true;
 }
 
@@ -96,7 +97,8 @@ ConversionResult convertDataFile(const ConversionRequest& request, common::Messa
     if (result.type == FileType::IntelHex && hasTarget && family == targets::Family::Microchip) {
         auto microchip = normaliseMicrochipHex(path, request.deviceGroup, request.verbosity, sink);
         if (microchip.status != result::kSuccess) {
-            sink.error(common::format(text::kFailedToLoadData, microchip.status));
+            sink.error(common::translatePattern("Convert", text::kFailedToLoadData)
+                           .fill(microchip.status));
             return failure(std::move(result), microchip.status);
         }
         result.data = std::move(microchip.text);

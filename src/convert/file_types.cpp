@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/result_codes.h"
+#include "common/translate.h"
 #include "convert/messages.h"
 
 namespace tobrine::convert {
@@ -44,7 +45,8 @@ constexpr FileDialogTraits offer(std::string_view filter, std::string_view exten
     return {FileDialogTraits::Kind::Offer, filter, extension};
 }
 
-constexpr FileDialogTraits kHexOnly = offer("HEX Files (*.hex)|*.hex|", "hex");
+constexpr FileDialogTraits kHexOnly =
+    offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "HEX Files (*.hex)") "|*.hex|", "hex");
 constexpr FileDialogTraits kNoDialog{FileDialogTraits::Kind::NoDialog, {}, {}};
 
 }  // namespace
@@ -64,40 +66,49 @@ FileDialogTraits dataFileDialog(targets::TargetCodes codes) {
     using targets::Family;
     switch (codes.family) {
         case Family::Xilinx:
-            return offer("XSVF Files (*.xsvf)|*.xsvf|SVF Files (*.svf)|*.svf|", "xsvf");
+            return offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "XSVF Files (*.xsvf)") "|*.xsvf|"
+                  TOBRINE_TRANSLATE_NOOP("FileFilters", "SVF Files (*.svf)") "|*.svf|", "xsvf");
         case Family::FlashEeprom:
-            return offer(
-                "HEX Files (*.hex)|*.hex|Motorola S-REC Files (*.shex)|*.shex|BIN Files "
-                "(*.bin)|*.bin|Tarvelon BIN Files (*.tbin)|*.tbin|",
-                "hex");
+            return offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "HEX Files (*.hex)") "|*.hex|"
+                  TOBRINE_TRANSLATE_NOOP("FileFilters", "Motorola S-REC Files (*.shex)") "|*.shex|"
+                  TOBRINE_TRANSLATE_NOOP("FileFilters", "BIN Files (*.bin)") "|*.bin|"
+                  TOBRINE_TRANSLATE_NOOP("FileFilters", "Tarvelon BIN Files (*.tbin)") "|*.tbin|",
+                         "hex");
         case Family::Microchip:
             return kHexOnly;
         case Family::FpgaConfig:
             if (targets::isEpcsDevice(codes.device))
-                return offer("Raw Programming Data Files (*.rpd)|*.rpd|", "rpd");
+                return offer(TOBRINE_TRANSLATE_NOOP("FileFilters",
+                                                    "Raw Programming Data Files (*.rpd)") "|*.rpd|",
+                             "rpd");
             if (targets::isAt17Device(codes.device))
-                return offer("BIN Files (*.bin)|*.bin|HEX Files (*.hex)|*.hex|", "bin");
+                return offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "BIN Files (*.bin)") "|*.bin|"
+                  TOBRINE_TRANSLATE_NOOP("FileFilters", "HEX Files (*.hex)") "|*.hex|", "bin");
             return kNoDialog;
         case Family::SiliconLabs:
             return codes.device == Device::Jtag || codes.device == Device::C2 ? kHexOnly
                                                                               : kNoDialog;
         case Family::Altera:
-            return offer("SVF Files (*.svf)|*.svf|", "svf");
+            return offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "SVF Files (*.svf)") "|*.svf|",
+                         "svf");
         case Family::Exar:
             return kHexOnly;
         case Family::Ti:
-            return offer("Intel .a43 Files (*.a43)|*.a43|", "a43");
+            return offer(
+                TOBRINE_TRANSLATE_NOOP("FileFilters", "Intel .a43 Files (*.a43)") "|*.a43|", "a43");
     }
     return {FileDialogTraits::Kind::UnknownFamily, {}, {}};
 }
 
 std::string unknownFamilyText() {
-    return common::format(text::kInternalErrorFamily, result::kConvertUnknownFamily);
+    return common::translatePattern("Convert", text::kInternalErrorFamily)
+        .fill(result::kConvertUnknownFamily);
 }
 
 FileDialogTraits configFileDialog(targets::TargetCodes codes) {
     if (codes.family == targets::Family::FlashEeprom && codes.device == targets::Device::I2c)
-        return offer("I2C Files (*.pcfg)|*.pcfg|", "pcfg");
+        return offer(TOBRINE_TRANSLATE_NOOP("FileFilters", "I2C Files (*.pcfg)") "|*.pcfg|",
+                     "pcfg");
     return offer({}, {});
 }
 

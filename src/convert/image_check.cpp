@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "convert/image_format.h"
 #include "convert/messages.h"
 #include "targets/target_codes.h"
@@ -41,7 +42,7 @@ result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,
                 if (block.address < range.first || block.address > range.last) continue;
                 if (range.access == 0) {
                     sink.error(targets::tiNotEnabledText(static_cast<targets::TiRange>(r)),
-                               text::kTiErrorTitle);
+                               common::translate("Convert", text::kTiErrorTitle));
                     status = result::kConvertTiRangeNotEnabled;
                     return false;
                 }
@@ -49,14 +50,14 @@ result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,
             }
         } else if (exar) {
             if (const char* violation = exarViolation(block, inputs.exarNonVolatile)) {
-                sink.error(
-                    common::format(violation, block.address, static_cast<int>(block.length)));
+                sink.error(common::translatePattern("Convert", violation)
+                               .fill(block.address, static_cast<int>(block.length)));
                 status = result::kConvertImageCheckFailed;
                 return false;
             }
         } else if (inputs.maxDataSize != ImageCheckInputs::kNoSizeLimit &&
                    block.length > inputs.maxDataSize) {
-            sink.error(text::kDataFileTooBig);
+            sink.error(common::translate("Convert", text::kDataFileTooBig));
             status = result::kConvertImageCheckFailed;
             return false;
         }
@@ -64,7 +65,8 @@ result::Code checkImage(targets::Family family, ImageCheckInputs& inputs,
     });
     if (status != result::kSuccess) return status;
     if (walk.end == ImageWalkEnd::BadMarker || walk.end == ImageWalkEnd::Truncated) {
-        sink.error(text::kInvalidInternalData, text::kInternalErrorTitle);
+        sink.error(common::translate("Convert", text::kInvalidInternalData),
+                   common::translate("Convert", text::kInternalErrorTitle));
         return result::kConvertBadBlockMarker;
     }
     if (ti) {

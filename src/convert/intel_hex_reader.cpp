@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/translate.h"
 #include "convert/hex_fields.h"
 #include "convert/messages.h"
 
@@ -13,7 +14,7 @@ enum RecordType : std::uint8_t { kData = 0x00, kEndOfFile = 0x01 };
 
 std::size_t readIntelHexBlocks(ByteStream& in, ImageWriter& out, common::MessageSink& sink) {
     auto fail = [&sink]() -> std::size_t {
-        sink.error(text::kHexConvertFailed);
+        sink.error(common::translate("Convert", text::kHexConvertFailed));
         return 0;
     };
     bool anyData = false;

@@ -4,6 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/format.h"
+#include "common/translate.h"
 #include "convert/messages.h"
 #include "convert/raw_loader.h"
 
@@ -61,14 +62,15 @@ std::optional<std::vector<std::uint8_t>> loadJbcFile(const std::filesystem::path
         case JbcCrcCheck::Outcome::Passed:
             return bytes;
         case JbcCrcCheck::Outcome::Mismatch:
-            sink.error(common::format(text::kJbcCrcMismatch, unsigned{check.computed},
-                                      unsigned{check.stored}));
+            sink.error(common::translatePattern("Convert", text::kJbcCrcMismatch)
+                           .fill(unsigned{check.computed}, unsigned{check.stored}));
             break;
         case JbcCrcCheck::Outcome::OffsetOutside:
-            sink.error(common::format(text::kJbcCrcOffsetOutside, check.crcOffset, bytes->size()));
+            sink.error(common::translatePattern("Convert", text::kJbcCrcOffsetOutside)
+                           .fill(check.crcOffset, bytes->size()));
             break;
         case JbcCrcCheck::Outcome::TooShort:
-            sink.error(common::format(text::kJbcTooShort, bytes->size()));
+            sink.error(common::translatePattern("Convert", text::kJbcTooShort).fill(bytes->size()));
             break;
     }
     return std::nullopt;

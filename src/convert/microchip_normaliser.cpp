@@ -13,6 +13,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/temporary_files.h"
+#include "common/translate.h"
 #include "convert/hex_digits.h"
 #include "convert/input_file.h"
 #include "convert/messages.h"
@@ -51,7 +52,7 @@ result::Code readRegularFile(std::FILE* file, std::vector<std::uint8_t>& content
         for (auto chunk = in.chunk(); !chunk.empty(); chunk = in.chunk())
             contents.insert(contents.end(), chunk.begin(), chunk.end());
     } catch (const std::bad_alloc&) {
-        sink.error(text::kCantAllocateDataFile);
+        sink.error(common::translate("Convert", text::kCantAllocateDataFile));
         return result::kHexOutOfMemory;
     }
     return in.failed() ? result::kHexRewriteOpenFailed : result::kSuccess;
@@ -129,7 +130,7 @@ MicrochipConversion markerPasses(std::FILE* in, const std::filesystem::path& sec
     try {
         conversion.text.assign(measured + 1, 0);
     } catch (const std::bad_alloc&) {
-        sink.error(text::kCantAllocateDataFile);
+        sink.error(common::translate("Convert", text::kCantAllocateDataFile));
         return {result::kHexOutOfMemory, {}};
     }
     std::size_t filled = 0;
@@ -195,7 +196,7 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0 ||
         static_cast<std::uint64_t>(info.st_size) >= kLargestMicrochipHex) {
-        sink.error(text::kDataFileTooBig);
+        sink.error(common::translate("Convert", text::kDataFileTooBig));
         return {result::kConvertImageCheckFailed, {}};
     }
     std::vector<std::uint8_t> input;
@@ -203,7 +204,8 @@ MicrochipConversion normaliseMicrochipHex(const std::filesystem::path& dataFile,
         return {code, {}};
     file.reset();
     if (input.empty()) {
-        sink.error(common::format(text::kDataFileEmpty, dataFile.string().c_str()));
+        sink.error(common::translatePattern("Convert", text::kDataFileEmpty)
+                       .fill(dataFile.string().c_str()));
         return {result::kConvertNoData, {}};
     }
     auto map = CHexMicrochipFormat::forDeviceGroup(deviceGroup);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/line_ends.h"
+#include "common/translate.h"
 #include "convert/hex_fields.h"
 #include "convert/messages.h"
 
@@ -10,7 +11,7 @@ namespace tobrine::convert {
 
 std::size_t readSRecordBlocks(ByteStream& in, ImageWriter& out, common::MessageSink& sink) {
     auto fail = [&sink]() -> std::size_t {
-        sink.error(text::kHexConvertFailed);
+        sink.error(common::translate("Convert", text::kHexConvertFailed));
         return 0;
     };
     std::uint32_t nextAddress = 0;

@@ -6,6 +6,7 @@
 
 #include "common/byte_order.h"
 #include "common/format.h"
+#include "common/translate.h"
 #include "convert/image_format.h"
 #include "convert/messages.h"
 
@@ -34,27 +35,27 @@ std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink&
         std::uint8_t header[kBlockHeaderSize];
         const std::size_t got = readUpTo(in, header, kBlockHeaderSize);
         if (got == 0) {
-            problem = "no end block";
+            problem = TOBRINE_TRANSLATE_NOOP("Convert", "no end block");
             break;
         }
         if (header[0] != kBlockMarker) {
-            problem = "block marker is not 0x41";
+            problem = TOBRINE_TRANSLATE_NOOP("Convert", "block marker is not 0x41");
             break;
         }
         if (got < kBlockHeaderSize) {
-            problem = "block runs past the end of the file";
+            problem = TOBRINE_TRANSLATE_NOOP("Convert", "block runs past the end of the file");
             break;
         }
         out.writeAt(offset, header);
         const std::uint32_t length = common::getBe24(header + 1);
         if (length == 0) {
             if (in.peek() != ByteStream::kEnd)
-                problem = "bytes after the end block";
+                problem = TOBRINE_TRANSLATE_NOOP("Convert", "bytes after the end block");
             else if (!std::all_of(header + 4, header + kBlockHeaderSize,
                                   [](std::uint8_t b) { return b == 0; }))
-                problem = "end block not zero";
+                problem = TOBRINE_TRANSLATE_NOOP("Convert", "end block not zero");
             else if (dataBlocks == 0)
-                problem = "no data block";
+                problem = TOBRINE_TRANSLATE_NOOP("Convert", "no data block");
             break;
         }
         std::size_t copied = 0;
@@ -65,7 +66,7 @@ std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink&
             copied += chunk.size();
         }
         if (copied < length) {
-            problem = "block runs past the end of the file";
+            problem = TOBRINE_TRANSLATE_NOOP("Convert", "block runs past the end of the file");
             break;
         }
         ++dataBlocks;
@@ -73,7 +74,8 @@ std::size_t readTbinImage(ByteStream& in, ImageWriter& out, common::MessageSink&
     }
     if (problem != nullptr) {
         const std::string name(shownName);
-        sink.error(common::format(text::kTbinMalformed, name.c_str(), problem, offset));
+        sink.error(common::translatePattern("Convert", text::kTbinMalformed)
+                       .fill(name.c_str(), common::translate("Convert", problem).c_str(), offset));
         return 0;
     }
     out.setSize(offset + kEndBlockSize);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "projects/project_image.h"
 
 namespace tobrine::debug {
@@ -43,7 +44,9 @@ std::uint8_t DebugConsole::data() const {
 
 bool DebugConsole::haveFlash() {
     if (flash_ != nullptr) return true;
-    sink_->error(unavailable_.empty() ? "No parallel port is open." : unavailable_);
+    sink_->error(unavailable_.empty()
+                     ? common::translate("DebugConsole", "No parallel port is open.")
+                     : unavailable_);
     return false;
 }
 
@@ -52,69 +55,80 @@ void DebugConsole::opened() {
 }
 
 void DebugConsole::execute() {
-    if (view_ != nullptr) view_->setExecuteText("Please wait...");
+    if (view_ != nullptr)
+        view_->setExecuteText(common::translate("DebugConsole", "Please wait..."));
     if (haveFlash()) runCommand(*flash_);
-    if (view_ != nullptr) view_->setExecuteText("&Execute");
+    if (view_ != nullptr) view_->setExecuteText(common::translate("DebugConsole", "&Execute"));
 }
 
 void DebugConsole::runCommand(SpiFlash& flash) {
     switch (command_) {
         case 0:
             flash.release();
-            show("Release");
+            show(common::translate("DebugConsole", "Release"));
             return;
         case 1:
             flash.deepPowerDown();
-            show("Deep PD");
+            show(common::translate("DebugConsole", "Deep PD"));
             return;
         case 2:
-            show(flash.sectorErase(address()) ? "Sector Erase Passed" : "Sector Erase Failed");
+            show(flash.sectorErase(address())
+                     ? common::translate("DebugConsole", "Sector Erase Passed")
+                     : common::translate("DebugConsole", "Sector Erase Failed"));
             return;
         case 3:
-            show(flash.bulkErase() ? "Bulk Erase Passed" : "Bulk Erase Failed");
+            show(flash.bulkErase() ? common::translate("DebugConsole", "Bulk Erase Passed")
+                                   : common::translate("DebugConsole", "Bulk Erase Failed"));
             return;
         case 4:
             flash.writeEnable();
-            show("Write Enable");
+            show(common::translate("DebugConsole", "Write Enable"));
             return;
         case 5:
             flash.writeDisable();
-            show("Write Disable");
+            show(common::translate("DebugConsole", "Write Disable"));
             return;
         case 6: {
             std::array<std::uint8_t, 3> id{};
             flash.readId(id);
-            show(common::format("Read ID: Man=%02X MEM_ID=%02X MEM_CAP=%02X", id[0], id[1], id[2]));
+            show(common::translatePattern("DebugConsole",
+                                          "Read ID: Man=%02X MEM_ID=%02X MEM_CAP=%02X")
+                     .fill(id[0], id[1], id[2]));
             return;
         }
         case 7: {
             const std::uint8_t s = flash.readStatus();
-            show(common::format("Status Register: SRWD:%1d BP2:%1d BP1:%1d BP0:%1d WEL:%1d WIP:%1d",
-                                bit(s, 7), bit(s, 4), bit(s, 3), bit(s, 2), bit(s, 1), bit(s, 0)));
+            show(common::translatePattern(
+                     "DebugConsole",
+                     "Status Register: SRWD:%1d BP2:%1d BP1:%1d BP0:%1d WEL:%1d WIP:%1d")
+                     .fill(bit(s, 7), bit(s, 4), bit(s, 3), bit(s, 2), bit(s, 1), bit(s, 0)));
             return;
         }
         case 8:
-            show(flash.writeStatus(data()) ? "Write Status Register... DONE!"
-                                           : "Write Status Register... FAILED!");
+            show(flash.writeStatus(data())
+                     ? common::translate("DebugConsole", "Write Status Register... DONE!")
+                     : common::translate("DebugConsole", "Write Status Register... FAILED!"));
             return;
         case 9: {
             std::uint8_t byte = 0;
             if (flash.read(address(), {&byte, 1}) == 1)
-                show(common::format("Read Data: Addr=%08X Data=%02X", address(), byte));
+                show(common::translatePattern("DebugConsole", "Read Data: Addr=%08X Data=%02X")
+                         .fill(address(), byte));
             else
-                show("Read Data... FAILED!");
+                show(common::translate("DebugConsole", "Read Data... FAILED!"));
             return;
         }
         case 10: {
             const std::uint8_t byte = data();
             if (flash.pageProgram(address(), {&byte, 1}) >= 0)
-                show(common::format("Page Program: Addr=%08X Data=%02X", address(), byte));
+                show(common::translatePattern("DebugConsole", "Page Program: Addr=%08X Data=%02X")
+                         .fill(address(), byte));
             else
-                show("Page Program... FAILED (WRITE DISABLE)!");
+                show(common::translate("DebugConsole", "Page Program... FAILED (WRITE DISABLE)!"));
             return;
         }
         default:
-            show(common::format("cmd=%d", command_));
+            show(common::translatePattern("DebugConsole", "cmd=%d").fill(command_));
             return;
     }
 }
@@ -126,14 +140,15 @@ void DebugConsole::clockPulse() {
 void DebugConsole::memoryTest() {
     if (!haveFlash()) return;
     if (view_ != nullptr) {
-        view_->setStatusText("Memory Test");
-        view_->setMemoryTestText("Please wait...");
+        view_->setStatusText(common::translate("DebugConsole", "Memory Test"));
+        view_->setMemoryTestText(common::translate("DebugConsole", "Please wait..."));
         view_->setProgress(0);
     }
     std::vector<std::uint8_t> pattern(kMemoryTestBytes);
     for (std::uint32_t i = 0; i < kMemoryTestBytes; ++i) pattern[i] = static_cast<std::uint8_t>(i);
     const auto finish = [this] {
-        if (view_ != nullptr) view_->setMemoryTestText("&Memory Test");
+        if (view_ != nullptr)
+            view_->setMemoryTestText(common::translate("DebugConsole", "&Memory Test"));
     };
 
     // Page by page, as the range programming goes anyway, so the progress moves.
@@ -148,29 +163,31 @@ void DebugConsole::memoryTest() {
         if (done < piece) break;
     }
     if (programmed < kMemoryTestBytes) {
-        show(common::format("Page Program: Failed Len:%d (%d)", static_cast<int>(programmed),
-                            static_cast<int>(kMemoryTestBytes)));
+        show(common::translatePattern("DebugConsole", "Page Program: Failed Len:%d (%d)")
+                 .fill(static_cast<int>(programmed), static_cast<int>(kMemoryTestBytes)));
         return finish();
     }
     std::vector<std::uint8_t> back(kMemoryTestBytes, 0xFF);
     const std::uint32_t read = flash_->read(0, back);
     if (read < kMemoryTestBytes) {
-        show(common::format("Verify Program: Failed Len:%d (%d)", static_cast<int>(read),
-                            static_cast<int>(kMemoryTestBytes)));
+        show(common::translatePattern("DebugConsole", "Verify Program: Failed Len:%d (%d)")
+                 .fill(static_cast<int>(read), static_cast<int>(kMemoryTestBytes)));
         return finish();
     }
     // The status names the offset the compare reached: the first difference, or the last byte.
     const auto difference = std::mismatch(back.begin(), back.end(), pattern.begin());
     const auto reached = static_cast<std::uint32_t>(
         difference.first == back.end() ? kMemoryTestBytes - 1 : difference.first - back.begin());
-    if (view_ != nullptr) view_->setStatusText(common::format("Verify Program: Off:%X", reached));
+    if (view_ != nullptr)
+        view_->setStatusText(
+            common::translatePattern("DebugConsole", "Verify Program: Off:%X").fill(reached));
     if (difference.first != back.end()) {
-        show(common::format("Verify Program: Failed Off:%X (%02X:%02X)", reached, back[reached],
-                            pattern[reached]));
+        show(common::translatePattern("DebugConsole", "Verify Program: Failed Off:%X (%02X:%02X)")
+                 .fill(reached, back[reached], pattern[reached]));
         return finish();
     }
     if (view_ != nullptr) view_->setProgress(100);
-    show("Memory Test Passed!");
+    show(common::translate("DebugConsole", "Memory Test Passed!"));
     finish();
 }
 
@@ -187,8 +204,8 @@ void DebugConsole::flashMap() {
     for (int n = 1;; ++n) {
         const std::uint32_t got = flash_->read(at, header);
         if (got < kHeaderBytes) {
-            show(common::format("Failed to read sector %d (%d:%d)\n", n, static_cast<int>(got),
-                                static_cast<int>(kHeaderBytes)));
+            show(common::translatePattern("DebugConsole", "Failed to read sector %d (%d:%d)\n")
+                     .fill(n, static_cast<int>(got), static_cast<int>(kHeaderBytes)));
             return;
         }
         if (header[2] == 0xFF) return;
@@ -204,19 +221,22 @@ void DebugConsole::flashMap() {
             if (length > flashSize) throw std::bad_alloc();
             data.resize(length);
         } catch (const std::bad_alloc&) {
-            show(common::format("Failed allocate memory for sector %d!\n", n));
+            show(common::translatePattern("DebugConsole", "Failed allocate memory for sector %d!\n")
+                     .fill(n));
             return;
         }
         const std::uint32_t read = flash_->read(dataAddress, data);
         if (read < length) {
-            show(common::format("Failed to read sector %d (%d:%d)\n", n, static_cast<int>(read),
-                                static_cast<int>(length)));
+            show(common::translatePattern("DebugConsole", "Failed to read sector %d (%d:%d)\n")
+                     .fill(n, static_cast<int>(read), static_cast<int>(length)));
             return;
         }
         if (view_ != nullptr)
-            view_->addTraceLine(common::format("%3d  size %08X  header %06X  data %06X  %5uK  %s",
-                                               n, r.size, at, dataAddress, length / 1000,
-                                               "Unknown"));
+            view_->addTraceLine(
+                common::translatePattern("DebugConsole",
+                                         "%3d  size %08X  header %06X  data %06X  %5uK  %s")
+                    .fill(n, r.size, at, dataAddress, length / 1000,
+                          common::translate("DebugConsole", "Unknown").c_str()));
         const auto next = static_cast<std::uint32_t>(r.endOffset);
         // How far into the flash the walk has come.
         if (view_ != nullptr && next > at && next < flashSize)

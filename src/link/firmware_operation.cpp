@@ -1,6 +1,8 @@
 // Worker operation 5: the firmware update over the boot loader.
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/strings.h"
+#include "common/translate.h"
 #include "link/firmware_text_check.h"
 #include "link/worker.h"
 
@@ -60,9 +62,8 @@ CKtvUsbThread::StepResult CKtvUsbThread::stepFirmwareUpdate() {
     switch (firmwareStep_) {
         case FirmwareStep::Announce:
             transferPhase(TransferPhase::Firmware);
-            events_.statusChanged(
-                common::format(std::string(common::text(StringId::UpdatingFirmware)).c_str(),
-                               firmwareJob_.title.c_str()));
+            events_.statusChanged(common::translatedPattern(StringId::UpdatingFirmware)
+                                      .fill(firmwareJob_.title.c_str()));
             firmwareStep_ = FirmwareStep::Transfer;
             return StepResult::Continue;
         case FirmwareStep::Transfer: {

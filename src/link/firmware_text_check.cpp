@@ -7,6 +7,7 @@
 #include "common/line_ends.h"
 #include "common/text.h"
 #include "common/text_safety.h"
+#include "common/translate.h"
 #include "link/firmware_update.h"
 
 namespace tobrine::link {
@@ -24,38 +25,50 @@ int byteAt(std::string_view line, std::size_t position) {
 
 std::optional<std::string> recordProblem(std::string_view line, int& type) {
     if (line.size() > kFirmwareLineLimit)
-        return common::format("the line is longer than %zu characters", kFirmwareLineLimit);
-    if (line.front() != ':') return std::string("the line does not start with ':'");
+        return common::translatePattern("FirmwareFile", "the line is longer than %zu characters")
+            .fill(kFirmwareLineLimit);
+    if (line.front() != ':')
+        return common::translate("FirmwareFile", "the line does not start with ':'");
     for (std::size_t i = 1; i < line.size(); ++i)
         if (!common::isHexDigit(line[i]))
             return "'" + std::string(1, line[i]) +
-                   common::format("' at column %zu is not a hex digit", i + 1);
+                   common::translatePattern("FirmwareFile", "' at column %zu is not a hex digit")
+                       .fill(i + 1);
     if (line.size() < kRecordOverhead || line.size() % 2 == 0)
-        return std::string("the record is cut short");
+        return common::translate("FirmwareFile", "the record is cut short");
     const int count = byteAt(line, 1);
     if (line.size() != kRecordOverhead + 2 * static_cast<std::size_t>(count))
-        return common::format("the byte count %02X does not match the record's %zu data bytes",
-                              count, (line.size() - kRecordOverhead) / 2);
+        return common::translatePattern(
+                   "FirmwareFile", "the byte count %02X does not match the record's %zu data bytes")
+            .fill(count, (line.size() - kRecordOverhead) / 2);
     unsigned sum = 0;
     for (std::size_t i = 1; i + 2 < line.size(); i += 2)
         sum += static_cast<unsigned>(byteAt(line, i));
     const unsigned wanted = (0x100 - (sum & 0xFF)) & 0xFF;
     const int given = byteAt(line, line.size() - 2);
     if (static_cast<unsigned>(given) != wanted)
-        return common::format("the checksum is %02X, the record's bytes need %02X", given, wanted);
+        return common::translatePattern("FirmwareFile",
+                                        "the checksum is %02X, the record's bytes need %02X")
+            .fill(given, wanted);
     type = byteAt(line, 7);
     switch (type) {
         case kData:
-            if (count % 2 != 0) return std::string("a data record holds an odd number of bytes");
+            if (count % 2 != 0)
+                return common::translate("FirmwareFile",
+                                         "a data record holds an odd number of bytes");
             return std::nullopt;
         case kEnd:
-            if (count != 0) return std::string("the end record holds data");
+            if (count != 0) return common::translate("FirmwareFile", "the end record holds data");
             return std::nullopt;
         case kExtendedAddress:
-            if (count != 2) return std::string("an extended address record needs 2 data bytes");
+            if (count != 2)
+                return common::translate("FirmwareFile",
+                                         "an extended address record needs 2 data bytes");
             return std::nullopt;
         default:
-            return common::format("record type %02X is not one the loader takes", type);
+            return common::translatePattern("FirmwareFile",
+                                            "record type %02X is not one the loader takes")
+                .fill(type);
     }
 }
 
@@ -73,19 +86,24 @@ std::optional<FirmwareTextProblem> checkFirmwareText(std::span<const std::uint8_
         if (line.empty()) continue;
         if (endLine != 0)
             return FirmwareTextProblem{
-                number, common::format("text after the end record of line %zu", endLine)};
+                number,
+                common::translatePattern("FirmwareFile", "text after the end record of line %zu")
+                    .fill(endLine)};
         int type = -1;
         if (auto problem = recordProblem(line, type)) return FirmwareTextProblem{number, *problem};
         if (type == kEnd) endLine = number;
     }
     if (endLine == 0)
-        return FirmwareTextProblem{std::max<std::size_t>(number, 1),
-                                   "no end record (:00000001FF) follows the last record"};
+        return FirmwareTextProblem{
+            std::max<std::size_t>(number, 1),
+            common::translate("FirmwareFile",
+                              "no end record (:00000001FF) follows the last record")};
     return std::nullopt;
 }
 
 std::string firmwareTextMessage(const FirmwareTextProblem& problem) {
-    return common::format("Invalid firmware file: line %zu: ", problem.line) +
+    return common::translatePattern("FirmwareFile", "Invalid firmware file: line %zu: ")
+               .fill(problem.line) +
            common::escapeControls(common::validUtf8(problem.what));
 }
 

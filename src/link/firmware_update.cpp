@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/line_ends.h"
+#include "common/translate.h"
 #include "convert/boot_record.h"
 #include "convert/microchip_hex_format.h"
 #include "link/firmware_text_check.h"
@@ -79,28 +80,34 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
                                              const DeviceInfo& device, common::MessageSink& sink) {
     const auto file = common::readFile(path, nullptr, kLargestFirmwareFile);
     if (!file) {
-        sink.error("Failed to open firmware file");
+        sink.error(common::translate("FirmwareUpdate", "Failed to open firmware file"));
         return std::nullopt;
     }
     // A file shorter than its header can't carry the signature either.
     if (file->size() < kFirmwareHeaderSize) {
-        sink.error("Invalid Firmware File Format!\nPlease verify firmware filename");
+        sink.error(common::translate(
+            "FirmwareUpdate", "Invalid Firmware File Format!\nPlease verify firmware filename"));
         return std::nullopt;
     }
     const FirmwareHeader h = parseFirmwareHeader(
         std::span<const std::uint8_t, kFirmwareHeaderSize>(file->data(), kFirmwareHeaderSize));
     if (h.signature != kFirmwareSignature) {
-        sink.error("Invalid Firmware File Format!\nPlease verify firmware filename");
+        sink.error(common::translate(
+            "FirmwareUpdate", "Invalid Firmware File Format!\nPlease verify firmware filename"));
         return std::nullopt;
     }
     if ((h.version >> 4) >= 3) {
         if (h.infoLength > kMaxFirmwareInfoLength) {
-            sink.error("Invalid Firmware Info Length!\nPlease verify firmware filename");
+            sink.error(common::translate(
+                "FirmwareUpdate",
+                "Invalid Firmware Info Length!\nPlease verify firmware filename"));
             return std::nullopt;
         }
         if (!device.inLoader &&
             (h.boardTargetId != device.boardTargetId || h.boardVariant != device.boardVariant)) {
-            sink.error("Invalid Firmware File Target!\nPlease verify firmware filename");
+            sink.error(common::translate(
+                "FirmwareUpdate",
+                "Invalid Firmware File Target!\nPlease verify firmware filename"));
             return std::nullopt;
         }
     }
@@ -115,7 +122,8 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
     std::vector<std::vector<std::uint8_t>> records;
     if (result::succeeded(microchipBootRecords(rows, variant, records)) &&
         !holdsProgramRows(records)) {
-        sink.error("Invalid Firmware File Format!\nThe file holds no program data");
+        sink.error(common::translate(
+            "FirmwareUpdate", "Invalid Firmware File Format!\nThe file holds no program data"));
         return std::nullopt;
     }
     return FirmwareJob{path, path.filename().string(), h.version, h.build, variant};
@@ -123,13 +131,17 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
 
 std::string firmwareUpdateQuestion(const DeviceInfo& device) {
     if (device.inLoader)
-        return std::string(kDeviceInLoader) + ".\n\nDo you want to update firmware now?";
+        return common::translate("FirmwareUpdate", kDeviceInLoader) +
+               common::translate("FirmwareUpdate", ".\n\nDo you want to update firmware now?");
     std::string text =
-        common::format("Current firmware version is %d.%d (Build %4d)!\n", device.majorVersion(),
-                       device.minorVersion(), static_cast<int>(device.build));
+        common::translatePattern("FirmwareUpdate",
+                                 "Current firmware version is %d.%d (Build %4d)!\n")
+            .fill(device.majorVersion(), device.minorVersion(), static_cast<int>(device.build));
     if (device.firmwareVersion == 0xFF)
-        text += "WARNING: Invalid firmware version!\n\t   Please verify DIP Switch setting.\n";
-    text += "\nDo you want to update firmware now?";
+        text += common::translate(
+            "FirmwareUpdate",
+            "WARNING: Invalid firmware version!\n\t   Please verify DIP Switch setting.\n");
+    text += common::translate("FirmwareUpdate", "\nDo you want to update firmware now?");
     return text;
 }
 

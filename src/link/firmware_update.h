@@ -10,6 +10,7 @@
 
 #include "common/message_sink.h"
 #include "common/result_codes.h"
+#include "common/translate.h"
 #include "link/device_info.h"
 
 // The firmware file (.ktv): a 16-byte little-endian header (one field table in
@@ -64,8 +65,8 @@ std::optional<FirmwareJob> checkFirmwareFile(const std::filesystem::path& path,
                                              const DeviceInfo& device, common::MessageSink& sink);
 
 // What connecting says of a device found in its boot loader.
-inline constexpr const char* kDeviceInLoader =
-    "The device is in its firmware loader: run a firmware update to restore it";
+inline constexpr const char* kDeviceInLoader = TOBRINE_TRANSLATE_NOOP(
+    "FirmwareUpdate", "The device is in its firmware loader: run a firmware update to restore it");
 
 // The yes/no question before an update: the current version, a warning for a version byte of
 // 0xFF, and "Do you want to update firmware now?"; for a device in its loader, that state.

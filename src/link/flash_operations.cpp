@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "link/worker.h"
 #include "projects/project_record.h"
 
@@ -46,24 +47,28 @@ void DeviceWorker::fail(FailureStatus failed, result::Code code) {
 // (none: a failed transfer leaves nothing usable) and the bytes asked for.
 std::string DeviceWorker::transferText(const char* what, std::uint32_t address,
                                        std::uint32_t length) const {
+    // The callers mark their texts for translation in this context.
+    const std::string shown = common::translate("FlashOperations", what);
     if (texts_.transferTotals)
-        return common::format("%s (off:%lX,len:%lX,total:%lX)", what,
+        return common::format("%s (off:%lX,len:%lX,total:%lX)", shown.c_str(),
                               static_cast<unsigned long>(address), 0UL,
                               static_cast<unsigned long>(length));
-    return common::format("%s (off:%lX,len:%lX)", what, static_cast<unsigned long>(address),
-                          static_cast<unsigned long>(length));
+    return common::format("%s (off:%lX,len:%lX)", shown.c_str(),
+                          static_cast<unsigned long>(address), static_cast<unsigned long>(length));
 }
 
 result::Code DeviceWorker::readChunk(std::uint32_t length) {
     if (length > chunk_) {
-        verbose(1, common::format("Internal Error: Read data size is too big (%d bytes)!",
-                                  static_cast<int>(length)));
+        verbose(1, common::translatePattern("FlashOperations",
+                                            "Internal Error: Read data size is too big (%d bytes)!")
+                       .fill(static_cast<int>(length)));
         return result::kWorkerReadTooLarge;
     }
     std::fill_n(data_.begin(), chunk_ + 1, 0);
     const result::Code code = flash_.read(base_ + offset_, {data_.data(), length});
     if (!result::succeeded(code))
-        verbose(1, transferText("Failed to Read data", base_ + offset_, length));
+        verbose(1, transferText(TOBRINE_TRANSLATE_NOOP("FlashOperations", "Failed to Read data"),
+                                base_ + offset_, length));
     return code;
 }
 
@@ -78,20 +83,22 @@ result::Code DeviceWorker::compareChunk() {
     const auto index = static_cast<std::uint32_t>(mismatch.first - expected.begin());
     difference_ = {counter_ + 1, base_ + offset_ + index, offset_ + index, *mismatch.first,
                    data_[index]};
-    verbose(1,
-            common::format("Failed to Compare (off:%lX,len:%lX,total:%lX)",
-                           static_cast<unsigned long>(offset_), static_cast<unsigned long>(length),
-                           static_cast<unsigned long>(length_)));
+    verbose(1, common::translatePattern("FlashOperations",
+                                        "Failed to Compare (off:%lX,len:%lX,total:%lX)")
+                   .fill(static_cast<unsigned long>(offset_), static_cast<unsigned long>(length),
+                         static_cast<unsigned long>(length_)));
     if (settings_.verbose == 2) {
         std::uint8_t again = 0;
         flash_.read(base_ + offset_ + index, {&again, 1});
-        verbose(2, common::format(
+        verbose(2, common::translatePattern(
+                       "FlashOperations",
                        "Failed to compary offset %lX (%lX:%lX:%lX), hdr_len=%X, total_len=%lX "
-                       "(%02X:%02X:%02X)",
-                       static_cast<unsigned long>(offset_) + index,
-                       static_cast<unsigned long>(base_), static_cast<unsigned long>(offset_),
-                       static_cast<unsigned long>(index), kHeaderBytes,
-                       static_cast<unsigned long>(length_), data_[index], again, *mismatch.first));
+                       "(%02X:%02X:%02X)")
+                       .fill(static_cast<unsigned long>(offset_) + index,
+                             static_cast<unsigned long>(base_), static_cast<unsigned long>(offset_),
+                             static_cast<unsigned long>(index), kHeaderBytes,
+                             static_cast<unsigned long>(length_), data_[index], again,
+                             *mismatch.first));
     }
     return result::kWorkerCompareFailed;
 }
@@ -188,13 +195,15 @@ DeviceWorker::StepResult DeviceWorker::stepEraseAll() {
                                               [](std::uint8_t b) { return b != 0xFF; });
                 if (bad != data_.begin() + count) {
                     verbose(1,
-                            common::format(
-                                "Flash erase verification failed (off=%lX:%02X)",
-                                static_cast<unsigned long>(offset_ + (bad - data_.begin())), *bad));
+                            common::translatePattern(
+                                "FlashOperations", "Flash erase verification failed (off=%lX:%02X)")
+                                .fill(static_cast<unsigned long>(offset_ + (bad - data_.begin())),
+                                      *bad));
                     code = result::kWorkerEraseVerifyFailed;
                 }
             } else {
-                verbose(1, transferText("Failed to Read", offset_, count));
+                verbose(1, transferText(TOBRINE_TRANSLATE_NOOP("FlashOperations", "Failed to Read"),
+                                        offset_, count));
             }
             if (!result::succeeded(code)) {
                 fail(texts_.eraseVerify, code);
@@ -228,8 +237,8 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             }
             const projects::ProjectRecord& record = projects_.record(current_);
             if (record.number != counter_ + 1) {
-                verbose(1,
-                        common::format("Internal Error (%d:%d)", int{record.number}, counter_ + 1));
+                verbose(1, common::translatePattern("FlashOperations", "Internal Error (%d:%d)")
+                               .fill(int{record.number}, counter_ + 1));
                 fail(texts_.update, result::kWorkerProjectNumberMismatch);
                 return StepResult::Failed;
             }
@@ -239,9 +248,10 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             // An image shorter than its area would be read past its end: refused like no image.
             if (!record.hasImage() || length <= 0 ||
                 record.imageBuffer.size() < static_cast<std::uint64_t>(length)) {
-                verbose(1, common::format("Internal Error (data:%p,len:%d)",
-                                          static_cast<const void*>(record.imageBuffer.data()),
-                                          static_cast<int>(length)));
+                verbose(1, common::translatePattern("FlashOperations",
+                                                    "Internal Error (data:%p,len:%d)")
+                               .fill(static_cast<const void*>(record.imageBuffer.data()),
+                                     static_cast<int>(length)));
                 fail(texts_.update, result::kWorkerNoImage);
                 return StepResult::Failed;
             }
@@ -279,7 +289,9 @@ DeviceWorker::StepResult DeviceWorker::stepUpdate() {
             const result::Code code =
                 flash_.program(base_ + offset_, source_.subspan(offset_, count));
             if (!result::succeeded(code)) {
-                verbose(1, transferText("Failed to Program", base_ + offset_, count));
+                verbose(1,
+                        transferText(TOBRINE_TRANSLATE_NOOP("FlashOperations", "Failed to Program"),
+                                     base_ + offset_, count));
                 fail(texts_.update, code);
                 return StepResult::Failed;
             }
@@ -368,17 +380,20 @@ std::string DeviceWorker::placementProblem(const projects::AcceptResult& accepte
     // A header inside the sectors of the project before it would make the same flash two
     // projects (thousands of them, one every header area), counted over and over as used.
     if (accepted.startOffset < allocatedUpTo_)
-        return common::format(
-            "The header of project %d at 0x%08X lies inside project %d, which takes the flash up "
-            "to 0x%08X: the device's project area is damaged",
-            number, accepted.startOffset, number - 1, static_cast<unsigned>(allocatedUpTo_ - 1));
+        return common::translatePattern("FlashOperations",
+                                        "The header of project %d at 0x%08X lies inside project "
+                                        "%d, which takes the flash up "
+                                        "to 0x%08X: the device's project area is damaged")
+            .fill(number, accepted.startOffset, number - 1,
+                  static_cast<unsigned>(allocatedUpTo_ - 1));
     const std::uint64_t last = std::uint64_t{accepted.startOffset} + accepted.imageLength - 1;
     if (deviceInfo_.flashSizeMinusOne != 0 && last > deviceInfo_.flashSizeMinusOne)
-        return common::format(
-            "Project %d at 0x%08X to 0x%08llX lies past the end of the flash (0x%08X): the "
-            "device's project area is damaged",
-            number, accepted.startOffset, static_cast<unsigned long long>(last),
-            deviceInfo_.flashSizeMinusOne);
+        return common::translatePattern(
+                   "FlashOperations",
+                   "Project %d at 0x%08X to 0x%08llX lies past the end of the flash (0x%08X): the "
+                   "device's project area is damaged")
+            .fill(number, accepted.startOffset, static_cast<unsigned long long>(last),
+                  deviceInfo_.flashSizeMinusOne);
     return {};
 }
 

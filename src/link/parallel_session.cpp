@@ -1,5 +1,6 @@
 #include "link/parallel_session.h"
 
+#include "common/translate.h"
 #include "link/parallel_link.h"
 #include "link/parallel_worker.h"
 #include "link/ppdev_port.h"
@@ -95,7 +96,8 @@ ParallelBackendFactory ppdevBackends() {
         } else if (const auto index = parallelPortIndex(port.portName)) {
             path = parallelPortPath(*index);
         } else {
-            error = "No parallel port for the entry " + port.portName;
+            error = common::translatePattern("ParallelSession", "No parallel port for the entry %s")
+                        .fill(port.portName.c_str());
             return nullptr;
         }
         auto backend = std::make_unique<PpdevPort>();

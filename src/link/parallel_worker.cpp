@@ -2,6 +2,8 @@
 
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/strings.h"
+#include "common/translate.h"
 
 namespace tobrine::link {
 
@@ -91,9 +93,8 @@ CKtvParallelThread::StepResult CKtvParallelThread::stepFirmwareUpdate() {
                 return StepResult::Failed;
             }
             firmwareFile_ = std::move(*file);
-            events_.statusChanged(
-                common::format(std::string(common::text(StringId::UpdatingFirmware)).c_str(),
-                               firmwareJob_.title.c_str()));
+            events_.statusChanged(common::translatedPattern(StringId::UpdatingFirmware)
+                                      .fill(firmwareJob_.title.c_str()));
             setTotal(static_cast<std::uint32_t>(firmwareFile_.size()));
             advance(1);
             transferPhase(TransferPhase::Firmware);

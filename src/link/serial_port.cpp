@@ -1,4 +1,5 @@
 #include "link/serial_port.h"
+#include "common/translate.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -35,12 +36,16 @@ constexpr short kHangUp = POLLHUP | POLLERR | POLLNVAL;
 
 std::string openFailure(const std::string& path, int error) {
     if (error == EWOULDBLOCK || error == EBUSY)
-        return "cannot open " + path + ": the port is in use by another program";
-    std::string text = "cannot open " + path + ": " + std::strerror(error);
+        return common::translatePattern("SerialPort",
+                                        "cannot open %s: the port is in use by another program")
+            .fill(path.c_str());
+    std::string text = common::translatePattern("SerialPort", "cannot open %s: %s")
+                           .fill(path.c_str(), std::strerror(error));
     if (error == EACCES || error == EPERM)
-        text +=
+        text += common::translate(
+            "SerialPort",
             " (add your user to the dialout group and log in again, or install a udev rule that "
-            "gives you access to the device)";
+            "gives you access to the device)");
     return text;
 }
 

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "common/format.h"
+#include "common/strings.h"
+#include "common/translate.h"
 
 namespace tobrine::link {
 
@@ -54,7 +56,7 @@ bool DeviceWorker::launch() {
     try {
         data_.assign(bufferSize_, 0);
     } catch (const std::bad_alloc&) {
-        sink_.error("Failed to allocate temp memory!");
+        sink_.error(common::translate("Worker", "Failed to allocate temp memory!"));
         return false;
     }
     cancel_ = false;
@@ -146,7 +148,8 @@ void DeviceWorker::run() {
                 try {
                     r = step();
                 } catch (const std::exception& error) {
-                    events_.statusChanged(std::string("Operation failed: ") + error.what());
+                    events_.statusChanged(common::translate("Worker", "Operation failed: ") +
+                                          error.what());
                 }
                 if (r == StepResult::Continue) break;
                 if (r == StepResult::Completed) control_.done = 1;
@@ -244,12 +247,12 @@ void DeviceWorker::status(common::StringId id) {
 }
 
 void DeviceWorker::statusNumber(common::StringId id, int number) {
-    events_.statusChanged(common::format(std::string(common::text(id)).c_str(), number));
+    events_.statusChanged(common::translatedPattern(id).fill(number));
 }
 
 void DeviceWorker::statusCode(common::StringId id, result::Code code) {
     failure_ = code;
-    events_.statusChanged(common::format(std::string(common::text(id)).c_str(), code));
+    events_.statusChanged(common::translatedPattern(id).fill(code));
 }
 
 void DeviceWorker::setTotal(std::uint32_t total) {

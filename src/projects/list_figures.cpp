@@ -18,7 +18,8 @@ std::optional<int> firstProjectBeyond(std::span<const ProjectRecord> records,
 }
 
 std::string doesNotFitText(int project) {
-    return common::format("Project %d does not fit into the flash!", project);
+    return common::translatePattern("ListFigures", "Project %d does not fit into the flash!")
+        .fill(project);
 }
 
 ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask) {
@@ -47,17 +48,17 @@ ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask) {
     return entry;
 }
 
-std::string_view listHeading(targets::Family chosenFamily) {
-    return common::text(chosenFamily == targets::Family::Microchip
-                            ? common::StringId::ListHeadingDeviceName
-                            : common::StringId::ListHeadingInterface);
+std::string listHeading(targets::Family chosenFamily) {
+    return common::translatedText(chosenFamily == targets::Family::Microchip
+                                      ? common::StringId::ListHeadingDeviceName
+                                      : common::StringId::ListHeadingInterface);
 }
 
 UsageFigures usageFigures(std::int64_t usedBytes, std::uint32_t flashSizeMinusOne) {
     UsageFigures figures;
     figures.usedBytes = usedBytes;
-    figures.totalLabel =
-        common::format("(total %ld MByte)", static_cast<long>(flashSizeMinusOne / 0xFFFFF));
+    figures.totalLabel = common::translatePattern("ListFigures", "(total %ld MByte)")
+                             .fill(static_cast<long>(flashSizeMinusOne / 0xFFFFF));
     figures.barMaximum = flashSizeMinusOne / 1023;
     if (flashSizeMinusOne != 0) {
         figures.percent = static_cast<int>(usedBytes * 100 / flashSizeMinusOne);

@@ -56,7 +56,7 @@ ListColumns listColumns(const ProjectRecord& record, std::uint32_t sectorMask);
 ListEntry listEntry(const ProjectRecord& record, std::uint32_t sectorMask);
 
 // The column heading while the given family is chosen in the dialog.
-std::string_view listHeading(targets::Family chosenFamily);
+std::string listHeading(targets::Family chosenFamily);
 
 struct UsageFigures {
     std::int64_t usedBytes = 0;

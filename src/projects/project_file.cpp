@@ -9,12 +9,15 @@
 #include "common/byte_order.h"
 #include "common/fd_input_buffer.h"
 #include "common/file_io.h"
+#include "common/translate.h"
 
 namespace tobrine::projects {
 namespace {
 
-constexpr std::string_view kOpenFailed = "Failed to open Marrowpine project file";
-constexpr std::string_view kHeaderFailed = "Failed to read Marrowpine project header!";
+constexpr const char* kOpenFailed =
+    TOBRINE_TRANSLATE_NOOP("ProjectFile", "Failed to open Marrowpine project file");
+constexpr const char* kHeaderFailed =
+    TOBRINE_TRANSLATE_NOOP("ProjectFile", "Failed to read Marrowpine project header!");
 // The smallest file that can hold one project: the file header and a header area.
 constexpr std::uint64_t kSmallestFile = 275;
 
@@ -63,13 +66,15 @@ std::vector<std::uint8_t> projectFileBytes(const ProjectList& list) {
 SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
                            common::MessageSink& sink) {
     if (list.empty()) {
-        sink.error(
+        sink.error(common::translate(
+            "ProjectFile",
             "Marrowpine project list is empty!\nPlease create at least one project before using "
-            "Save command!");
+            "Save command!"));
         return SaveResult::Failed;
     }
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !sink.ask(kOverwriteQuestion)) {
+    if (std::filesystem::exists(path, ec) &&
+        !sink.ask(common::translate("ProjectFile", kOverwriteQuestion))) {
         return SaveResult::Declined;
     }
     return writeProjectFile(path, list, sink) ? SaveResult::Saved : SaveResult::Failed;
@@ -78,7 +83,7 @@ SaveResult saveProjectFile(const std::filesystem::path& path, ProjectList& list,
 bool writeProjectFile(const std::filesystem::path& path, ProjectList& list,
                       common::MessageSink& sink) {
     if (!list.layOut(sink)) {
-        sink.error("Failed to update flash!");
+        sink.error(common::translate("ProjectFile", "Failed to update flash!"));
         return false;
     }
     bool written = false;
@@ -89,7 +94,7 @@ bool writeProjectFile(const std::filesystem::path& path, ProjectList& list,
     }
     list.releaseImages();
     if (!written) {
-        sink.error(kOpenFailed);
+        sink.error(common::translate("ProjectFile", kOpenFailed));
         return false;
     }
     return true;
@@ -101,7 +106,7 @@ bool openProjectFile(const std::filesystem::path& path, ProjectList& list,
     // open, a device may never end, and a name swapped after a check by name would slip by.
     const int fd = common::openRegularFile(path);
     if (fd < 0) {
-        sink.error(kOpenFailed);
+        sink.error(common::translate("ProjectFile", kOpenFailed));
         return false;
     }
     common::FdInputBuffer buffer(fd);
@@ -115,7 +120,7 @@ std::optional<std::vector<std::uint8_t>> openProjectFileBytes(const std::filesys
     // Regular files only, read once: the projects and their checksums come from the same bytes.
     auto bytes = common::readFile(path, nullptr, 2 * kLargestFlashSize);
     if (!bytes) {
-        sink.error(kOpenFailed);
+        sink.error(common::translate("ProjectFile", kOpenFailed));
         return std::nullopt;
     }
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
@@ -127,13 +132,13 @@ bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& s
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     if (end < 0) {
-        sink.error(kOpenFailed);
+        sink.error(common::translate("ProjectFile", kOpenFailed));
         return false;
     }
     const auto length = static_cast<std::uint64_t>(end);
     // The file header's contents are not checked: only its length.
     if (length <= kSmallestFile) {
-        sink.error("Invalid Marrowpine project file format!");
+        sink.error(common::translate("ProjectFile", "Invalid Marrowpine project file format!"));
         return false;
     }
 
@@ -147,14 +152,14 @@ bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& s
     std::array<std::uint8_t, kHeaderAreaSize> header{};
     while (remaining > kHeaderAreaSize) {
         if (!readAt(in, position, header.data(), header.size())) {
-            sink.error(kHeaderFailed);
+            sink.error(common::translate("ProjectFile", kHeaderFailed));
             return false;
         }
         const AcceptResult accepted = list.acceptHeader(header, sink);
         if (accepted.status == AcceptStatus::NoProject) break;
         if (accepted.status == AcceptStatus::Failed || accepted.size > length - position) {
             list.abandonReadBack();
-            sink.error(kHeaderFailed);
+            sink.error(common::translate("ProjectFile", kHeaderFailed));
             return false;
         }
         // One byte more than the project, as the device read-back does; all of it from the file.
@@ -162,7 +167,7 @@ bool readProjectFile(std::istream& in, ProjectList& list, common::MessageSink& s
         if (!readAt(in, position, image.data(), accepted.size) ||
             !list.appendReadBack(std::move(image))) {
             list.abandonReadBack();
-            sink.error(kHeaderFailed);
+            sink.error(common::translate("ProjectFile", kHeaderFailed));
             return false;
         }
         position += accepted.size;

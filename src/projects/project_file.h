@@ -8,20 +8,24 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "common/translate.h"
 #include "projects/project_list.h"
 
 // Project files (.pprj): a 20-byte little-endian file header, then each project's image as
 // laid out for the connected device, cut to the project's size (no sector fill).
 namespace tobrine::projects {
 
-inline constexpr std::string_view kProjectFileFilter = "Marrowpine Project (*.pprj)|*.pprj|";
+// The description is translated where the file dialog shows it.
+inline constexpr std::string_view kProjectFileFilter =
+    TOBRINE_TRANSLATE_NOOP("FileFilters", "Marrowpine Project (*.pprj)") "|*.pprj|";
 inline constexpr std::string_view kProjectFileExtension = "pprj";
 inline constexpr std::size_t kProjectFileHeaderSize = 20;
 inline constexpr std::uint16_t kProjectFileMark = 0x8901;
 
 // The question before an existing project file is replaced.
-inline constexpr std::string_view kOverwriteQuestion =
-    "Marrowpine Project file is already exists.\nDo you want to overwrite the file?";
+inline constexpr const char* kOverwriteQuestion = TOBRINE_TRANSLATE_NOOP(
+    "ProjectFile",
+    "Marrowpine Project file is already exists.\nDo you want to overwrite the file?");
 
 enum class SaveResult {
     Saved,

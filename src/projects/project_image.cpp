@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "projects/header_layout.h"
 #include "targets/target_block_header.h"
 
@@ -49,14 +50,15 @@ bool buildProjectImage(ProjectRecord& record, common::MessageSink& sink) {
             break;
         default:
             sink.error(
-                common::format("Invalid firmware header version %d\n", record.headerVersion));
+                common::translatePattern("ProjectImage", "Invalid firmware header version %d\n")
+                    .fill(record.headerVersion));
             return false;
     }
     record.dataEnd = static_cast<std::int32_t>(std::int64_t{record.dataOffset} + record.dataLength);
 
     const std::int64_t length = record.imageLength();
     if (length <= 0 || length > kLargestFlashSize) {
-        sink.error("Can't allocate memory for project buffer");
+        sink.error(common::translate("ProjectImage", "Can't allocate memory for project buffer"));
         return false;
     }
     // The buffers must agree with the lengths the header announces and the project must fit
@@ -70,8 +72,9 @@ bool buildProjectImage(ProjectRecord& record, common::MessageSink& sink) {
         rangeInside(record.dataOffset, std::uint64_t{record.dataLength} + record.targetBlockLength,
                     imageSize);
     if (!consistent) {
-        sink.error(
-            common::format("Internal Error: project %d does not fit its area!", record.number));
+        sink.error(common::translatePattern("ProjectImage",
+                                            "Internal Error: project %d does not fit its area!")
+                       .fill(record.number));
         return false;
     }
 
@@ -79,7 +82,7 @@ bool buildProjectImage(ProjectRecord& record, common::MessageSink& sink) {
     try {
         image.assign(imageSize, 0xFF);
     } catch (const std::bad_alloc&) {
-        sink.error("Can't allocate memory for project buffer");
+        sink.error(common::translate("ProjectImage", "Can't allocate memory for project buffer"));
         return false;
     }
     std::fill_n(image.begin(), kHeaderAreaSize, 0);
@@ -95,7 +98,7 @@ ParsedHeader parseProjectHeader(std::span<const std::uint8_t> header, std::uint1
                                 common::MessageSink& sink) {
     ParsedHeader result;
     if (header.empty()) {
-        sink.error("Invalid project Header format!");
+        sink.error(common::translate("ProjectImage", "Invalid project Header format!"));
         return result;
     }
     const std::uint8_t version = header[0];
@@ -103,11 +106,13 @@ ParsedHeader parseProjectHeader(std::span<const std::uint8_t> header, std::uint1
                                  : version == 1 ? &version1Layout()
                                                 : nullptr;
     if (!layout) {
-        sink.error(common::format("Unsupported project header version (0x%02X)!", version));
+        sink.error(
+            common::translatePattern("ProjectImage", "Unsupported project header version (0x%02X)!")
+                .fill(version));
         return result;
     }
     if (header.size() < layout->length) {
-        sink.error("Invalid project Header format!");
+        sink.error(common::translate("ProjectImage", "Invalid project Header format!"));
         return result;
     }
 
@@ -122,7 +127,7 @@ ParsedHeader parseProjectHeader(std::span<const std::uint8_t> header, std::uint1
         return result;
     }
     if (version == 0 && record.number != expectedNumber) {
-        sink.error("Invalid project Header format!");
+        sink.error(common::translate("ProjectImage", "Invalid project Header format!"));
         return result;
     }
     result.status = ParseStatus::Project;

@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "projects/project_image.h"
 
 namespace tobrine::projects {
@@ -57,9 +58,9 @@ void ProjectList::appendAdded(ProjectRecord record) {
 
 bool ProjectList::removeSelected(common::MessageSink& sink) {
     if (records_.empty()) return false;
-    notifyStatus(common::text(common::StringId::RemovingSelectedProject));
+    notifyStatus(common::translatedText(common::StringId::RemovingSelectedProject));
     if (!selection_) {
-        sink.error("Please select project to remove!");
+        sink.error(common::translate("ProjectList", "Please select project to remove!"));
         return false;
     }
     const std::size_t index = *selection_;
@@ -74,7 +75,7 @@ bool ProjectList::removeSelected(common::MessageSink& sink) {
 
     notifyLines();
     setUsedBytes(usedBytes_ - roundedSize(removed.size, geometry_.sectorMask), sink);
-    notifyStatus(common::text(common::StringId::Ready));
+    notifyStatus(common::translatedText(common::StringId::Ready));
     return true;
 }
 
@@ -90,7 +91,7 @@ void ProjectList::clear() {
 
 void ProjectList::setUsedBytes(std::int64_t n, common::MessageSink& sink) {
     if (n < 0) {
-        sink.error("Internal Error: flash size is negative");
+        sink.error(common::translate("ProjectList", "Internal Error: flash size is negative"));
         n = 0;
     }
     usedBytes_ = n;
@@ -133,11 +134,12 @@ AcceptResult ProjectList::acceptHeader(std::span<const std::uint8_t> header,
     ParsedHeader parsed =
         parseProjectHeader(header, static_cast<std::uint16_t>(nextProjectNumber()), sink);
     if (parsed.status == ParseStatus::Project && !plausible(*parsed.record, nextReadOffset_)) {
-        sink.error("Invalid project Header format!");
+        sink.error(common::translate("ProjectList", "Invalid project Header format!"));
         parsed.status = ParseStatus::Failed;
     }
     if (parsed.status == ParseStatus::Failed) {
-        if (verbose_ == 1) sink.error("Error: Failed to parse project info!");
+        if (verbose_ == 1)
+            sink.error(common::translate("ProjectList", "Error: Failed to parse project info!"));
         return result;
     }
     if (parsed.status == ParseStatus::NoProject) {
@@ -171,14 +173,14 @@ bool ProjectList::verifyHeader(std::span<const std::uint8_t> header, int number,
     const bool listed = number >= 1 && static_cast<std::size_t>(number) <= records_.size() &&
                         records_[static_cast<std::size_t>(number) - 1].number == number;
     if (!listed) {
-        sink.error("Internal Error: Failed to verify projects!");
+        sink.error(common::translate("ProjectList", "Internal Error: Failed to verify projects!"));
         return false;
     }
     const ProjectRecord& record = records_[static_cast<std::size_t>(number) - 1];
     const ParsedHeader parsed =
         parseProjectHeader(header, static_cast<std::uint16_t>(number), sink);
     if (parsed.status == ParseStatus::NoProject) {
-        sink.error("Error: Failed to read project info!");
+        sink.error(common::translate("ProjectList", "Error: Failed to read project info!"));
         return false;
     }
     if (parsed.status == ParseStatus::Failed) return false;

@@ -5,6 +5,7 @@
 #include "common/firmware_version.h"
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/translate.h"
 #include "projects/image_address.h"
 #include "projects/project_file.h"
 #include "session/stopped_status.h"
@@ -17,22 +18,29 @@ namespace {
 
 constexpr int kMaxUpdateRepeats = 5;
 
-constexpr const char* kCompatibilityQuestion =
+constexpr const char* kCompatibilityQuestion = TOBRINE_TRANSLATE_NOOP(
+    "DeviceSession",
     "Marrowpine Update application may not be compatible with current firmware version "
     "(%d.%d.x)!\nPlease update the firmware to version %d.%d.x\n\nIf you want to continue, press "
-    "YES. Otherwise, NO - for exit.";
-constexpr const char* kDipSwitchWarning =
+    "YES. Otherwise, NO - for exit.");
+constexpr const char* kDipSwitchWarning = TOBRINE_TRANSLATE_NOOP(
+    "DeviceSession",
     "WARNING: DIP Switch number 4 is set incorrectly.\nYou can' update project with this "
-    "setting!\n\nPlease verify DIP Switch setting and restart application!";
-constexpr const char* kUpdateFailed = "Failed to update flash!";
-constexpr const char* kFirmwareUpdated = "Updated to firmware version %d.%d (Build %4d)!";
-constexpr const char* kFirmwareFailed = "Failed to update firmware!";
-constexpr const char* kBusy = "The device is busy with another operation.";
-constexpr const char* kNoLink =
-    "The port %s is served by the parallel-port link, which this build does not have.";
+    "setting!\n\nPlease verify DIP Switch setting and restart application!");
+constexpr const char* kUpdateFailed =
+    TOBRINE_TRANSLATE_NOOP("DeviceSession", "Failed to update flash!");
+constexpr const char* kFirmwareUpdated =
+    TOBRINE_TRANSLATE_NOOP("DeviceSession", "Updated to firmware version %d.%d (Build %4d)!");
+constexpr const char* kFirmwareFailed =
+    TOBRINE_TRANSLATE_NOOP("DeviceSession", "Failed to update firmware!");
+constexpr const char* kBusy =
+    TOBRINE_TRANSLATE_NOOP("DeviceSession", "The device is busy with another operation.");
+constexpr const char* kNoLink = TOBRINE_TRANSLATE_NOOP(
+    "DeviceSession",
+    "The port %s is served by the parallel-port link, which this build does not have.");
 
 std::string textWithCode(StringId id, result::Code code) {
-    return common::format(std::string(common::text(id)).c_str(), code);
+    return common::translatedPattern(id).fill(code);
 }
 
 // The start values of the device information: firmware and second version unknown.
@@ -47,9 +55,9 @@ link::DeviceInfo unknownDevice() {
 }  // namespace
 
 std::string compatibilityQuestion(const link::DeviceInfo& device) {
-    return common::format(kCompatibilityQuestion, device.majorVersion(), device.minorVersion(),
-                          common::kExpectedFirmwareVersion >> 4,
-                          common::kExpectedFirmwareVersion & 0x0F);
+    return common::translatePattern("DeviceSession", kCompatibilityQuestion)
+        .fill(device.majorVersion(), device.minorVersion(), common::kExpectedFirmwareVersion >> 4,
+              common::kExpectedFirmwareVersion & 0x0F);
 }
 
 // The worker's side of one connection: every event and message becomes a SessionEvent for the
@@ -140,7 +148,7 @@ ConnectOutcome DeviceSession::connect(const link::SSerInfo& port, const Settings
     link_ = environment_.linkFactory(port, context);
     if (!link_) {
         fail(result::kParallelIdentifyFailed);
-        sink_.error(common::format(kNoLink, port.portName.c_str()));
+        sink_.error(common::translatePattern("DeviceSession", kNoLink).fill(port.portName.c_str()));
         closeLink();
         return outcome;
     }
@@ -152,7 +160,7 @@ ConnectOutcome DeviceSession::connect(const link::SSerInfo& port, const Settings
         return outcome;
     }
     if (simulate()) {
-        setStatus(common::text(StringId::SimulationModeStatus));
+        setStatus(common::translatedText(StringId::SimulationModeStatus));
         deviceInfo_ = unknownDevice();
         // The largest flash a device carries, so projects can be added, saved and opened.
         deviceInfo_.flashSizeMinusOne = static_cast<std::uint32_t>(projects::kLargestFlashSize - 1);
@@ -171,8 +179,8 @@ ConnectOutcome DeviceSession::connect(const link::SSerInfo& port, const Settings
         connected_ = true;
         outcome.inLoader = true;
         outcome.state = ConnectOutcome::State::Connected;
-        setStatus(link::kDeviceInLoader);
-        sink_.warning(link::kDeviceInLoader);
+        setStatus(common::translate("FirmwareUpdate", link::kDeviceInLoader));
+        sink_.warning(common::translate("FirmwareUpdate", link::kDeviceInLoader));
         return outcome;
     }
     outcome.firmwareExpected = deviceInfo_.firmwareVersion == common::kExpectedFirmwareVersion;
@@ -207,7 +215,7 @@ void DeviceSession::completeConnection() {
     connected_ = true;
     list_.setGeometry(
         {deviceInfo_.firmwareVersion, deviceInfo_.flashSizeMinusOne, deviceInfo_.sectorMask});
-    setStatus(common::text(StringId::Ready));
+    setStatus(common::translatedText(StringId::Ready));
 }
 
 void DeviceSession::leaveLoader() {
@@ -313,7 +321,7 @@ StartOutcome DeviceSession::start(link::Operation operation) {
     if (started) return StartOutcome::Started;
     running_.reset();
     list_.setObserver(listObserver_);
-    sink_.error(kBusy);
+    sink_.error(common::translate("DeviceSession", kBusy));
     return StartOutcome::Refused;
 }
 
@@ -327,7 +335,7 @@ bool DeviceSession::layOutForUpdate() {
         return false;
     }
     if (!list_.layOut(sink_)) {
-        sink_.error(kUpdateFailed);
+        sink_.error(common::translate("DeviceSession", kUpdateFailed));
         return false;
     }
     return true;
@@ -336,7 +344,7 @@ bool DeviceSession::layOutForUpdate() {
 StartOutcome DeviceSession::startUpdate() {
     if (!link_->usbLink() && !link_->dipSwitchAllowsUpdate()) {
         sink_.show({common::MessageKind::Information,
-                    kDipSwitchWarning,
+                    common::translate("DeviceSession", kDipSwitchWarning),
                     {},
                     common::MessageIcon::Information});
         return StartOutcome::DipSwitchOff;
@@ -359,7 +367,7 @@ StartOutcome DeviceSession::update() {
 StartOutcome DeviceSession::verify() {
     if (!deviceOperationsAllowed() || list_.empty()) return StartOutcome::NotReady;
     if (!list_.layOut(sink_)) {
-        sink_.error(kUpdateFailed);
+        sink_.error(common::translate("DeviceSession", kUpdateFailed));
         return StartOutcome::Refused;
     }
     const StartOutcome started = start(link::Operation::Verify);
@@ -380,7 +388,7 @@ StartOutcome DeviceSession::eraseAll() {
 
 void DeviceSession::refreshFirmwareVersion() {
     if (!idleAndConnected(true) || link_->usbLink()) return;
-    setStatus(common::text(StringId::ReadingFirmwareVersion));
+    setStatus(common::translatedText(StringId::ReadingFirmwareVersion));
     link_->readFirmwareVersion();
     deviceInfo_.firmwareVersion = link_->deviceInfo().firmwareVersion;
 }
@@ -456,20 +464,21 @@ OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {
         case link::Operation::FirmwareUpdate:
             if (ended.done) {
                 if (deviceInfo_.inLoader) leaveLoader();
-                setStatus(
-                    common::format(std::string(common::text(StringId::NewFirmwareLoaded)).c_str(),
-                                   firmwareJob_.title.c_str()));
+                setStatus(common::translatedPattern(StringId::NewFirmwareLoaded)
+                              .fill(firmwareJob_.title.c_str()));
                 deviceInfo_.firmwareVersion = firmwareJob_.version;
                 deviceInfo_.build = firmwareJob_.build;
                 link_->setFirmwareVersion(firmwareJob_.version, firmwareJob_.build);
                 list_.setGeometry({deviceInfo_.firmwareVersion, deviceInfo_.flashSizeMinusOne,
                                    deviceInfo_.sectorMask});
-                sink_.information(common::format(kFirmwareUpdated, deviceInfo_.majorVersion(),
-                                                 deviceInfo_.minorVersion(),
-                                                 static_cast<int>(deviceInfo_.build)));
+                sink_.information(common::translatePattern("DeviceSession", kFirmwareUpdated)
+                                      .fill(deviceInfo_.majorVersion(), deviceInfo_.minorVersion(),
+                                            static_cast<int>(deviceInfo_.build)));
             } else {
-                sink_.show(
-                    {common::MessageKind::Error, kFirmwareFailed, {}, common::MessageIcon::Stop});
+                sink_.show({common::MessageKind::Error,
+                            common::translate("DeviceSession", kFirmwareFailed),
+                            {},
+                            common::MessageIcon::Stop});
             }
             break;
         case link::Operation::GetData:

@@ -1,12 +1,14 @@
 #include "session/settings.h"
 
 #include "common/format.h"
+#include "common/translate.h"
 
 namespace tobrine::session {
 
 namespace {
 
-constexpr const char* kAccessWarning = "WARNING: Failed to access registry";
+constexpr const char* kAccessWarning =
+    TOBRINE_TRANSLATE_NOOP("Settings", "WARNING: Failed to access registry");
 
 }  // namespace
 
@@ -20,8 +22,9 @@ Settings settingsFromStore(const common::SettingsStore& store, common::MessageSi
     if (store.number(group, "tempfile").value_or(0) != 0) settings.verbose |= kVerboseTempFileBit;
     if (store.number(group, "customcfg").value_or(0) != 0) settings.verbose |= kVerboseCustomCfgBit;
     if (settings.baud == 0) {
-        sink.warning(common::format("The stored baud rate 0 is not usable; %u is used instead.",
-                                    kDefaultBaud));
+        sink.warning(common::translatePattern(
+                         "Settings", "The stored baud rate 0 is not usable; %u is used instead.")
+                         .fill(kDefaultBaud));
         settings.baud = kDefaultBaud;
     }
     return settings;
@@ -35,7 +38,7 @@ Settings loadSettings(const std::filesystem::path& path, common::MessageSink& si
 Settings loadSettings(common::SettingsStore& store, const std::filesystem::path& path,
                       common::MessageSink& sink) {
     if (path.empty() || store.load(path) == common::SettingsStore::LoadResult::Unreadable) {
-        sink.warning(kAccessWarning);
+        sink.warning(common::translate("Settings", kAccessWarning));
         return Settings{};
     }
     return settingsFromStore(store, sink);

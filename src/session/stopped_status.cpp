@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/format.h"
+#include "common/translate.h"
 
 namespace tobrine::session {
 
@@ -14,17 +15,22 @@ std::string stoppedStatus(link::Operation operation, const link::TransferProgres
             // touched it.
             const int total = std::max({lastTransfer.projects, projects, 1});
             const int project = std::clamp(lastTransfer.project, 1, total);
-            return common::format("Update stopped: project %d of %d may be incomplete", project,
-                                  total);
+            return common::translatePattern("StoppedStatus",
+                                            "Update stopped: project %d of %d may be incomplete")
+                .fill(project, total);
         }
         case link::Operation::EraseAll:
-            return "Erase stopped: the device may be partly erased";
+            return common::translate("StoppedStatus",
+                                     "Erase stopped: the device may be partly erased");
         case link::Operation::FirmwareUpdate:
-            return "Firmware update stopped: the device's firmware may be incomplete";
+            return common::translate(
+                "StoppedStatus",
+                "Firmware update stopped: the device's firmware may be incomplete");
         case link::Operation::Verify:
-            return "Verify stopped: the device was not changed";
+            return common::translate("StoppedStatus", "Verify stopped: the device was not changed");
         case link::Operation::GetData:
-            return "Get Data stopped: the project list may be incomplete";
+            return common::translate("StoppedStatus",
+                                     "Get Data stopped: the project list may be incomplete");
     }
     return {};
 }

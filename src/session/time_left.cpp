@@ -39,10 +39,7 @@ std::string durationText(double seconds) {
 }
 
 std::string timeLeftText(double seconds) {
-    std::string text = common::translate("TimeLeft", "%1 left");
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, durationText(seconds));
-    return text;
+    return common::translatePattern("TimeLeft", "%s left").fill(durationText(seconds).c_str());
 }
 
 }  // namespace tobrine::session

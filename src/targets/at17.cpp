@@ -1,6 +1,7 @@
 #include "targets/at17.h"
 
 #include "common/byte_order.h"
+#include "common/translate.h"
 #include "targets/target_block_header.h"
 
 namespace tobrine::targets {
@@ -40,8 +41,10 @@ const At17Row* findAt17Row(Device deviceCode) {
 }
 
 std::optional<BuiltTarget> buildAt17Target(TargetCodes codes, common::MessageSink& sink) {
-    auto block =
-        allocateBlock(kAt17BlockSize, "Failed to allocate memory for AT17XXX config data", sink);
+    auto block = allocateBlock(
+        kAt17BlockSize,
+        TOBRINE_TRANSLATE_NOOP("Targets", "Failed to allocate memory for AT17XXX config data"),
+        sink);
     if (!block) return std::nullopt;
     const At17Row* row = findAt17Row(codes.device);
     if (row == nullptr) return std::nullopt;

@@ -1,4 +1,5 @@
 #include "targets/built_target.h"
+#include "common/translate.h"
 
 #include <new>
 
@@ -9,7 +10,8 @@ std::optional<std::vector<std::uint8_t>> allocateBlock(std::size_t size, std::st
     try {
         return std::vector<std::uint8_t>(size, 0);
     } catch (const std::bad_alloc&) {
-        sink.error(failure);
+        // The callers mark their texts for translation in this context.
+        sink.error(common::translate("Targets", std::string(failure).c_str()));
         return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "targets/i2c_parameter_block.h"
 #include "targets/pane_text.h"
 #include "targets/target_block_header.h"
@@ -65,7 +66,10 @@ std::span<const std::string_view> exarChipEnableEntries() {
 std::optional<BuiltTarget> buildExarTarget(TargetCodes codes, const ExarOptions& options,
                                            common::MessageSink& sink) {
     auto block = allocateBlock(
-        kExarBlockSize, "Failed to allocate memory for custom target configuration V2!", sink);
+        kExarBlockSize,
+        TOBRINE_TRANSLATE_NOOP("Targets",
+                               "Failed to allocate memory for custom target configuration V2!"),
+        sink);
     if (!block) return std::nullopt;
     if (options.selectorIndex < 1 || !inList(options.selectorIndex, std::size(kSelectorEntries)) ||
         !inList(options.chipEnableIndex, std::size(kChipEnableEntries))) {
@@ -73,8 +77,9 @@ std::optional<BuiltTarget> buildExarTarget(TargetCodes codes, const ExarOptions&
     }
     const auto slaveAddress = parseHexText(options.slaveAddress, 2);
     if (!slaveAddress) {
-        sink.error(common::format("Invalid Slave Address \"%s\": two hex digits expected!",
-                                  options.slaveAddress.c_str()));
+        sink.error(common::translatePattern(
+                       "Targets", "Invalid Slave Address \"%s\": two hex digits expected!")
+                       .fill(options.slaveAddress.c_str()));
         return std::nullopt;
     }
     const std::string_view name = kSelectorEntries[static_cast<std::size_t>(options.selectorIndex)];

@@ -1,6 +1,7 @@
 #include "targets/microchip_builder.h"
 
 #include "common/byte_order.h"
+#include "common/translate.h"
 #include "targets/microchip_tables.h"
 #include "targets/target_block_header.h"
 
@@ -17,8 +18,10 @@ constexpr std::uint32_t kDsPic30 = 1;
 
 std::optional<BuiltTarget> buildMicrochipTarget(TargetCodes codes, const MicrochipOptions& options,
                                                 common::MessageSink& sink) {
-    auto block = allocateBlock(kMicrochipBlockSize,
-                               "Failed to allocate memory for MicroChip target data", sink);
+    auto block = allocateBlock(
+        kMicrochipBlockSize,
+        TOBRINE_TRANSLATE_NOOP("Targets", "Failed to allocate memory for MicroChip target data"),
+        sink);
     if (!block) return std::nullopt;
     const DeviceGroup* group = findGroup(microchipGroups(), options.groupIndex);
     const PartRow* part = findPart(microchipGroups(), options.groupIndex, options.partIndex);

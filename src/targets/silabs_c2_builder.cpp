@@ -1,6 +1,7 @@
 #include "targets/silabs_c2_builder.h"
 
 #include "common/byte_order.h"
+#include "common/translate.h"
 #include "targets/silabs_c2_tables.h"
 #include "targets/target_block_header.h"
 
@@ -24,8 +25,10 @@ constexpr std::size_t kRegisterWrites = 63;  // 4 x (page, address, value), then
 std::optional<BuiltTarget> buildSiliconLabsC2Target(TargetCodes codes,
                                                     const SiliconLabsC2Options& options,
                                                     common::MessageSink& sink) {
-    auto block =
-        allocateBlock(kC2BlockSize, "Failed to allocate memory for Silbas target data", sink);
+    auto block = allocateBlock(
+        kC2BlockSize,
+        TOBRINE_TRANSLATE_NOOP("Targets", "Failed to allocate memory for Silbas target data"),
+        sink);
     if (!block) return std::nullopt;
     const PartRow* part = findPart(siliconLabsC2Groups(), options.groupIndex, options.partIndex);
     if (part == nullptr || part->code < kC2FirstCode || part->code > kC2LastCode) {

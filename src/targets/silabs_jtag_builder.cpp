@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "common/text_field.h"
+#include "common/translate.h"
 #include "targets/device_group.h"
 #include "targets/pane_text.h"
 #include "targets/silabs_jtag_tables.h"
@@ -41,8 +42,9 @@ std::optional<std::uint8_t> lockValue(const std::string& text, const char* label
                                       common::MessageSink& sink) {
     auto value = parseHexText(text, 2);
     if (!value) {
-        sink.error(common::format("Invalid %s value \"%s\": two hex digits expected!", label,
-                                  text.c_str()));
+        sink.error(
+            common::translatePattern("Targets", "Invalid %s value \"%s\": two hex digits expected!")
+                .fill(label, text.c_str()));
     }
     return value;
 }
@@ -50,15 +52,19 @@ std::optional<std::uint8_t> lockValue(const std::string& text, const char* label
 std::optional<std::uint8_t> clockClass(const std::string& text, common::MessageSink& sink) {
     const auto megahertz = parseDecimalText(text);
     if (megahertz && *megahertz < 0) {
-        sink.error(common::format(
-            "System clk value \"%s\" is negative: enter a clock of 0 MHz or more!", text.c_str()));
+        sink.error(
+            common::translatePattern(
+                "Targets", "System clk value \"%s\" is negative: enter a clock of 0 MHz or more!")
+                .fill(text.c_str()));
         return std::nullopt;
     }
     const auto result = megahertz ? jtagClockClass(*megahertz) : std::nullopt;
     if (!result) {
-        sink.error(common::format(
-            "Invalid System clk value \"%s\": a whole number of MHz from 0 to 511 expected!",
-            text.c_str()));
+        sink.error(
+            common::translatePattern(
+                "Targets",
+                "Invalid System clk value \"%s\": a whole number of MHz from 0 to 511 expected!")
+                .fill(text.c_str()));
     }
     return result;
 }
@@ -73,8 +79,10 @@ std::optional<std::uint8_t> jtagClockClass(int megahertz) {
 std::optional<BuiltTarget> buildSiliconLabsJtagTarget(TargetCodes,
                                                       const SiliconLabsJtagOptions& options,
                                                       common::MessageSink& sink) {
-    auto block =
-        allocateBlock(kJtagBlockSize, "Failed to allocate memory for Silbas target data", sink);
+    auto block = allocateBlock(
+        kJtagBlockSize,
+        TOBRINE_TRANSLATE_NOOP("Targets", "Failed to allocate memory for Silbas target data"),
+        sink);
     if (!block) return std::nullopt;
     const PartRow* part = findPart(siliconLabsJtagGroups(), options.groupIndex, options.partIndex);
     const JtagRecord* record = part ? findJtagRecord(part->name) : nullptr;
@@ -86,8 +94,9 @@ std::optional<BuiltTarget> buildSiliconLabsJtagTarget(TargetCodes,
     if (!writeEraseLock) return std::nullopt;
     const auto scale = parseHexText(options.scale, 1);
     if (!scale) {
-        sink.error(common::format("Invalid Scale value \"%s\": one digit expected!",
-                                  options.scale.c_str()));
+        sink.error(
+            common::translatePattern("Targets", "Invalid Scale value \"%s\": one digit expected!")
+                .fill(options.scale.c_str()));
         return std::nullopt;
     }
     const auto clock = clockClass(options.systemClockMhz, sink);

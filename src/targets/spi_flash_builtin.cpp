@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/translate.h"
 #include "targets/spi_commands.h"
 #include "targets/spi_flash_block.h"
 
@@ -66,9 +67,11 @@ bool isBuiltInSpiFlashIndex(int selectorIndex) {
 std::optional<BuiltTarget> buildBuiltInSpiFlashTarget(TargetCodes codes, int selectorIndex,
                                                       common::MessageSink& sink) {
     if (!isBuiltInSpiFlashIndex(selectorIndex)) return std::nullopt;
-    auto block =
-        allocateBlock(spi_flash_block::kSize,
-                      "Failed to allocate memory for SPI custom target configuration V2!", sink);
+    auto block = allocateBlock(
+        spi_flash_block::kSize,
+        TOBRINE_TRANSLATE_NOOP("Targets",
+                               "Failed to allocate memory for SPI custom target configuration V2!"),
+        sink);
     if (!block) return std::nullopt;
     const SpiFlashPart& part = kParts[static_cast<std::size_t>(selectorIndex - 1)];
     SpiFlashParameters parameters = commonParameters();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/message_sink.h"
+#include "common/translate.h"
 #include "targets/built_target.h"
 #include "targets/target_codes.h"
 
@@ -19,7 +20,8 @@ struct SpiFlashPart {
     std::uint32_t flashSize;
 };
 
-inline constexpr std::string_view kSelectDevice = "<Select device>";
+inline constexpr std::string_view kSelectDevice =
+    TOBRINE_TRANSLATE_NOOP("PaneLayout", "<Select device>");
 
 // The built-in parts; selector index i (1 to 11) is part i - 1.
 std::span<const SpiFlashPart> spiFlashParts();

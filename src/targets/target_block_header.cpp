@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/text_field.h"
+#include "common/translate.h"
 
 namespace tobrine::targets {
 
@@ -23,7 +24,9 @@ void writeTargetName(std::span<std::uint8_t> block, std::string_view name) {
 bool checkTargetBlockHeader(std::span<const std::uint8_t> block, TargetCodes expected,
                             common::MessageSink& sink) {
     auto refuse = [&](const char* what) {
-        sink.error(std::string("Invalid Target Custom config file format (") + what + ")!");
+        sink.error(
+            common::translatePattern("Targets", "Invalid Target Custom config file format (%s)!")
+                .fill(what));
         return false;
     };
     if (block.size() < kTargetBlockHeaderSize) return refuse("size");

@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/text_field.h"
+#include "common/translate.h"
 #include "targets/at17.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
@@ -27,7 +28,7 @@ TargetSelection failed() {
 TargetSelection fromBuilder(std::optional<BuiltTarget> built, std::string_view failure,
                             common::MessageSink& sink) {
     if (!built) {
-        sink.error(failure);
+        sink.error(common::translate("Targets", std::string(failure).c_str()));
         return failed();
     }
     return succeeded(std::move(*built));
@@ -77,11 +78,13 @@ std::optional<BuiltTarget> loadSpi(const TargetRequest& request, CustomTargetSou
 TargetSelection flashEeprom(const TargetRequest& request, CustomTargetSource* custom,
                             common::MessageSink& sink) {
     if (request.codes.device == Device::I2c) {
-        return fromBuilder(loadI2c(request, custom, sink), "Failed to create I2C custom config!",
+        return fromBuilder(loadI2c(request, custom, sink),
+                           TOBRINE_TRANSLATE_NOOP("Targets", "Failed to create I2C custom config!"),
                            sink);
     }
     if (request.codes.device == Device::Spi) {
-        return fromBuilder(loadSpi(request, custom, sink), "Failed to create SPI custom config!",
+        return fromBuilder(loadSpi(request, custom, sink),
+                           TOBRINE_TRANSLATE_NOOP("Targets", "Failed to create SPI custom config!"),
                            sink);
     }
     return failed();
@@ -99,33 +102,46 @@ TargetSelection buildTargetBlock(const TargetRequest& request, CustomTargetSourc
         case Family::FlashEeprom:
             return flashEeprom(request, custom, sink);
         case Family::Microchip:
-            return fromBuilder(buildMicrochipTarget(codes, request.microchip, sink),
-                               "Failed to create Microchip custom config", sink);
+            return fromBuilder(
+                buildMicrochipTarget(codes, request.microchip, sink),
+                TOBRINE_TRANSLATE_NOOP("Targets", "Failed to create Microchip custom config"),
+                sink);
         case Family::FpgaConfig:
             if (isEpcsDevice(codes.device)) return noBlockNeeded();
             if (!isAt17Device(codes.device)) return failed();
             // The AT17 failure text is the device's own, kept as it stands.
-            return fromBuilder(buildAt17Target(codes, sink),
-                               "Failed to create Silicon Labs C8051Fxxx custom config", sink);
+            return fromBuilder(
+                buildAt17Target(codes, sink),
+                TOBRINE_TRANSLATE_NOOP("Targets",
+                                       "Failed to create Silicon Labs C8051Fxxx custom config"),
+                sink);
         case Family::SiliconLabs:
             if (codes.device == Device::Jtag) {
-                return fromBuilder(buildSiliconLabsJtagTarget(codes, request.jtag, sink),
-                                   "Failed to create Silicon Labs C8051Fxxx JTAG custom config",
-                                   sink);
+                return fromBuilder(
+                    buildSiliconLabsJtagTarget(codes, request.jtag, sink),
+                    TOBRINE_TRANSLATE_NOOP(
+                        "Targets", "Failed to create Silicon Labs C8051Fxxx JTAG custom config"),
+                    sink);
             }
             if (codes.device == Device::C2) {
-                return fromBuilder(buildSiliconLabsC2Target(codes, request.c2, sink),
-                                   "Failed to create Silicon Labs C8051Fxxx C2 custom config",
-                                   sink);
+                return fromBuilder(
+                    buildSiliconLabsC2Target(codes, request.c2, sink),
+                    TOBRINE_TRANSLATE_NOOP(
+                        "Targets", "Failed to create Silicon Labs C8051Fxxx C2 custom config"),
+                    sink);
             }
             return failed();
         case Family::Exar:
             if (codes.device != Device::I2c) return failed();
-            return fromBuilder(buildExarTarget(codes, request.exar, sink),
-                               "Failed to create Exar custom configuration!", sink);
+            return fromBuilder(
+                buildExarTarget(codes, request.exar, sink),
+                TOBRINE_TRANSLATE_NOOP("Targets", "Failed to create Exar custom configuration!"),
+                sink);
         case Family::Ti:
-            return fromBuilder(buildTiTarget(codes, request.ti, sink),
-                               "Failed to create TI custom configuration!", sink);
+            return fromBuilder(
+                buildTiTarget(codes, request.ti, sink),
+                TOBRINE_TRANSLATE_NOOP("Targets", "Failed to create TI custom configuration!"),
+                sink);
     }
     return failed();
 }

@@ -1,6 +1,7 @@
 #include "targets/ti_access_ranges.h"
 
 #include "common/byte_order.h"
+#include "common/translate.h"
 #include "targets/ti_block_layout.h"
 
 namespace tobrine::targets {
@@ -13,14 +14,17 @@ constexpr std::array<std::size_t, kTiRangeCount> kFlagOffsets = {
     ti_block::kInfoMemory + 1, ti_block::kInfoMemory + 2};
 
 constexpr std::array<std::string_view, kTiRangeCount> kNotEnabledTexts = {
-    "Access to Flash Memory is not enabled!", "Access to Info A segment is not enabled!",
-    "Access to Info B segment is not enabled!", "Access to Info C segment is not enabled!",
-    "Access to Info D segment is not enabled!"};
+    TOBRINE_TRANSLATE_NOOP("Targets", "Access to Flash Memory is not enabled!"),
+    TOBRINE_TRANSLATE_NOOP("Targets", "Access to Info A segment is not enabled!"),
+    TOBRINE_TRANSLATE_NOOP("Targets", "Access to Info B segment is not enabled!"),
+    TOBRINE_TRANSLATE_NOOP("Targets", "Access to Info C segment is not enabled!"),
+    TOBRINE_TRANSLATE_NOOP("Targets", "Access to Info D segment is not enabled!")};
 
 }  // namespace
 
-std::string_view tiNotEnabledText(TiRange range) {
-    return kNotEnabledTexts[static_cast<std::size_t>(range)];
+std::string tiNotEnabledText(TiRange range) {
+    return common::translate(
+        "Targets", std::string(kNotEnabledTexts[static_cast<std::size_t>(range)]).c_str());
 }
 
 std::optional<TiAccessRanges> tiAccessRanges(std::span<const std::uint8_t> block) {

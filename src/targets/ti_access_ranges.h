@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The ranges of a TI project the image check guards: the main flash range and the four
@@ -24,7 +25,7 @@ using TiAccessRanges = std::array<TiAccessRange, kTiRangeCount>;
 
 // Shown when data starts in a range whose access is off: "Access to Flash Memory is not
 // enabled!", "Access to Info A segment is not enabled!", ...
-std::string_view tiNotEnabledText(TiRange range);
+std::string tiNotEnabledText(TiRange range);
 
 // The ranges and flags of a TI block, in TiRange order; nothing when the block is shorter than
 // a TI block.

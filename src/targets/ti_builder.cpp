@@ -1,6 +1,7 @@
 #include "targets/ti_builder.h"
 
 #include "common/byte_order.h"
+#include "common/translate.h"
 #include "targets/target_block_header.h"
 #include "targets/ti_block_layout.h"
 #include "targets/ti_tables.h"
@@ -9,15 +10,16 @@ namespace tobrine::targets {
 
 std::optional<BuiltTarget> buildTiTarget(TargetCodes codes, const TiOptions& options,
                                          common::MessageSink& sink) {
-    auto block =
-        allocateBlock(ti_block::kSize, "Failed to allocate memory for TI target data", sink);
+    auto block = allocateBlock(
+        ti_block::kSize,
+        TOBRINE_TRANSLATE_NOOP("Targets", "Failed to allocate memory for TI target data"), sink);
     if (!block) return std::nullopt;
 
     const DeviceGroup* group = findGroup(tiGroups(), options.groupIndex);
     const PartRow* part = findPart(tiGroups(), options.groupIndex, options.partIndex);
     const TiMemoryMap* map = group ? findTiMemoryMap(group->kind) : nullptr;
     if (part == nullptr || map == nullptr) {
-        sink.error("Unsupported TI MSP430 part number!");
+        sink.error(common::translate("Targets", "Unsupported TI MSP430 part number!"));
         return std::nullopt;
     }
 

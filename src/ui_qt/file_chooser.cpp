@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "common/translate.h"
 #include "convert/file_types.h"
 #include "ui_qt/text.h"
 
@@ -16,7 +17,8 @@ QStringList nameFilters(std::string_view filter) {
     for (const auto& entry : convert::splitFilter(filter)) {
         QString pattern = qs(entry.pattern);
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString name = qs(entry.description);
+        // The logic marks its descriptions for translation in this context; the patterns stay.
+        QString name = qs(common::translate("FileFilters", std::string(entry.description).c_str()));
         if (!name.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
             name += QStringLiteral(" (") + pattern + QLatin1Char(')');
         filters << name;

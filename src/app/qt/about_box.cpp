@@ -11,7 +11,7 @@ namespace tobrine::app::qt {
 AboutBox::AboutBox(const QString& programVersion, const QString& firmwareVersion, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("tobrine_about"));
-    setWindowTitle(QStringLiteral("About Marrowpine Update"));
+    setWindowTitle(tr("About Marrowpine Update"));
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel;
@@ -23,8 +23,8 @@ AboutBox::AboutBox(const QString& programVersion, const QString& firmwareVersion
     program->setObjectName(QStringLiteral("about_program_version"));
     auto* firmware = new QLabel(firmwareVersion);
     firmware->setObjectName(QStringLiteral("about_firmware_version"));
-    form->addRow(QStringLiteral("Marrowpine Update Version:"), program);
-    form->addRow(QStringLiteral("Marrowpine Firmware Version:"), firmware);
+    form->addRow(tr("Marrowpine Update Version:"), program);
+    form->addRow(tr("Marrowpine Firmware Version:"), firmware);
     row->addLayout(form, 1);
     top->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

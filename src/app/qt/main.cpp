@@ -16,6 +16,7 @@
 #include "link/link_session.h"
 #include "link/parallel_session.h"
 #include "session/settings.h"
+#include "ui_qt/translations.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // The user's language before the first window or worker: the CLI's English is untouched.
+    tobrine::ui_qt::installTranslations();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tobrine/tobrine.png")));
 
     tobrine::app::qt::MainWindow window;

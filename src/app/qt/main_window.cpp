@@ -25,6 +25,7 @@
 #include "app/main_dialog_view.h"
 #include "app/qt/pane_host.h"
 #include "common/strings.h"
+#include "projects/list_figures.h"
 #include "targets/target_codes.h"
 #include "ui_qt/dropped_file.h"
 #include "ui_qt/text.h"
@@ -163,7 +164,7 @@ void MainWindow::setRecentProjects(const QStringList& files) {
 }
 
 QGroupBox* MainWindow::buildPortGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Port Control"));
+    auto* group = new QGroupBox(tr("Port Control"));
     auto* row = new QHBoxLayout(group);
     portList_ = new DropDownCombo;
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -171,18 +172,19 @@ QGroupBox* MainWindow::buildPortGroup() {
     auto* status = new QLineEdit;
     status->setReadOnly(true);
     status->setFocusPolicy(Qt::NoFocus);
-    status->setMinimumWidth(
-        status->fontMetrics().horizontalAdvance(QStringLiteral("Disconnected")) * 2);
+    status->setMinimumWidth(status->fontMetrics().horizontalAdvance(
+                                qs(common::translatedText(common::StringId::Disconnected))) *
+                            2);
     widgets_[Control::PortList] = portList_;
     widgets_[Control::ConnectionStatus] = status;
     row->addWidget(portList_, 2);
     row->addWidget(status, 1);
-    row->addWidget(addButton(Control::ConnectButton, "&Connect"));
+    row->addWidget(addButton(Control::ConnectButton, tr("&Connect")));
     return group;
 }
 
 QGroupBox* MainWindow::buildConfigurationGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Configuration"));
+    auto* group = new QGroupBox(tr("Configuration"));
     auto* grid = new QGridLayout(group);
 
     auto* number = new QLineEdit;
@@ -202,18 +204,18 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     widgets_[Control::FamilyList] = familyList_;
     widgets_[Control::InterfaceList] = interfaceList_;
 
-    auto labelFor = [](const char* text, QWidget* buddy) {
-        auto* label = new QLabel(QString::fromUtf8(text));
+    auto labelFor = [](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text);
         label->setBuddy(buddy);
         return label;
     };
-    grid->addWidget(new QLabel(QStringLiteral("Project #:")), 0, 0);
+    grid->addWidget(new QLabel(tr("Project #:")), 0, 0);
     grid->addWidget(number, 0, 1, Qt::AlignLeft);
-    grid->addWidget(labelFor("Descri&ption:", description_), 0, 2);
+    grid->addWidget(labelFor(tr("Descri&ption:"), description_), 0, 2);
     grid->addWidget(description_, 0, 3);
-    grid->addWidget(labelFor("&Target device:", familyList_), 1, 0);
+    grid->addWidget(labelFor(tr("&Target device:"), familyList_), 1, 0);
     grid->addWidget(familyList_, 1, 1);
-    grid->addWidget(labelFor("&Interface:", interfaceList_), 1, 2);
+    grid->addWidget(labelFor(tr("&Interface:"), interfaceList_), 1, 2);
     grid->addWidget(interfaceList_, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 2);
@@ -237,8 +239,8 @@ QGroupBox* MainWindow::buildConfigurationGroup() {
     return group;
 }
 
-QPushButton* MainWindow::addButton(Control id, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text));
+QPushButton* MainWindow::addButton(Control id, const QString& text) {
+    auto* button = new QPushButton(text);
     button->setAutoDefault(false);
     button->setObjectName(QStringLiteral("button_%1").arg(static_cast<int>(id)));
     widgets_[id] = button;
@@ -260,21 +262,21 @@ QToolButton* MainWindow::addMenuButton(Control id, const QString& text) {
 }
 
 QGroupBox* MainWindow::buildControlsGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Controls"));
+    auto* group = new QGroupBox(tr("Controls"));
     auto* grid = new QGridLayout(group);
-    QPushButton* add = addButton(Control::Add, "&Add");
+    QPushButton* add = addButton(Control::Add, tr("&Add"));
     // Add shows "Please wait..." while it builds: room for that text from the start, so the
     // column (and the window) keeps its width.
-    add->setText(qs(common::text(common::StringId::PleaseWait)));
+    add->setText(qs(common::translatedText(common::StringId::PleaseWait)));
     add->setMinimumWidth(add->sizeHint().width());
-    add->setText(QStringLiteral("&Add"));
+    add->setText(tr("&Add"));
     grid->addWidget(add, 0, 0);
-    grid->addWidget(addButton(Control::Update, "&Update"), 0, 1);
-    grid->addWidget(addButton(Control::Remove, "&Remove"), 1, 0);
-    grid->addWidget(addButton(Control::Verify, "&Verify"), 1, 1);
-    grid->addWidget(addButton(Control::ClearAll, "C&lear All"), 2, 0);
-    grid->addWidget(addButton(Control::GetData, "&Get Data"), 2, 1);
-    QToolButton* open = addMenuButton(Control::OpenProject, QStringLiteral("&Open Project"));
+    grid->addWidget(addButton(Control::Update, tr("&Update")), 0, 1);
+    grid->addWidget(addButton(Control::Remove, tr("&Remove")), 1, 0);
+    grid->addWidget(addButton(Control::Verify, tr("&Verify")), 1, 1);
+    grid->addWidget(addButton(Control::ClearAll, tr("C&lear All")), 2, 0);
+    grid->addWidget(addButton(Control::GetData, tr("&Get Data")), 2, 1);
+    QToolButton* open = addMenuButton(Control::OpenProject, tr("&Open Project"));
     // The column's width, not its own: its arrow must not widen the window.
     open->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     recentMenu_ = open->menu();
@@ -283,20 +285,20 @@ QGroupBox* MainWindow::buildControlsGroup() {
     recentMenu_->setToolTipsVisible(true);
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::recentProjectsRequested);
     grid->addWidget(open, 3, 0);
-    grid->addWidget(addButton(Control::SaveProject, "&Save Project"), 3, 1);
-    grid->addWidget(addButton(Control::FwUpdate, "&FW Update"), 4, 0);
+    grid->addWidget(addButton(Control::SaveProject, tr("&Save Project")), 3, 1);
+    grid->addWidget(addButton(Control::FwUpdate, tr("&FW Update")), 4, 0);
     grid->setRowMinimumHeight(5, 8);
     grid->setRowStretch(5, 1);
-    grid->addWidget(addButton(Control::Close, "Clos&e"), 6, 1);
+    grid->addWidget(addButton(Control::Close, tr("Clos&e")), 6, 1);
     // Click: the help page; its arrow also offers the About box, which a Linux window has no
     // system menu for. Both items carry window-wide shortcuts, so the keyboard reaches them
     // without the menu.
-    QToolButton* help = addMenuButton(Control::Help, QStringLiteral("&Help"));
+    QToolButton* help = addMenuButton(Control::Help, tr("&Help"));
     QMenu* menu = help->menu();
     menu->setObjectName(QStringLiteral("help_menu"));
-    auto* helpItem = menu->addAction(QStringLiteral("&Help"), this, &MainWindow::helpRequested);
+    auto* helpItem = menu->addAction(tr("&Help"), this, &MainWindow::helpRequested);
     helpItem->setShortcut(QKeySequence::HelpContents);
-    auto* aboutItem = menu->addAction(qs(common::text(common::StringId::AboutMenu)), this,
+    auto* aboutItem = menu->addAction(qs(common::translatedText(common::StringId::AboutMenu)), this,
                                       &MainWindow::aboutRequested);
     // Not Alt+A: "&Add" and "Clear &All" hold that mnemonic.
     aboutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
@@ -357,8 +359,8 @@ QWidget* MainWindow::buildStatusArea() {
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* total = new QLabel;
     total->setMinimumWidth(
-        total->fontMetrics().horizontalAdvance(QStringLiteral("(total 16 MByte)")));
-    memory->addWidget(new QLabel(QStringLiteral("Memory used:")));
+        total->fontMetrics().horizontalAdvance(qs(projects::usageFigures(0, 0xFFFFFF).totalLabel)));
+    memory->addWidget(new QLabel(tr("Memory used:")));
     memory->addWidget(memoryBar_, 1);
     memory->addWidget(percent);
     memory->addWidget(total);

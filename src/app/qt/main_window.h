@@ -92,7 +92,7 @@ class MainWindow : public QDialog {
     QGroupBox* buildControlsGroup();
     QWidget* buildListArea();
     QWidget* buildStatusArea();
-    QPushButton* addButton(Control id, const char* text);
+    QPushButton* addButton(Control id, const QString& text);
     QToolButton* addMenuButton(Control id, const QString& text);
     void addShortcuts();
 

@@ -1,4 +1,5 @@
 #include "app/qt/pane_host.h"
+#include "common/translate.h"
 #include "ui_qt/text.h"
 
 #include <QCheckBox>
@@ -12,6 +13,11 @@
 #include <QVBoxLayout>
 
 namespace tobrine::app::qt {
+
+QString paneText(std::string_view text) {
+    if (text.empty()) return {};
+    return ui_qt::qs(common::translate("PaneLayout", std::string(text).c_str()));
+}
 
 using ui_qt::qs;
 
@@ -219,7 +225,7 @@ void PaneHost::reserveSpaceFor(const std::vector<projects::PaneLayout>& layouts)
             PaneControl control;
             control.id = entry.id;
             control.kind = traits.kind;
-            control.label = qs(projects::labelOf(entry));
+            control.label = paneText(projects::labelOf(entry));
             control.maxChars = traits.maxChars;
             controls.push_back(control);
         }

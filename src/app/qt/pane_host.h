@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "projects/add/pane_layout.h"
@@ -20,6 +21,10 @@ namespace tobrine::app::qt {
 using projects::ControlId;
 
 // One control as the pane shows it: what it is, its label and limit, and its current value.
+// A pane text (label or placeholder entry) in the user's language: the pane tables mark theirs
+// for translation in one context.
+QString paneText(std::string_view text);
+
 struct PaneControl {
     ControlId id;
     projects::ControlKind kind;

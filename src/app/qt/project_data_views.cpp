@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "dataview/qt/data_view_window.h"
 #include "dataview/qt/hex_table_model.h"
 #include "projects/project_file.h"
@@ -44,8 +45,8 @@ void ProjectDataViews::showMenu(const QPoint& at) {
     const auto index = projectOf(list_.itemAt(at));
     if (!index) return;
     QMenu menu(&list_);
-    QAction* viewData = menu.addAction(QStringLiteral("View data"));
-    QAction* compare = menu.addAction(QStringLiteral("Compare with file..."));
+    QAction* viewData = menu.addAction(tr("View data"));
+    QAction* compare = menu.addAction(tr("Compare with file..."));
     const bool idle = !dialog_.operationRunning();
     viewData->setEnabled(idle);
     compare->setEnabled(idle);
@@ -53,7 +54,8 @@ void ProjectDataViews::showMenu(const QPoint& at) {
     if (chosen == viewData) view(*index);
     if (chosen == compare) {
         const auto file =
-            view_.chooseOpenFile({"Compare with file", std::string(projects::kProjectFileFilter),
+            view_.chooseOpenFile({common::translate("ProjectDataViews", "Compare with file"),
+                                  std::string(projects::kProjectFileFilter),
                                   std::string(projects::kProjectFileExtension)});
         if (file) compareWithFile(*index, *file);
     }
@@ -71,9 +73,9 @@ DataViewWindow* ProjectDataViews::open(DataViewWindow* window) {
 
 DataViewWindow* ProjectDataViews::view(std::size_t index) {
     if (!listReadable() || index >= dialog_.projects().size()) return nullptr;
-    return open(new DataViewWindow(
-        {QStringLiteral("Project list"), withoutImage(dialog_.projects().record(index))},
-        std::nullopt, &parent_));
+    return open(
+        new DataViewWindow({tr("Project list"), withoutImage(dialog_.projects().record(index))},
+                           std::nullopt, &parent_));
 }
 
 DataViewWindow* ProjectDataViews::compareWithFile(std::size_t index,
@@ -85,12 +87,12 @@ DataViewWindow* ProjectDataViews::compareWithFile(std::size_t index,
     for (const auto& record : other.records()) {
         if (record.number != listed.number) continue;
         return open(new DataViewWindow(
-            {QStringLiteral("Project list"), withoutImage(listed)},
+            {tr("Project list"), withoutImage(listed)},
             PaneSource{QString::fromStdString(file.filename().string()), withoutImage(record)},
             &parent_));
     }
-    sink_.error(
-        common::format("%s holds no project %d.", file.filename().string().c_str(), listed.number));
+    sink_.error(common::translatePattern("ProjectDataViews", "%s holds no project %d.")
+                    .fill(file.filename().string().c_str(), listed.number));
     return nullptr;
 }
 
@@ -100,10 +102,13 @@ void ProjectDataViews::offerAtDifference(const link::CompareDifference& differen
     connect(wait, &QTimer::timeout, this, [this, wait, difference] {
         if (!listReadable()) return;
         wait->deleteLater();
-        const bool yes = sink_.ask(common::format(
-            "Verify found project %d different at 0x%08X: expected 0x%02X, found 0x%02X.\n"
-            "Open the project's data at this difference?",
-            difference.project, difference.areaAddress, difference.expected, difference.found));
+        const bool yes = sink_.ask(
+            common::translatePattern(
+                "ProjectDataViews",
+                "Verify found project %d different at 0x%08X: expected 0x%02X, found 0x%02X.\n"
+                "Open the project's data at this difference?")
+                .fill(difference.project, difference.areaAddress, difference.expected,
+                      difference.found));
         if (yes) viewAtDifference(difference);
     });
     wait->start(50);
@@ -117,11 +122,14 @@ DataViewWindow* ProjectDataViews::viewAtDifference(const link::CompareDifference
         DataViewWindow* window = view(i);
         window->model(0)->setMarked({{difference.projectOffset, 1}});
         window->showOffset(difference.projectOffset);
-        window->setNote(QString::fromStdString(common::format(
-            "The device holds 0x%02X at the marked byte, where the list has 0x%02X. Verify stops "
-            "at the first difference: to see every one, save the list, read the device with Get "
-            "Data, and choose \"Compare with file...\" on the project.",
-            difference.found, difference.expected)));
+        window->setNote(QString::fromStdString(
+            common::translatePattern("ProjectDataViews",
+                                     "The device holds 0x%02X at the marked byte, where the list "
+                                     "has 0x%02X. Verify stops "
+                                     "at the first difference: to see every one, save the list, "
+                                     "read the device with Get "
+                                     "Data, and choose \"Compare with file...\" on the project.")
+                .fill(difference.found, difference.expected)));
         return window;
     }
     return nullptr;

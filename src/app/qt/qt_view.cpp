@@ -13,9 +13,11 @@
 #include "app/qt/main_window.h"
 #include "app/qt/pane_host.h"
 #include "common/format.h"
+#include "common/translate.h"
 #include "records/checksums.h"
 #include "ui_qt/file_chooser.h"
 #include "ui_qt/text.h"
+#include "ui_qt/translations.h"
 
 namespace tobrine::app::qt {
 
@@ -26,7 +28,7 @@ namespace {
 
 // "data crc32 ... sha256 ..." and "stored ..." of one project, for its line's tooltip.
 QString checksumToolTip(const projects::ProjectRecord& record) {
-    return qs(common::format("Project %d checksums\n", record.number) +
+    return qs(common::translatePattern("QtView", "Project %d checksums\n").fill(record.number) +
               records::projectChecksumText(records::recordChecksums(record)));
 }
 
@@ -37,11 +39,11 @@ PaneControl paneControl(const projects::PaneControlState& state) {
     PaneControl control;
     control.id = state.id;
     control.kind = state.kind;
-    control.label = qs(state.label);
+    control.label = paneText(state.label);
     control.maxChars = state.maxChars;
     control.visible = state.visible;
     control.text = qs(state.text);
-    control.items = qsList(state.items);
+    for (const auto& item : state.items) control.items << paneText(item);
     control.index = state.index;
     control.checked = state.checked;
     return control;
@@ -264,8 +266,11 @@ void QtView::setBusy(bool busy) {
 
 void QtView::showHelp() {
     if (!help_) {
-        help_ = new ui_qt::HelpBrowser(QStringLiteral("Tobrine Help"),
-                                       QUrl(QStringLiteral("qrc:/tobrine/help.html")), &window_);
+        help_ = new ui_qt::HelpBrowser(
+            QCoreApplication::translate("QtView", "Tobrine Help"),
+            QUrl(QStringLiteral("qrc:") +
+                 ui_qt::localizedResource(QStringLiteral("/tobrine/help.html"))),
+            &window_);
         help_->setObjectName(QStringLiteral("tobrine_help"));
     }
     help_->show();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,7 +35,8 @@ namespace tobrine::config_tool::qt {
 
 namespace {
 
-const char* const kHelpText = R"(<h3>TobrineConfig</h3>
+// The whole page is one entry of the translation, so a language brings its own help.
+const char* const kHelpText = QT_TRANSLATE_NOOP("ConfigHelp", R"(<h3>TobrineConfig</h3>
 <p>TobrineConfig describes an I2C EEPROM or SPI flash that the main program's built-in tables
 do not list, in a configuration file (<tt>.pcfg</tt>) that a FLASH project can name.</p>
 <ol>
@@ -51,7 +53,7 @@ previous value (on the first one it ends the run), <b>Cancel</b> stops the run a
 ends it on the last value. Hexadecimal values take the digits 0-9 and A-F only; decimal values
 are stored in the field's size. The sector erase bit mask is typed as hex digits, two per byte,
 first byte first.</p>
-<p><b>Export Configuration...</b> on this menu writes the configuration as commented text.</p>)";
+<p><b>Export Configuration...</b> on this menu writes the configuration as commented text.</p>)");
 
 }  // namespace
 
@@ -286,7 +288,8 @@ cfg::ParameterDialogView& CTobrineConfigDlg::parameterDialog() {
 }
 
 void CTobrineConfigDlg::showHelp() {
-    ui_qt::HelpBrowser help(tr("TobrineConfig Help"), QString::fromUtf8(kHelpText), this);
+    ui_qt::HelpBrowser help(tr("TobrineConfig Help"),
+                            QCoreApplication::translate("ConfigHelp", kHelpText), this);
     help.exec();
 }
 

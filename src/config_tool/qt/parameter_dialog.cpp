@@ -1,6 +1,7 @@
 #include "config_tool/qt/parameter_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/translate.h"
 #include "ui_qt/text.h"
 
 namespace cfg = tobrine::config_tool;
@@ -24,7 +26,7 @@ CTobrineParam::CTobrineParam(QWidget* parent)
       continue_(new QPushButton(this)),
       back_(new QPushButton(tr("&Back"), this)),
       cancel_(new QPushButton(this)) {
-    setWindowTitle(QString::fromUtf8(cfg::kParameterDialogTitle));
+    setWindowTitle(QCoreApplication::translate("ParameterEditor", cfg::kParameterDialogTitle));
     prompt_->setObjectName("prompt");
     prompt_->setWordWrap(true);
     value_->setObjectName("value");

@@ -39,8 +39,8 @@ std::vector<ByteRange> rangesOf(const std::vector<RangeDifference>& differences)
 DataViewWindow::DataViewWindow(PaneSource first, std::optional<PaneSource> second, QWidget* parent)
     : QDialog(parent), first_(std::move(first)), second_(std::move(second)) {
     setObjectName(QStringLiteral("data_view"));
-    setWindowTitle(second_ ? QStringLiteral("Compare project %1").arg(first_.record.number)
-                           : QStringLiteral("Project %1 data").arg(first_.record.number));
+    setWindowTitle(second_ ? tr("Compare project %1").arg(first_.record.number)
+                           : tr("Project %1 data").arg(first_.record.number));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 
@@ -92,29 +92,29 @@ QWidget* DataViewWindow::buildTools() {
     auto* tools = new QWidget;
     auto* row = new QHBoxLayout(tools);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* goLabel = new QLabel(QStringLiteral("&Go to:"));
+    auto* goLabel = new QLabel(tr("&Go to:"));
     address_ = new QLineEdit;
-    address_->setPlaceholderText(QStringLiteral("address (hex)"));
+    address_->setPlaceholderText(tr("address (hex)"));
     address_->setMaximumWidth(130);
     goLabel->setBuddy(address_);
     connect(address_, &QLineEdit::returnPressed, this, [this] { goToAddress(address_->text()); });
-    auto* findLabel = new QLabel(QStringLiteral("&Find:"));
+    auto* findLabel = new QLabel(tr("&Find:"));
     pattern_ = new QLineEdit;
-    pattern_->setPlaceholderText(QStringLiteral("DE AD BE EF"));
+    pattern_->setPlaceholderText(tr("DE AD BE EF"));
     findLabel->setBuddy(pattern_);
     patternKind_ = new QComboBox;
-    patternKind_->addItems({QStringLiteral("Hex bytes"), QStringLiteral("Text")});
+    patternKind_->addItems({tr("Hex bytes"), tr("Text")});
     const auto findNext = [this] {
         find(pattern_->text(), PatternKind(patternKind_->currentIndex()), Direction::Forward);
     };
     connect(pattern_, &QLineEdit::returnPressed, this, findNext);
-    auto* next = new QPushButton(QStringLiteral("Find &next"));
+    auto* next = new QPushButton(tr("Find &next"));
     connect(next, &QPushButton::clicked, this, findNext);
-    auto* previous = new QPushButton(QStringLiteral("Find &previous"));
+    auto* previous = new QPushButton(tr("Find &previous"));
     connect(previous, &QPushButton::clicked, this, [this] {
         find(pattern_->text(), PatternKind(patternKind_->currentIndex()), Direction::Backward);
     });
-    auto* copy = new QPushButton(QStringLiteral("&Copy as hex"));
+    auto* copy = new QPushButton(tr("&Copy as hex"));
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(selectionAsHex()); });
     for (QWidget* w : {static_cast<QWidget*>(goLabel), static_cast<QWidget*>(address_),
@@ -123,8 +123,8 @@ QWidget* DataViewWindow::buildTools() {
                        static_cast<QWidget*>(previous), static_cast<QWidget*>(copy)})
         row->addWidget(w);
     if (second_) {
-        auto* back = new QPushButton(QStringLiteral("Previous difference"));
-        auto* forward = new QPushButton(QStringLiteral("Next difference"));
+        auto* back = new QPushButton(tr("Previous difference"));
+        auto* forward = new QPushButton(tr("Next difference"));
         back->setToolTip(QStringLiteral("Shift+F3"));
         forward->setToolTip(QStringLiteral("F3"));
         connect(back, &QPushButton::clicked, this, [this] { stepDifference(Direction::Backward); });
@@ -200,8 +200,8 @@ QString DataViewWindow::summaryText() const {
     const auto bytes = [this](int pane) {
         return qulonglong(models_[std::size_t(pane)]->bytes().size());
     };
-    if (!second_) return QStringLiteral("%1 bytes").arg(bytes(0));
-    return QStringLiteral("%1 differing ranges, %2 bytes differ (%3 bytes against %4)")
+    if (!second_) return tr("%1 bytes").arg(bytes(0));
+    return tr("%1 differing ranges, %2 bytes differ (%3 bytes against %4)")
         .arg(comparison_.ranges.size())
         .arg(qulonglong(byteCount(rangesOf(comparison_.ranges))))
         .arg(bytes(0))
@@ -231,7 +231,7 @@ bool DataViewWindow::goToAddress(const QString& text) {
     const auto address = parseAddress(text.toStdString());
     const auto offset = address ? models_[0]->rows().offsetOf(*address) : std::nullopt;
     if (!offset) {
-        status(QStringLiteral("%1 is not an address of this project").arg(text));
+        status(tr("%1 is not an address of this project").arg(text));
         return false;
     }
     showOffset(*offset);
@@ -243,12 +243,12 @@ bool DataViewWindow::find(const QString& text, PatternKind kind, Direction direc
     const auto pattern = parsePattern(
         kind == PatternKind::Text ? text.toLatin1().toStdString() : text.toStdString(), kind);
     if (!pattern) {
-        status(QStringLiteral("Type hex bytes such as DE AD BE EF, or choose Text"));
+        status(tr("Type hex bytes such as DE AD BE EF, or choose Text"));
         return false;
     }
     const auto hit = findPattern(models_[0]->bytes(), *pattern, currentOffset(), direction);
     if (!hit) {
-        status(QStringLiteral("Not found"));
+        status(tr("Not found"));
         return false;
     }
     showOffset(*hit);
@@ -283,11 +283,11 @@ bool DataViewWindow::stepDifference(Direction direction) {
     else
         target = at ? previousRange(ranges, *at) : std::nullopt;
     if (!target) {
-        status(QStringLiteral("No more differences"));
+        status(tr("No more differences"));
         return false;
     }
     showOffset(ranges[*target].offset);
-    status(QStringLiteral("Difference %1 of %2").arg(*target + 1).arg(ranges.size()));
+    status(tr("Difference %1 of %2").arg(*target + 1).arg(ranges.size()));
     return true;
 }
 

@@ -57,8 +57,8 @@ QVariant HexTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant HexTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    if (section == kAddressColumn) return QStringLiteral("Address");
-    if (section == kTextColumn) return QStringLiteral("Text");
+    if (section == kAddressColumn) return tr("Address");
+    if (section == kTextColumn) return tr("Text");
     return QStringLiteral("%1").arg(section - kFirstByteColumn, 2, 16, QLatin1Char('0')).toUpper();
 }
 

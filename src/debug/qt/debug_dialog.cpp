@@ -1,6 +1,7 @@
 #include "debug/qt/debug_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -45,9 +46,9 @@ class CTobrineDebug::QueuedSink final : public common::MessageSink {
 
 CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     : QDialog(parent), console_(console) {
-    setWindowTitle(QStringLiteral("Flash Debug"));
+    setWindowTitle(QCoreApplication::translate("DebugDialog", "Flash Debug"));
 
-    auto* commandsBox = new QGroupBox(QStringLiteral("Commands"));
+    auto* commandsBox = new QGroupBox(QCoreApplication::translate("DebugDialog", "Commands"));
     auto* commandsGrid = new QGridLayout(commandsBox);
     commandGroup_ = new QButtonGroup(this);
     // Two columns, filled down first, so the order reads as the command index.
@@ -65,22 +66,22 @@ CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     address_->setFont(fixed);
     data_->setFont(fixed);
-    address_->setPlaceholderText(QStringLiteral("hex"));
-    data_->setPlaceholderText(QStringLiteral("hex"));
+    address_->setPlaceholderText(QCoreApplication::translate("DebugDialog", "hex"));
+    data_->setPlaceholderText(QCoreApplication::translate("DebugDialog", "hex"));
     connect(address_, &QLineEdit::textChanged, this,
             [this](const QString& t) { console_.setAddressText(t.toStdString()); });
     connect(data_, &QLineEdit::textChanged, this,
             [this](const QString& t) { console_.setDataText(t.toStdString()); });
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&Address:"), address_);
-    fields->addRow(QStringLiteral("&Data:"), data_);
+    fields->addRow(QCoreApplication::translate("DebugDialog", "&Address:"), address_);
+    fields->addRow(QCoreApplication::translate("DebugDialog", "&Data:"), data_);
 
-    execute_ = new QPushButton(QStringLiteral("&Execute"));
-    auto* clockPulse = new QPushButton(QStringLiteral("Clock &Pulse"));
-    memoryTest_ = new QPushButton(QStringLiteral("&Memory Test"));
-    auto* flashMap = new QPushButton(QStringLiteral("&Flash Map"));
-    auto* clear = new QPushButton(QStringLiteral("C&lear"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    execute_ = new QPushButton(QCoreApplication::translate("DebugDialog", "&Execute"));
+    auto* clockPulse = new QPushButton(QCoreApplication::translate("DebugDialog", "Clock &Pulse"));
+    memoryTest_ = new QPushButton(QCoreApplication::translate("DebugDialog", "&Memory Test"));
+    auto* flashMap = new QPushButton(QCoreApplication::translate("DebugDialog", "&Flash Map"));
+    auto* clear = new QPushButton(QCoreApplication::translate("DebugDialog", "C&lear"));
+    auto* ok = new QPushButton(QCoreApplication::translate("DebugDialog", "OK"));
     // No default button: Enter in a field runs Execute (below), Esc closes.
     for (QPushButton* b : {execute_, clockPulse, memoryTest_, flashMap, clear, ok})
         b->setAutoDefault(false);
@@ -109,7 +110,7 @@ CTobrineDebug::CTobrineDebug(DebugConsole& console, QWidget* parent)
     top->addLayout(left, 1);
     top->addLayout(buttons);
 
-    auto* traceBox = new QGroupBox(QStringLiteral("Signal Trace"));
+    auto* traceBox = new QGroupBox(QCoreApplication::translate("DebugDialog", "Signal Trace"));
     auto* traceLayout = new QVBoxLayout(traceBox);
     trace_ = new QListWidget;
     trace_->setFont(fixed);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/format.h"
+#include "common/translate.h"
 #include "common/windows1252.h"
 #include "projects/add/firmware_support.h"
 #include "projects/add/pane_reset.h"
@@ -23,9 +24,10 @@ using targets::Family;
 constexpr std::size_t kFileNameBuffer = 200;
 constexpr std::size_t kFileListPart = 19;
 
-constexpr const char* kNvmQuestion =
+constexpr const char* kNvmQuestion = TOBRINE_TRANSLATE_NOOP(
+    "AddProject",
     "You are going to write into non-Volatile memory (one time write)!\nPlease confirm your "
-    "selection";
+    "selection");
 
 AddProjectResult refused(AddStatus status, result::Code code = result::kSuccess) {
     return {status, code, std::nullopt};
@@ -37,14 +39,16 @@ bool storable(const AddProjectRequest& request, common::MessageSink& sink) {
         return std::filesystem::path(path).filename().string();
     };
     const std::pair<const char*, std::string> texts[] = {
-        {"Description", request.description},
-        {"Data file name", bareName(request.dataFile)},
-        {"Target config file name", bareName(request.configFile)},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Description"), request.description},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Data file name"), bareName(request.dataFile)},
+        {TOBRINE_TRANSLATE_NOOP("AddProject", "Target config file name"),
+         bareName(request.configFile)},
     };
     for (const auto& [what, text] : texts) {
         const common::StoredText stored = common::toWindows1252(text);
         if (!stored.stored()) {
-            sink.error(std::string(what) + ": " + common::unstorableCharacter(stored.refused));
+            sink.error(common::translate("AddProject", what) + ": " +
+                       common::unstorableCharacter(stored.refused));
             return false;
         }
     }
@@ -55,25 +59,26 @@ AddProjectResult validate(const AddProjectRequest& request, const AddProjectCont
                           targets::TargetCodes codes, const AddProjectEnvironment& environment,
                           common::MessageSink& sink) {
     if (context.nextProjectNumber <= 0) {
-        sink.error("Please specify project number");
+        sink.error(common::translate("AddProject", "Please specify project number"));
         return refused(AddStatus::Invalid);
     }
     if (request.dataFile.empty()) {
-        sink.error("Please specify project file name");
+        sink.error(common::translate("AddProject", "Please specify project file name"));
         return refused(AddStatus::Invalid);
     }
     if (request.dataFile.size() >= kFileNameBuffer) {
-        sink.error("Data file name is too long!");
+        sink.error(common::translate("AddProject", "Data file name is too long!"));
         return refused(AddStatus::Invalid);
     }
     if (request.configFile.size() >= kFileNameBuffer) {
-        sink.error("Target config file name is too long!");
+        sink.error(common::translate("AddProject", "Target config file name is too long!"));
         return refused(AddStatus::Invalid);
     }
     if (!storable(request, sink)) return refused(AddStatus::Invalid);
     if (!checkFirmwareSupport(codes, context.geometry.firmwareVersion, environment.simulate, sink))
         return refused(AddStatus::Unsupported);
-    if (codes.family == Family::Exar && request.options.loadToNvm && !sink.ask(kNvmQuestion))
+    if (codes.family == Family::Exar && request.options.loadToNvm &&
+        !sink.ask(common::translate("AddProject", kNvmQuestion)))
         return refused(AddStatus::Cancelled);
     return {AddStatus::Added, result::kSuccess, std::nullopt};
 }
@@ -157,14 +162,16 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
     record.dataSizeLimit = targets::kNoDataSizeLimit;
 
     auto targetFailed = [&sink](result::Code code) {
-        sink.error(common::format("Failed to load target configuration (Error=0x%08X)!", code));
+        sink.error(common::translatePattern("AddProject",
+                                            "Failed to load target configuration (Error=0x%08X)!")
+                       .fill(code));
         return refused(AddStatus::TargetFailed, code);
     };
     // FLASH over I2C has no built-in parts: without a configuration file there is nothing to
     // build from, and the target step fails like any other.
     if (request.codes == targets::TargetCodes{Family::FlashEeprom, Device::I2c} &&
         request.configFile.empty()) {
-        sink.error("Please specify Target file name");
+        sink.error(common::translate("AddProject", "Please specify Target file name"));
         return targetFailed(result::kTargetNoBlock);
     }
     targets::FileCustomTargetSource customSource(environment.settingsPath);
@@ -187,7 +194,9 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
     ProjectConversion conversion =
         convertProjectData(request, record, target.block, environment, sink, flashSize);
     if (!result::succeeded(conversion.status)) {
-        sink.error(common::format("Failed to load data file (Error=0x%08X)!", conversion.status));
+        sink.error(
+            common::translatePattern("AddProject", "Failed to load data file (Error=0x%08X)!")
+                .fill(conversion.status));
         return refused(AddStatus::DataFailed, conversion.status);
     }
     record.dataFileName.set(conversion.dataFileName);
@@ -196,9 +205,11 @@ AddProjectResult buildValidatedProject(const AddProjectRequest& request,
 
     if (!projectFits(context.usedBytes, record.size, context.geometry)) {
         const std::uint32_t rounded = roundedSize(record.size, context.geometry.sectorMask);
-        sink.error(common::format("There are enough memory to store the new project (%ld:%ld:%ld)!",
-                                  static_cast<long>(context.usedBytes), static_cast<long>(rounded),
-                                  static_cast<long>(context.geometry.flashSizeMinusOne)));
+        sink.error(
+            common::translatePattern(
+                "AddProject", "There are enough memory to store the new project (%ld:%ld:%ld)!")
+                .fill(static_cast<long>(context.usedBytes), static_cast<long>(rounded),
+                      static_cast<long>(context.geometry.flashSizeMinusOne)));
         return refused(AddStatus::NoRoom);
     }
     return {AddStatus::Added, result::kSuccess, std::move(record)};

@@ -1,4 +1,5 @@
 #include "projects/add/firmware_support.h"
+#include "common/translate.h"
 
 namespace tobrine::projects {
 
@@ -12,9 +13,10 @@ bool firmwareSupportsTarget(targets::TargetCodes codes, std::uint8_t firmwareVer
 bool checkFirmwareSupport(targets::TargetCodes codes, std::uint8_t firmwareVersion, bool simulate,
                           common::MessageSink& sink) {
     if (firmwareSupportsTarget(codes, firmwareVersion, simulate)) return true;
-    sink.error(
+    sink.error(common::translate(
+        "AddProject",
         "Current Tobrine firmware doesn't support this Target Device!\nPlease contact TARVELON "
-        "Corp. for more information!");
+        "Corp. for more information!"));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "projects/add/pane_layout.h"
 
+#include "common/translate.h"
+
 #include <array>
 
 #include "targets/target_codes.h"
@@ -14,32 +16,37 @@ using K = ControlKind;
 constexpr std::string_view kDeviceSelectItems[] = {"0", "1"};
 
 constexpr ControlTraits kControls[] = {
-    {C::DataFile, K::Edit, "Data File:", 0, ""},
-    {C::DataFileBrowse, K::Button, "Browse", 0, ""},
-    {C::ConfigFile, K::Edit, "I2C Cfg File:", 0, ""},
-    {C::ConfigFileBrowse, K::Button, "Browse", 0, ""},
-    {C::Device, K::Combo, "Device:", 0, ""},
-    {C::ChipFamily, K::Combo, "Chip Family:", 0, ""},
-    {C::DeviceId, K::Combo, "Device ID:", 0, ""},
-    {C::Voltage, K::Combo, "Voltage:", 0, ""},
-    {C::DeviceSelect, K::Combo, "Device Select:", 0, "0", kDeviceSelectItems},
-    {C::ChipEnable, K::Combo, "Chip Enable", 0, ""},
-    {C::SlaveAddress, K::Edit, "Slave Address", 2, "00"},
-    {C::ReadLock, K::Edit, "Read Lock Reg              (HEX)", 2, "FF"},
-    {C::WriteEraseLock, K::Edit, "Write/Erase Lock Reg    (HEX)", 2, "FF"},
-    {C::ClockInteger, K::Edit, "System clk, MHz    (Dec)", 2, "02"},
-    {C::ClockDecimal, K::Edit, ".", 1, "0"},
-    {C::Scale, K::Edit, "Scale    (Dec)", 1, "0"},
-    {C::EraseLabel, K::Label, "Erase:", 0, ""},
-    {C::MainMemory, K::CheckBox, "Main Memory", 0, ""},
-    {C::InfoMemory, K::CheckBox, "Info Memory", 0, ""},
-    {C::ProtectedMemory, K::CheckBox, "Protected Memory", 0, ""},
-    {C::BslMemory, K::CheckBox, "BSL Memory", 0, ""},
-    {C::BlankCheck, K::CheckBox, "Blank Check", 0, ""},
-    {C::BitSwapping, K::CheckBox, "Bit Swapping", 0, ""},
-    {C::VerifyData, K::CheckBox, "Verify Data", 0, ""},
-    {C::ProtectData, K::CheckBox, "Protect Data", 0, ""},
-    {C::LoadToNvm, K::CheckBox, "Load to NVM", 0, ""},
+    {C::DataFile, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Data File:"), 0, ""},
+    {C::DataFileBrowse, K::Button, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Browse"), 0, ""},
+    {C::ConfigFile, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "I2C Cfg File:"), 0, ""},
+    {C::ConfigFileBrowse, K::Button, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Browse"), 0, ""},
+    {C::Device, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Device:"), 0, ""},
+    {C::ChipFamily, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Chip Family:"), 0, ""},
+    {C::DeviceId, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Device ID:"), 0, ""},
+    {C::Voltage, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Voltage:"), 0, ""},
+    {C::DeviceSelect, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Device Select:"), 0, "0",
+     kDeviceSelectItems},
+    {C::ChipEnable, K::Combo, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Chip Enable"), 0, ""},
+    {C::SlaveAddress, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Slave Address"), 2, "00"},
+    {C::ReadLock, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Read Lock Reg              (HEX)"),
+     2, "FF"},
+    {C::WriteEraseLock, K::Edit,
+     TOBRINE_TRANSLATE_NOOP("PaneLayout", "Write/Erase Lock Reg    (HEX)"), 2, "FF"},
+    {C::ClockInteger, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "System clk, MHz    (Dec)"), 2,
+     "02"},
+    {C::ClockDecimal, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "."), 1, "0"},
+    {C::Scale, K::Edit, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Scale    (Dec)"), 1, "0"},
+    {C::EraseLabel, K::Label, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Erase:"), 0, ""},
+    {C::MainMemory, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Main Memory"), 0, ""},
+    {C::InfoMemory, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Info Memory"), 0, ""},
+    {C::ProtectedMemory, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Protected Memory"), 0,
+     ""},
+    {C::BslMemory, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "BSL Memory"), 0, ""},
+    {C::BlankCheck, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Blank Check"), 0, ""},
+    {C::BitSwapping, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Bit Swapping"), 0, ""},
+    {C::VerifyData, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Verify Data"), 0, ""},
+    {C::ProtectData, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Protect Data"), 0, ""},
+    {C::LoadToNvm, K::CheckBox, TOBRINE_TRANSLATE_NOOP("PaneLayout", "Load to NVM"), 0, ""},
 };
 
 // True for the values that name a ControlId. No default: a new ControlId is a compiler warning
@@ -93,14 +100,16 @@ constexpr PaneEntry kFlashSpi[] = {
     {C::DataFileBrowse},
     {C::Device},
     {C::VerifyData, true, true},
-    {C::ConfigFile, false, false, Visibility::WhileSpiCustomEntry, "SPI Cfg File:"},
+    {C::ConfigFile, false, false, Visibility::WhileSpiCustomEntry,
+     TOBRINE_TRANSLATE_NOOP("PaneLayout", "SPI Cfg File:")},
     {C::ConfigFileBrowse, false, false, Visibility::WhileSpiCustomEntry},
 };
 
 constexpr PaneEntry kFlashI2c[] = {
     {C::DataFile},
     {C::DataFileBrowse},
-    {C::ConfigFile, false, false, Visibility::Always, "I2C Cfg File:"},
+    {C::ConfigFile, false, false, Visibility::Always,
+     TOBRINE_TRANSLATE_NOOP("PaneLayout", "I2C Cfg File:")},
     {C::ConfigFileBrowse},
     {C::VerifyData, true, true},
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/translate.h"
 #include "projects/add/add_request.h"
 #include "projects/add/pane_layout.h"
 #include "targets/target_codes.h"
@@ -20,7 +21,9 @@
 namespace tobrine::projects {
 
 // Entry 12 of the FLASH SPI device combo: the configuration file (or the stored SPI target).
-inline constexpr std::string_view kSpiCustomEntryText = "<Custom device>";
+// The pane's own entries are translated where the combo shows its items.
+inline constexpr std::string_view kSpiCustomEntryText =
+    TOBRINE_TRANSLATE_NOOP("PaneLayout", "<Custom device>");
 
 // The voltage combo of the Microchip pane; the target block stores the index + 1.
 inline constexpr std::string_view kVoltageItems[] = {"5.0V", "3.3V"};

@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "common/text_field.h"
+#include "common/translate.h"
 #include "common/windows1252.h"
 #include "targets/custom/i2c_memory_block.h"
 #include "targets/i2c_parameter_block.h"
@@ -19,7 +20,9 @@ namespace {
 bool writeConfig(const std::filesystem::path& path, std::vector<std::uint8_t> block,
                  std::size_t expectedSize, std::string* error) {
     if (block.size() != expectedSize) {
-        if (error) *error = common::format("a configuration block must be %zu bytes", expectedSize);
+        if (error)
+            *error = common::translatePattern("Targets", "a configuration block must be %zu bytes")
+                         .fill(expectedSize);
         return false;
     }
     return common::writeFileAtomically(path, block, error);
@@ -28,7 +31,7 @@ bool writeConfig(const std::filesystem::path& path, std::vector<std::uint8_t> bl
 std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesystem::path& path,
                                                               common::MessageSink& sink) {
     if (path.empty()) {
-        sink.error("Please specify Target file name");
+        sink.error(common::translate("Targets", "Please specify Target file name"));
         return std::nullopt;
     }
     // A block's length field is 16 bits: reading one byte past that is enough for the length
@@ -40,7 +43,8 @@ std::optional<std::vector<std::uint8_t>> readCustomTargetFile(const std::filesys
     std::vector<std::uint8_t> bytes(kReadLimit + 1);
     const std::size_t read = file ? std::fread(bytes.data(), 1, bytes.size(), file.get()) : 0;
     if (!file || std::ferror(file.get()) != 0) {
-        sink.error(common::format("Failed to open file %s", path.c_str()));
+        sink.error(
+            common::translatePattern("Targets", "Failed to open file %s").fill(path.c_str()));
         return std::nullopt;
     }
     bytes.resize(read);
@@ -70,9 +74,9 @@ std::optional<std::vector<std::uint8_t>> i2cCustomTargetFromBytes(TargetCodes ex
     // The header check made the length field equal to the file's size.
     const std::size_t length = bytes.size();
     auto refuseSize = [&](int version, std::size_t wanted, const char* kind) {
-        sink.error(common::format("Invalid %s Target Custom config file format v%d (size:%d:%d)!",
-                                  kind, version, static_cast<int>(length),
-                                  static_cast<int>(wanted)));
+        sink.error(common::translatePattern(
+                       "Targets", "Invalid %s Target Custom config file format v%d (size:%d:%d)!")
+                       .fill(kind, version, static_cast<int>(length), static_cast<int>(wanted)));
         return std::nullopt;
     };
 
@@ -90,7 +94,7 @@ std::optional<std::vector<std::uint8_t>> i2cCustomTargetFromBytes(TargetCodes ex
             block = std::move(bytes);
             break;
         default:
-            sink.error("Unsupported I2C configuration file version!");
+            sink.error(common::translate("Targets", "Unsupported I2C configuration file version!"));
             return std::nullopt;
     }
     deriveI2cTimingCounts(std::span(block).subspan(kI2cParamOffset, i2c_parameter_block::kSize));
@@ -102,11 +106,12 @@ std::optional<std::vector<std::uint8_t>> spiCustomTargetFromBytes(TargetCodes ex
                                                                   common::MessageSink& sink) {
     if (!checkTargetBlockHeader(bytes, expected, sink)) return std::nullopt;
     if (targetBlockVersion(bytes) != spi_flash_block::kVersion) {
-        sink.error("Unsupported SPI configuration file version!");
+        sink.error(common::translate("Targets", "Unsupported SPI configuration file version!"));
         return std::nullopt;
     }
     if (bytes.size() != spi_flash_block::kSize) {
-        sink.error("Invalid SPI Target Custom config file format v1 (size)!");
+        sink.error(common::translate("Targets",
+                                     "Invalid SPI Target Custom config file format v1 (size)!"));
         return std::nullopt;
     }
     return bytes;
