@@ -277,8 +277,8 @@ QGroupBox* MainWindow::buildControlsGroup() {
     grid->addWidget(addButton(Control::ClearAll, tr("C&lear All")), 2, 0);
     grid->addWidget(addButton(Control::GetData, tr("&Get Data")), 2, 1);
     QToolButton* open = addMenuButton(Control::OpenProject, tr("&Open Project"));
-    // The column's width, not its own: its arrow must not widen the window.
-    open->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Its own width, arrow included: a longer caption (another language) is never cut.
+    open->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     recentMenu_ = open->menu();
     recentMenu_->setObjectName(QStringLiteral("recent_projects_menu"));
     recentMenu_->setTitle(tr("Recent projects"));
