@@ -31,6 +31,7 @@
 #include "common/file_io.h"
 #include "common/format.h"
 #include "emu_process.h"
+#include "emulated_window_test.h"
 #include "link/firmware_update.h"
 #include "session/settings.h"
 #include "targets/target_block_header.h"
@@ -51,27 +52,9 @@ using testing::waitUntil;
 using ui_qt::qs;
 using Bytes = std::vector<std::uint8_t>;
 
-class MainWindowSession : public ::testing::Test {
+class MainWindowSession : public testing::EmulatedWindowTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tobrine_window_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
-        ::setenv("TOBRINE_RECORDS", (dir_ / "records.sqlite").c_str(), 1);
-    }
-    void TearDown() override {
-        ui_.close();
-        emu_.stop();
-        fs::remove_all(dir_);
-    }
-
-    void startEmu(std::vector<std::string> args) {
-        args.insert(args.end(),
-                    {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string()});
-        std::string error;
-        ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH, args, error)) << error;
-    }
+    MainWindowSession() : EmulatedWindowTest("tobrine_window_") {}
 
     QAbstractButton* button(Control id) { return ui_.button(id); }
     QString status() { return ui_.status(); }
@@ -79,16 +62,6 @@ class MainWindowSession : public ::testing::Test {
     void click(Control id) { ASSERT_TRUE(ui_.click(id)) << "disabled: " << static_cast<int>(id); }
     void runOperation(Control id) {
         ASSERT_TRUE(ui_.runOperation(id)) << "did not end: " << static_cast<int>(id);
-    }
-
-    // Opens the window and connects it to the emulator, the Get Data question answered No.
-    void connectWindow() {
-        ASSERT_TRUE(ui_.open());
-        ASSERT_TRUE(ui_.choosePort(emu_.ptyPath()));
-        answers_.expect(Answer::no());
-        click(Control::ConnectButton);
-        ASSERT_EQ(ui_.window->text(Control::ConnectionStatus), "Connected");
-        answers_.take();
     }
 
     fs::path path(const std::string& name) const { return dir_ / name; }
@@ -108,11 +81,6 @@ class MainWindowSession : public ::testing::Test {
         common::putLe32(&eeprom[52], 0x2000);
         write(to, eeprom);
     }
-
-    fs::path dir_;
-    tobrine::testing::EmuProcess emu_;
-    testing::WindowHarness ui_;
-    testing::ModalAnswerer answers_;
 };
 
 // Each Alt+letter of the window does one thing: no two buttons or labels share a mnemonic, in

@@ -18,6 +18,7 @@
 
 #include "app/qt/main_window.h"
 #include "emu_process.h"
+#include "emulated_window_test.h"
 #include "window_driver.h"
 
 namespace tobrine::app::qt {
@@ -27,33 +28,12 @@ namespace fs = std::filesystem;
 using projects::ControlId;
 using testing::Answer;
 
-class WindowConveniences : public ::testing::Test {
+class WindowConveniences : public testing::EmulatedWindowTest {
   protected:
+    WindowConveniences() : EmulatedWindowTest("tobrine_window_more_") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tobrine_window_more_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
-        ::setenv("TOBRINE_RECORDS", (dir_ / "records.sqlite").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(emu_.start(
-            TOBRINE_EMU_PATH,
-            {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string()}, error))
-            << error;
-    }
-    void TearDown() override {
-        ui_.close();
-        emu_.stop();
-        fs::remove_all(dir_);
-    }
-
-    void connectWindow() {
-        ASSERT_TRUE(ui_.open());
-        ASSERT_TRUE(ui_.choosePort(emu_.ptyPath()));
-        answers_.expect(Answer::no());
-        ASSERT_TRUE(ui_.click(Control::ConnectButton));
-        ASSERT_EQ(ui_.window->text(Control::ConnectionStatus), "Connected");
-        answers_.take();
+        EmulatedWindowTest::SetUp();
+        startEmu();
     }
     fs::path projectCopy(const std::string& name) const {
         fs::copy_file(fs::path(TOBRINE_TEST_DATA_DIR) / "text" / "windows1252.pprj", dir_ / name,
@@ -98,11 +78,6 @@ class WindowConveniences : public ::testing::Test {
         menu->hide();
         return entries;
     }
-
-    fs::path dir_;
-    tobrine::testing::EmuProcess emu_;
-    testing::WindowHarness ui_;
-    testing::ModalAnswerer answers_;
 };
 
 TEST_F(WindowConveniences, EachKindOfDroppedFileReachesItsPlaceAndOthersAreRefused) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "emu_process.h"
+#include "emulated_window_test.h"
 #include "python_digest.h"
 #include "records/checksums.h"
 #include "records/record_store.h"
@@ -22,25 +23,9 @@ namespace fs = std::filesystem;
 using testing::Answer;
 using ui_qt::qs;
 
-class WindowRecordsTest : public ::testing::Test {
+class WindowRecordsTest : public testing::EmulatedWindowTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tobrine_window_records_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
-        ::setenv("TOBRINE_RECORDS", (dir_ / "records.sqlite").c_str(), 1);
-    }
-    void TearDown() override {
-        ui_.close();
-        emu_.stop();
-        fs::remove_all(dir_);
-    }
-
-    fs::path dir_;
-    tobrine::testing::EmuProcess emu_;
-    testing::WindowHarness ui_;
-    testing::ModalAnswerer answers_;
+    WindowRecordsTest() : EmulatedWindowTest("tobrine_window_records_") {}
 };
 
 TEST_F(WindowRecordsTest, ListTooltipsHoldTheChecksumsAndOperationsAreRecorded) {
@@ -54,17 +39,8 @@ TEST_F(WindowRecordsTest, ListTooltipsHoldTheChecksumsAndOperationsAreRecorded) 
                              "' --flash 4M >/dev/null 2>&1";
     ASSERT_EQ(std::system(pack.c_str()), 0);
 
-    std::string error;
-    ASSERT_TRUE(emu_.start(TOBRINE_EMU_PATH,
-                           {"--flash", "4M", "--erase-ms", "1", "--serial", "WIN-1", "--state",
-                            (dir_ / "flash.bin").string()},
-                           error))
-        << error;
-    ASSERT_TRUE(ui_.open());
-    ASSERT_TRUE(ui_.choosePort(emu_.ptyPath()));
-    answers_.expect(Answer::no());
-    ASSERT_TRUE(ui_.click(Control::ConnectButton));
-    answers_.take();
+    ASSERT_NO_FATAL_FAILURE(startEmu({"--serial", "WIN-1"}));
+    ASSERT_NO_FATAL_FAILURE(connectWindow());
     answers_.expect(Answer::chooseFile(qs(file.string())));
     ASSERT_TRUE(ui_.click(Control::OpenProject));
     answers_.take();
@@ -96,6 +72,7 @@ TEST_F(WindowRecordsTest, ListTooltipsHoldTheChecksumsAndOperationsAreRecorded) 
     ASSERT_TRUE(ui_.runOperation(Control::Update));
     ASSERT_TRUE(ui_.runOperation(Control::Verify));
     ui_.close();
+    std::string error;
     auto store = records::RecordStore::open(dir_ / "records.sqlite", error);
     ASSERT_TRUE(store) << error;
     const auto kept = store->list();

@@ -12,6 +12,7 @@
 #include "dataview/qt/data_view_window.h"
 #include "dataview/qt/hex_table_model.h"
 #include "emu_process.h"
+#include "emulated_window_test.h"
 #include "projects/project_file.h"
 #include "projects/record_fixtures.h"
 #include "window_driver.h"
@@ -31,24 +32,16 @@ std::vector<DataViewWindow*> openViews() {
     return views;
 }
 
-class ProjectDataViewsTest : public ::testing::Test {
+class ProjectDataViewsTest : public app::qt::testing::EmulatedWindowTest {
   protected:
+    ProjectDataViewsTest() : EmulatedWindowTest("tobrine_dataview_") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tobrine_dataview_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("TOBRINE_SETTINGS", (dir_ / "settings.conf").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(emu_.start(
-            TOBRINE_EMU_PATH,
-            {"--flash", "4M", "--erase-ms", "1", "--state", (dir_ / "flash.bin").string()}, error))
-            << error;
+        EmulatedWindowTest::SetUp();
+        startEmu();
     }
     void TearDown() override {
         for (auto* view : openViews()) view->close();
-        ui_.close();
-        emu_.stop();
-        fs::remove_all(dir_);
+        EmulatedWindowTest::TearDown();
     }
 
     // Two projects as a project file for the emulator's 4 MB flash; change alters the second.
@@ -88,10 +81,6 @@ class ProjectDataViewsTest : public ::testing::Test {
         ASSERT_EQ(ui_.window->projectList()->topLevelItemCount(), 2);
     }
 
-    fs::path dir_;
-    tobrine::testing::EmuProcess emu_;
-    app::qt::testing::WindowHarness ui_;
-    app::qt::testing::ModalAnswerer answers_;
     ProjectDataViews* views_ = nullptr;
 };
 
