@@ -1312,6 +1312,21 @@ Möchten Sie die Firmware jetzt aktualisieren?</translation>
     </message>
 </context>
 <context>
+    <name>ParallelPort</name>
+    <message>
+        <source>Cannot open the parallel port %s: %s</source>
+        <translation>Der Parallelport %s lässt sich nicht öffnen: %s</translation>
+    </message>
+    <message>
+        <source>Cannot get exclusive use of the parallel port %s: %s</source>
+        <translation>Der Parallelport %s lässt sich nicht exklusiv belegen: %s</translation>
+    </message>
+    <message>
+        <source>Cannot claim the parallel port %s: %s</source>
+        <translation>Der Parallelport %s lässt sich nicht übernehmen: %s</translation>
+    </message>
+</context>
+<context>
     <name>ParallelSession</name>
     <message>
         <source>No parallel port for the entry %s</source>

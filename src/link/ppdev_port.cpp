@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/format.h"
+#include "common/translate.h"
 
 namespace tobrine::link {
 
@@ -43,17 +44,23 @@ PpdevIo& systemPpdevIo() {
 
 result::Code PpdevPort::open(const std::string& path, std::string& error) {
     close();
-    const auto fail = [&](const char* what) {
-        error = common::format("Cannot %s the parallel port %s: %s", what, path.c_str(),
-                               std::strerror(errno));
+    // Whole sentences, so that each can be translated as one.
+    const auto fail = [&](const common::TranslatedPattern& sentence) {
+        error = sentence.fill(path.c_str(), std::strerror(errno));
         close();
         return result::kParallelIdentifyFailed;
     };
     fd_ = io_.open(path.c_str());
-    if (fd_ < 0) return fail("open");
+    if (fd_ < 0)
+        return fail(
+            common::translatePattern("ParallelPort", "Cannot open the parallel port %s: %s"));
     // Exclusive: no other driver or program may use the port while we drive its lines.
-    if (io_.ioctl(fd_, PPEXCL, nullptr) != 0) return fail("get exclusive use of");
-    if (io_.ioctl(fd_, PPCLAIM, nullptr) != 0) return fail("claim");
+    if (io_.ioctl(fd_, PPEXCL, nullptr) != 0)
+        return fail(common::translatePattern(
+            "ParallelPort", "Cannot get exclusive use of the parallel port %s: %s"));
+    if (io_.ioctl(fd_, PPCLAIM, nullptr) != 0)
+        return fail(
+            common::translatePattern("ParallelPort", "Cannot claim the parallel port %s: %s"));
     claimed_ = true;
     error.clear();
     return result::kSuccess;
