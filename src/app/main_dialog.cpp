@@ -1,13 +1,12 @@
 #include "app/main_dialog.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <utility>
 
 #include "app/busy_cursor.h"
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/text.h"
 #include "common/translate.h"
 #include "common/version.h"
 #include "convert/file_types.h"
@@ -50,10 +49,8 @@ std::string finishedTitle(link::Operation operation) {
 
 // The file's extension without the dot, in lower case.
 std::string extensionOf(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
+    std::string extension = common::asciiLowered(file.extension().string());
     if (!extension.empty()) extension.erase(0, 1);
-    std::ranges::transform(extension, extension.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
     return extension;
 }
 

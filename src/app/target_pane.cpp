@@ -1,10 +1,10 @@
 #include "app/target_pane.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/busy_cursor.h"
 #include "common/strings.h"
+#include "common/text.h"
 #include "common/windows1252.h"
 #include "convert/file_types.h"
 #include "projects/add/firmware_support.h"
@@ -20,8 +20,7 @@ namespace {
 // ends the name, in any case. An empty filter lists every file.
 bool filterTakes(std::string_view filter, const std::filesystem::path& file) {
     if (filter.empty()) return true;
-    std::string name = file.filename().string();
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = common::asciiLowered(file.filename().string());
     for (const auto& entry : convert::splitFilter(filter)) {
         std::string_view patterns = entry.pattern;
         while (!patterns.empty()) {
@@ -29,9 +28,7 @@ bool filterTakes(std::string_view filter, const std::filesystem::path& file) {
             std::string_view pattern = patterns.substr(0, end);
             patterns.remove_prefix(std::min(end + 1, patterns.size()));
             if (pattern.starts_with('*')) pattern.remove_prefix(1);
-            std::string wanted(pattern);
-            std::ranges::transform(wanted, wanted.begin(),
-                                   [](unsigned char c) { return std::tolower(c); });
+            const std::string wanted = common::asciiLowered(std::string(pattern));
             if (!wanted.empty() && name.size() > wanted.size() && name.ends_with(wanted))
                 return true;
         }

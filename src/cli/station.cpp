@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "cli/station_cycle.h"
 #include "common/file_io.h"
 #include "common/format.h"
+#include "common/text.h"
 #include "common/text_safety.h"
 #include "projects/project_file.h"
 #include "records/record_store.h"
@@ -33,12 +33,6 @@ namespace tobrine::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The project file as checked, kept where nobody else writes: every device gets these bytes
 // even if the file is replaced while the station runs. The copy has no name (it is unlinked at
@@ -271,7 +265,8 @@ int runStation(const StationOptions& options) {
         return kExitFailed;
     }
     const auto checksums = records::projectFileChecksums(*bytes, list.records());
-    if (!options.expectSha256.empty() && lowered(options.expectSha256) != checksums.file.sha256) {
+    if (!options.expectSha256.empty() &&
+        common::asciiLowered(options.expectSha256) != checksums.file.sha256) {
         std::fprintf(stderr,
                      "error: %s is not the expected project file: its SHA-256 is %s, the "
                      "station expects %s; nothing was written\n",

@@ -68,6 +68,12 @@ constexpr char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The text with its ASCII letters in lower case.
+inline std::string asciiLowered(std::string text) {
+    for (char& c : text) c = asciiLower(c);
+    return text;
+}
+
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

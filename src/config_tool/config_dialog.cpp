@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <system_error>
 
 #include "common/format.h"
 #include "common/strings.h"
+#include "common/text.h"
 #include "common/translate.h"
 #include "common/version.h"
 #include "config_tool/entry.h"
@@ -140,9 +140,7 @@ void ConfigDialogLogic::openConfiguration() {
 
 void ConfigDialogLogic::openDroppedFile(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = common::asciiLowered(file.extension().string());
     std::error_code ec;
     if (extension != ".pcfg" || !std::filesystem::is_regular_file(file, ec)) {
         view_.setStatus(
