@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+for tool in import:imagemagick xdotool:xdotool; do
+    command -v "${tool%%:*}" >/dev/null ||
+        { echo "screenshots-config: needs ${tool%%:*} (Debian package ${tool#*:})" >&2; exit 2; }
+done
 out=docs/screenshots
 program="$build/src/config_tool/qt/tobrine-config"
 [[ -x $program ]] || cmake --build "$build" --target tobrine-config

@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+for tool in import:imagemagick xwininfo:x11-utils; do
+    command -v "${tool%%:*}" >/dev/null ||
+        { echo "screenshots-de: needs ${tool%%:*} (Debian package ${tool#*:})" >&2; exit 2; }
+done
 cmake --build "$build" -j 2 --target tobrine tobrine-config
 out=docs/screenshots
 mkdir -p "$out"
