@@ -243,7 +243,7 @@ DeviceWorker::StepResult DeviceWorker::step() {
 }
 
 void DeviceWorker::status(common::StringId id) {
-    events_.statusChanged(std::string(common::text(id)));
+    events_.statusChanged(common::translatedText(id));
 }
 
 void DeviceWorker::statusNumber(common::StringId id, int number) {
