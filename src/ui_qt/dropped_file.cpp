@@ -1,5 +1,7 @@
 #include "ui_qt/dropped_file.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -10,6 +12,22 @@ QString droppedLocalFile(const QMimeData* data) {
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) return url.toLocalFile();
     return {};
+}
+
+void acceptLocalFileDrag(QDragEnterEvent* event) {
+    if (droppedLocalFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+QString takeDroppedLocalFile(QDropEvent* event) {
+    const QString file = droppedLocalFile(event->mimeData());
+    if (file.isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+    return file;
 }
 
 }  // namespace tobrine::ui_qt

@@ -1,8 +1,6 @@
 #include "app/qt/main_window.h"
 
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,21 +124,12 @@ void MainWindow::addShortcuts() {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (ui_qt::droppedLocalFile(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    ui_qt::acceptLocalFileDrag(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QString file = ui_qt::droppedLocalFile(event->mimeData());
-    if (file.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit fileDropped(file);
+    if (const QString file = ui_qt::takeDroppedLocalFile(event); !file.isEmpty())
+        emit fileDropped(file);
 }
 
 void MainWindow::setRecentProjects(const QStringList& files) {

@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
@@ -173,20 +171,12 @@ CTobrineConfigDlg::CTobrineConfigDlg(QWidget* parent)
 CTobrineConfigDlg::~CTobrineConfigDlg() = default;
 
 void CTobrineConfigDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (ui_qt::droppedLocalFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    ui_qt::acceptLocalFileDrag(event);
 }
 
 void CTobrineConfigDlg::dropEvent(QDropEvent* event) {
-    const QString file = ui_qt::droppedLocalFile(event->mimeData());
-    if (file.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    logic_.openDroppedFile(file.toStdString());
+    if (const QString file = ui_qt::takeDroppedLocalFile(event); !file.isEmpty())
+        logic_.openDroppedFile(file.toStdString());
 }
 
 void CTobrineConfigDlg::selectTarget(int index) {
