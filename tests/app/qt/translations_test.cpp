@@ -13,6 +13,7 @@
 #include "common/result_codes.h"
 #include "common/strings.h"
 #include "config_tool/qt/config_main_dialog.h"
+#include "session/time_left.h"
 #include "ui_qt/translations.h"
 
 // The windows in German where the locale asks for it; in the source English for C and English
@@ -36,7 +37,7 @@ TEST(TranslationLanguage, OnlyLanguagesWithATranslationAreLoaded) {
 }
 
 struct Texts {
-    QString getData, close, portGroup, configNew, disconnected, error, help;
+    QString getData, close, portGroup, configNew, disconnected, error, timeLeft, help;
 };
 
 Texts shownTexts() {
@@ -48,6 +49,7 @@ Texts shownTexts() {
             config.findChild<QPushButton*>(QStringLiteral("new"))->text(),
             QString::fromStdString(common::translatedText(common::StringId::Disconnected)),
             QString::fromStdString(result::errorText(result::kPortOpenFailed)),
+            QString::fromStdString(session::timeLeftText(37)),
             localizedResource(QStringLiteral("/tobrine/help.html"))};
 }
 
@@ -61,6 +63,7 @@ TEST(Translations, GermanLocaleShowsGermanThenEnglishAgain) {
     // The toolkit-free logic's texts and result codes come through the same translation.
     EXPECT_EQ(german.disconnected, QStringLiteral("Getrennt"));
     EXPECT_EQ(german.error, QStringLiteral("Fehler=0x10010001"));
+    EXPECT_EQ(german.timeLeft, QStringLiteral("noch 0:37"));
     EXPECT_EQ(german.help, QStringLiteral("/tobrine/help_de.html"));
     // Qt's own buttons too, where the system has Qt's German texts.
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
@@ -76,6 +79,7 @@ TEST(Translations, GermanLocaleShowsGermanThenEnglishAgain) {
     EXPECT_EQ(english.configNew, QStringLiteral("&New"));
     EXPECT_EQ(english.disconnected, QStringLiteral("Disconnected"));
     EXPECT_EQ(english.error, QStringLiteral("Error=0x10010001"));
+    EXPECT_EQ(english.timeLeft, QStringLiteral("0:37 left"));
     EXPECT_EQ(english.help, QStringLiteral("/tobrine/help.html"));
 }
 
