@@ -64,7 +64,10 @@ heading() { echo "== $1 [$((SECONDS / 60)) min $((SECONDS % 60)) s]"; }
 heading "layers, layout, translations: includes point down, sources follow .clang-format, .ts complete"
 step checks bash scripts/check-layers.sh
 step checks bash scripts/check-format.sh
-step checks bash scripts/check-translations.sh
+# The translations are the windows': without the Qt programs there is no lupdate to check them.
+case ${gui^^} in
+    ON | 1 | YES | TRUE) step checks bash scripts/check-translations.sh ;;
+esac
 
 if [[ "${TOBRINE_SKIP_SANITIZERS:-0}" != 1 ]]; then
     heading "ASan+UBSan build: every test, the windows' included (offscreen)"
