@@ -22,7 +22,7 @@ void acceptLocalFileDrag(QDragEnterEvent* event) {
 }
 
 QString takeDroppedLocalFile(QDropEvent* event) {
-    const QString file = droppedLocalFile(event->mimeData());
+    QString file = droppedLocalFile(event->mimeData());
     if (file.isEmpty())
         event->ignore();
     else
