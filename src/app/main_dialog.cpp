@@ -152,10 +152,6 @@ void MainDialog::setStatus(std::string_view status) {
     view_.setText(Control::Status, status);
 }
 
-std::chrono::steady_clock::time_point MainDialog::now() const {
-    return environment_.clock ? environment_.clock() : std::chrono::steady_clock::now();
-}
-
 void MainDialog::initialise() {
     target_.initialise();
     refillPorts();
@@ -418,7 +414,7 @@ bool MainDialog::onSaveProject() {
 void MainDialog::started(StartOutcome start) {
     switch (start) {
         case StartOutcome::Started:
-            operationStarted_ = now();
+            operationStarted_ = environment_.now();
             enableProjectControls(false);
             // The parallel link's operations are slow: the Update button says so meanwhile.
             if (!session_.usbLink()) view_.setText(Control::Update, numbered(StringId::PleaseWait));
@@ -527,7 +523,7 @@ void MainDialog::onFileDropped(const std::filesystem::path& file) {
 
 void MainDialog::notifyIfLong(link::Operation operation) {
     const auto started = std::exchange(operationStarted_, std::nullopt);
-    if (!started || now() - *started <= kLongOperation || view_.windowActive()) return;
+    if (!started || environment_.now() - *started <= kLongOperation || view_.windowActive()) return;
     view_.notifyFinished(finishedTitle(operation), status_);
 }
 

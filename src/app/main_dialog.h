@@ -153,7 +153,6 @@ class MainDialog {
     bool simulate() const { return session_.simulate(); }
     std::string connectedTitle() const;
     void setStatus(std::string_view status);
-    std::chrono::steady_clock::time_point now() const;
     bool openProject(const std::filesystem::path& file);
     void updateFirmware(const std::optional<std::filesystem::path>& dropped);
     // A desktop notification when an operation that took long ended while the user looked

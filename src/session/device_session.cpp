@@ -414,11 +414,11 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
         if (lastTransfer_.total > 0)
             timeLeft_.update(
                 static_cast<double>(lastTransfer_.done) / static_cast<double>(lastTransfer_.total),
-                now());
+                secondsNow());
     } else if (const auto* progress = std::get_if<link::ProgressEvent>(&event.what)) {
         // Without a known total (Get Data) the step's own bar is all there is to go by.
         if (lastTransfer_.total == 0 && running_)
-            timeLeft_.update(progress->position / 100.0, now());
+            timeLeft_.update(progress->position / 100.0, secondsNow());
     } else if (const auto* finished = std::get_if<link::FinishedEvent>(&event.what)) {
         if (!running_) return delivery;
         delivery.ended = finish(finished->outcome);
@@ -433,9 +433,8 @@ Delivery DeviceSession::deliver(const SessionEvent& event) {
     return delivery;
 }
 
-double DeviceSession::now() const {
-    const auto at = environment_.clock ? environment_.clock() : std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(at.time_since_epoch()).count();
+double DeviceSession::secondsNow() const {
+    return std::chrono::duration<double>(environment_.now().time_since_epoch()).count();
 }
 
 OperationOutcome DeviceSession::finish(const link::OperationOutcome& ended) {

@@ -50,6 +50,10 @@ struct SessionEnvironment {
     // The time operations are measured with (their time left, how long they took); empty: the
     // steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
+
+    std::chrono::steady_clock::time_point now() const {
+        return clock ? clock() : std::chrono::steady_clock::now();
+    }
 };
 
 // What one delivered event meant.
@@ -153,7 +157,7 @@ class DeviceSession {
     StartOutcome startUpdate();
     bool layOutForUpdate();
     OperationOutcome finish(const link::OperationOutcome& ended);
-    double now() const;
+    double secondsNow() const;  // the environment's clock, for the time left
 
     SessionObserver& observer_;
     common::MessageSink& sink_;
